@@ -1,0 +1,48 @@
+# The two commands: `make run` and `make test`. Both install what is missing first.
+JOBS      ?= $(shell nproc)
+SANITIZE  ?= 1
+RUN_DIR   ?= build/release
+TEST_DIR  ?= build/test
+BENCH_DIR ?= build/bench
+FUZZ_DIR  ?= build/fuzz
+FUZZ_SECONDS ?= 30
+# One simulated NTSC overlay board, shown in the monitor window.
+RUN_BOARDS ?= trimova:ntsc
+
+.PHONY: all deps run build test bench fuzz clean format
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+$(RUN_DIR)/build.ninja: | deps
+	cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(RUN_DIR)/build.ninja
+	cmake --build $(RUN_DIR) -j $(JOBS)
+
+run: build
+	TOVIK_BOARDS=$(RUN_BOARDS) TOVIK_MONITOR=1 $(RUN_DIR)/app/MiravelltoneTovik
+
+test: deps
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVIK_SANITIZE=$(SANITIZE)
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target tovik_bench
+	$(BENCH_DIR)/bench/tovik_bench $(BENCH_ARGS)
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DTOVIK_FUZZ=ON -DTOVIK_BUILD_APP=OFF -DBUILD_TESTING=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
+	scripts/run-fuzzers.sh $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

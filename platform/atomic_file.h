@@ -1,0 +1,43 @@
+// Writes a file so that it is either complete or not there: the bytes go to a temporary
+// file in the target's folder, which is synced and renamed over the target on Commit.
+// Destroyed without Commit (an error, an exception), the temporary file is removed and the
+// old target stays as it was.
+#pragma once
+
+#include <filesystem>
+#include <span>
+
+#include "platform/file.h"
+
+namespace platform {
+
+class AtomicFile final : public ByteStream {
+public:
+    explicit AtomicFile(const std::filesystem::path& target);  // throws FileException
+    ~AtomicFile() override;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    size_t Read(void* dst, size_t n) override { return m_file.Read(dst, n); }
+    void Write(const void* src, size_t n) override { m_file.Write(src, n); }
+    uint64_t Tell() const override { return m_file.Tell(); }
+    void Seek(uint64_t pos) override { m_file.Seek(pos); }
+    uint64_t Size() const override { return m_file.Size(); }
+
+    // fsync, rename over the target, fsync the folder; throws FileException on failure
+    // (the target is then untouched).
+    void Commit();
+    const std::filesystem::path& Target() const { return m_target; }
+    const std::filesystem::path& TempPath() const { return m_temp; }
+
+private:
+    std::filesystem::path m_target;
+    std::filesystem::path m_temp;
+    File m_file;
+    bool m_committed = false;
+};
+
+// Whole-file convenience: writes bytes atomically; throws FileException.
+void WriteFileAtomically(const std::filesystem::path& target, std::span<const uint8_t> bytes);
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// A seekable stream of bytes under the framework archive and the file readers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace platform {
+
+class ByteStream {
+public:
+    virtual ~ByteStream() = default;
+    // Reads up to n bytes; returns how many were read (fewer only at the end of the data).
+    // An I/O error throws FileException.
+    virtual size_t Read(void* dst, size_t n) = 0;
+    // Writes all n bytes or throws FileException (a read-only stream throws too).
+    virtual void Write(const void* src, size_t n) = 0;
+    virtual uint64_t Tell() const = 0;
+    // Absolute position; past the end is allowed for writing and reads nothing.
+    virtual void Seek(uint64_t pos) = 0;
+    virtual uint64_t Size() const = 0;
+    // Pushes buffered bytes to the medium (no-op where there is no buffer).
+    virtual void Flush() {}
+    uint64_t Remaining() const {
+        const uint64_t size = Size(), pos = Tell();
+        return pos < size ? size - pos : 0;
+    }
+};
+
+// A growable block in memory (clipboard records, in-memory copies).
+class MemoryStream final : public ByteStream {
+public:
+    MemoryStream() = default;
+    explicit MemoryStream(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+    size_t Read(void* dst, size_t n) override;
+    void Write(const void* src, size_t n) override;
+    uint64_t Tell() const override { return m_pos; }
+    void Seek(uint64_t pos) override { m_pos = pos; }
+    uint64_t Size() const override { return m_bytes.size(); }
+    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+    std::vector<uint8_t> TakeBytes() { m_pos = 0; return std::move(m_bytes); }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    uint64_t m_pos = 0;
+};
+
+// A read-only view of bytes owned elsewhere (clipboard and drop data, fuzz input).
+class MemoryView final : public ByteStream {
+public:
+    explicit MemoryView(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
+    MemoryView(const void* data, size_t size)
+        : m_bytes(static_cast<const uint8_t*>(data), size) {}
+    size_t Read(void* dst, size_t n) override;
+    void Write(const void* src, size_t n) override;  // throws: the view is read-only
+    uint64_t Tell() const override { return m_pos; }
+    void Seek(uint64_t pos) override { m_pos = pos; }
+    uint64_t Size() const override { return m_bytes.size(); }
+
+private:
+    std::span<const uint8_t> m_bytes;
+    uint64_t m_pos = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// An open file (RAII over a descriptor), unbuffered, so that seek and tell interleave freely
+// with archive I/O.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/byte_stream.h"
+
+namespace platform {
+
+class File final : public ByteStream {
+public:
+    enum class Mode {
+        Read,       // existing file, read only
+        ReadWrite,  // existing file
+        Create,     // create or truncate, read and write
+    };
+    File() = default;
+    File(const std::filesystem::path& path, Mode mode) { Open(path, mode); }
+    ~File() override;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    void Open(const std::filesystem::path& path, Mode mode);  // throws FileException
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+    const std::filesystem::path& Path() const { return m_path; }
+
+    size_t Read(void* dst, size_t n) override;
+    void Write(const void* src, size_t n) override;
+    uint64_t Tell() const override;
+    void Seek(uint64_t pos) override;
+    uint64_t Size() const override;
+    void Flush() override {}
+    void Sync();  // fsync
+    void Truncate(uint64_t size);
+
+    static std::vector<uint8_t> ReadAll(const std::filesystem::path& path);  // throws
+
+private:
+    int m_fd = -1;
+    std::filesystem::path m_path;
+};
+
+}  // namespace platform

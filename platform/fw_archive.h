@@ -1,0 +1,168 @@
+// The framework archive: the byte encodings that documents, clipboard records and catalogue
+// files depend on, little-endian throughout. Every read is checked against the bytes left;
+// a short or malformed stream throws ArchiveException with the framework's cause numbers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/byte_stream.h"
+
+namespace platform {
+
+class ArchiveException : public std::runtime_error {
+public:
+    enum Cause {
+        none = 0,
+        generic = 1,
+        readOnly = 2,
+        endOfFile = 3,
+        writeOnly = 4,
+        badIndex = 5,
+        badClass = 6,
+        badSchema = 7,
+    };
+    explicit ArchiveException(Cause cause);
+    Cause cause() const { return m_cause; }
+
+private:
+    Cause m_cause;
+};
+
+class FwArchive;
+
+// A class whose objects travel as object references (new-class, known-class, back-reference).
+struct FwClassInfo {
+    const char* name;  // written as ASCII
+    uint16_t schema;
+};
+
+class FwObject {
+public:
+    virtual ~FwObject() = default;
+    virtual const FwClassInfo& GetClassInfo() const = 0;
+    virtual void Serialize(FwArchive& ar) = 0;
+};
+
+// Name -> factory, for the classes that may be read by reference.
+class FwClassRegistry {
+public:
+    using Factory = std::function<std::shared_ptr<FwObject>()>;
+    static FwClassRegistry& Instance();
+    void Register(const FwClassInfo& info, Factory factory);
+    const FwClassInfo* Find(std::string_view name) const;
+    std::shared_ptr<FwObject> Create(std::string_view name) const;
+
+private:
+    struct Entry {
+        const FwClassInfo* info;
+        Factory factory;
+    };
+    std::map<std::string, Entry, std::less<>> m_entries;
+};
+
+class FwArchive {
+public:
+    enum Mode { store, load };
+    // The stream outlives the archive. A fresh archive restarts the class/object numbering.
+    FwArchive(ByteStream& stream, Mode mode);
+    FwArchive(const FwArchive&) = delete;
+    FwArchive& operator=(const FwArchive&) = delete;
+
+    bool IsStoring() const { return m_mode == store; }
+    bool IsLoading() const { return m_mode == load; }
+    ByteStream& Stream() { return m_stream; }
+
+    // The document version being read or written (0 when none); nested readers consult it.
+    int GetVersion() const { return m_version; }
+    void SetVersion(int version) { m_version = version; }
+
+    // Fixed-width little-endian values.
+    void WriteByte(uint8_t v);
+    void WriteWord(uint16_t v);
+    void WriteDword(uint32_t v);
+    void WriteInt(int32_t v) { WriteDword(static_cast<uint32_t>(v)); }
+    void WriteInt64(int64_t v);
+    void WriteDouble(double v);  // IEEE 754, 8 bytes
+    uint8_t ReadByte();
+    uint16_t ReadWord();
+    uint32_t ReadDword();
+    int32_t ReadInt() { return static_cast<int32_t>(ReadDword()); }
+    int64_t ReadInt64();
+    double ReadDouble();
+
+    // Raw blocks; ReadExact throws endOfFile when fewer than n bytes are left.
+    void WriteRaw(const void* data, size_t n);
+    void ReadExact(void* data, size_t n);
+    std::vector<uint8_t> ReadBytes(size_t n);  // checked against the bytes left first
+    void Skip(uint64_t n);                     // endOfFile when fewer are left
+    uint64_t BytesLeft() const;                // loading: bytes after the position
+
+    // Strings: length prefix (byte < 255; else 0xFF + WORD < 0xFFFE; else 0xFF 0xFFFF DWORD),
+    // then the bytes without terminator. A WORD 0xFFFE (the later framework's Unicode
+    // marker) and a length past maxLength or the bytes left are refused.
+    void WriteString(std::string_view s);
+    std::string ReadString(size_t maxLength = std::numeric_limits<uint32_t>::max());
+
+    // Collection counts: WORD below 0xFFFF, else 0xFFFF and a DWORD.
+    void WriteCount(uint32_t n);
+    uint32_t ReadCount();
+    void WriteDwordArray(const std::vector<uint32_t>& v);
+    std::vector<uint32_t> ReadDwordArray();
+    void WriteStringArray(const std::vector<std::string>& v);
+    std::vector<std::string> ReadStringArray();
+
+    // Object references: 0x0000 null; 0xFFFF, WORD schema, WORD name length, name, data for
+    // a class new to this archive; 0x8000 | class number for a known class; the WORD number
+    // of an object already written. Class and object entries are numbered together from 1,
+    // assigned before the object's data (pre-order).
+    void WriteObject(const FwObject* object);
+    // `expected` (optional) is the only class accepted (badClass otherwise). An unknown
+    // name is badClass, a different schema badSchema, a bad tag badIndex.
+    std::shared_ptr<FwObject> ReadObject(const FwClassInfo* expected = nullptr);
+    template <class T>
+    std::shared_ptr<T> ReadObjectAs(const FwClassInfo& expected) {
+        return std::static_pointer_cast<T>(ReadObject(&expected));
+    }
+    void WriteObjectArray(const std::vector<const FwObject*>& v);
+    std::vector<std::shared_ptr<FwObject>> ReadObjectArray(const FwClassInfo* expected = nullptr);
+
+    // Forgets the class and object numbering (a section written through an archive of its own).
+    void ResetMaps();
+
+    // Position on the underlying stream; Flush first when storing.
+    uint64_t Tell() const { return m_stream.Tell(); }
+    void Seek(uint64_t pos);
+    void Flush();
+
+    // Deepest nesting of object references accepted while loading.
+    static constexpr int kMaxDepth = 64;
+    // Highest map number a WORD tag can carry.
+    static constexpr uint32_t kMaxMapEntries = 0x7FFE;
+
+private:
+    void RequireStoring() const;
+    void RequireLoading() const;
+    uint32_t NextMapNumber();
+
+    ByteStream& m_stream;
+    Mode m_mode;
+    int m_version = 0;
+    int m_depth = 0;
+    uint32_t m_mapCount = 0;
+    // storing
+    std::map<const FwClassInfo*, uint32_t> m_storeClasses;
+    std::map<const FwObject*, uint32_t> m_storeObjects;
+    // loading: number -> class or object
+    std::map<uint32_t, const FwClassInfo*> m_loadClasses;
+    std::map<uint32_t, std::shared_ptr<FwObject>> m_loadObjects;
+};
+
+}  // namespace platform
