@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/geometry.h"
+
 namespace dilate {
 
 constexpr int kMaxKernelRadius = 10;
@@ -25,5 +27,15 @@ int SectorOf(int dx, int dy);
 // Bits of the sectors that the eight neighbours n (row-major from up-left, the centre
 // entry ignored) of a source of coverage c skip; 0xFFFF skips every sector.
 uint16_t SkippedSectors(int c, const int neighbours[9]);
+
+// Grows src into dst, both stride x rows bytes, for the sources in area (buffer
+// coordinates): dst is cleared over area, every source c != 0 becomes 255, and for
+// 1 <= r <= 10 each kernel tap outside the skipped sectors with v = c + weight >= 0 raises
+// dst to min(v, 255). Writes reach up to r past area and are clipped to the buffer;
+// neighbours outside the buffer count as 0.
+void GrowReference(const uint8_t* src, uint8_t* dst, int stride, int rows, const CRect& area,
+                   int r);
+// The same bytes, with taps grouped by sector, sorted by weight and addressed by offset.
+void Grow(const uint8_t* src, uint8_t* dst, int stride, int rows, const CRect& area, int r);
 
 }  // namespace dilate
