@@ -8,7 +8,8 @@ asm(".pushsection .rodata\n"
     ".globl tovik_embedded_font_end\n"
     ".hidden tovik_embedded_font_end\n"
     "tovik_embedded_font_begin:\n"
-    ".incbin \"" TOVIK_EMBEDDED_FONT "\"\n"
+    ".incbin \"" TOVIK_EMBEDDED_FONT
+    "\"\n"
     "tovik_embedded_font_end:\n"
     ".popsection\n");
 

@@ -50,15 +50,15 @@ FaceStore::FaceStore() : m_library(NewFtLibrary()) {}
 FT_Face FaceStore::Open(const std::string& file, int index, std::span<const uint8_t> memory) {
     if (!m_library) return nullptr;
     const std::string key =
-        memory.empty() ? file : "memory:" + std::to_string(reinterpret_cast<uintptr_t>(memory.data()));
+        memory.empty() ? file
+                       : "memory:" + std::to_string(reinterpret_cast<uintptr_t>(memory.data()));
     auto it = m_faces.find({key, index});
     if (it != m_faces.end()) return it->second.get();
     FT_Face face = nullptr;
     const FT_Error error =
-        memory.empty()
-            ? FT_New_Face(m_library.get(), file.c_str(), index, &face)
-            : FT_New_Memory_Face(m_library.get(), memory.data(), static_cast<FT_Long>(memory.size()),
-                                 index, &face);
+        memory.empty() ? FT_New_Face(m_library.get(), file.c_str(), index, &face)
+                       : FT_New_Memory_Face(m_library.get(), memory.data(),
+                                            static_cast<FT_Long>(memory.size()), index, &face);
     if (error != 0 || !face) return nullptr;
     if (!FT_IS_SCALABLE(face)) {
         FT_Done_Face(face);

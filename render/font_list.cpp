@@ -32,7 +32,9 @@ int CompareNames(std::string_view a, std::string_view b) {
 FontListEntry::FontListEntry(InstalledFace face)
     : m_face(std::move(face)), m_fontId(FontIdOf(m_face.Name())) {}
 
-const platform::FwClassInfo& FontListEntry::GetClassInfo() const { return kEntryClass; }
+const platform::FwClassInfo& FontListEntry::GetClassInfo() const {
+    return kEntryClass;
+}
 
 void FontListEntry::Serialize(platform::FwArchive& ar) {
     if (ar.IsStoring()) {
@@ -87,7 +89,9 @@ void FontList::Build(const std::vector<InstalledFace>& faces) {
     m_initialCount = static_cast<int>(m_entries.size());
 }
 
-const platform::FwClassInfo& FontList::GetClassInfo() const { return kListClass; }
+const platform::FwClassInfo& FontList::GetClassInfo() const {
+    return kListClass;
+}
 
 int FontList::Add(InstalledFace face, std::string_view /*scriptName*/) {
     EnsureBuilt();

@@ -12,10 +12,10 @@
 #include "platform/geometry.h"
 
 struct RenderedGlyph {
-    bool ok = false;         // false: the code has no glyph (the cell takes no width)
-    int advance = 0;         // pixels, after the horizontal stretch
-    CRect box;               // black box relative to the pen on the baseline; empty for a space
-    int stride = 0;          // bytes per row, a multiple of 4
+    bool ok = false;            // false: the code has no glyph (the cell takes no width)
+    int advance = 0;            // pixels, after the horizontal stretch
+    CRect box;                  // black box relative to the pen on the baseline; empty for a space
+    int stride = 0;             // bytes per row, a multiple of 4
     std::vector<uint8_t> bits;  // rows top-down, levels 0, 4, ..., 252, 255
 
     size_t ByteCount() const { return bits.size(); }

@@ -6,7 +6,8 @@ namespace {
 
 constexpr std::array<uint8_t, 256> MakeTable() {
     std::array<uint8_t, 256> t{};
-    for (int v = 0; v < 256; ++v) t[static_cast<size_t>(v)] = CoverageToGlyphByte(static_cast<uint8_t>(v));
+    for (int v = 0; v < 256; ++v)
+        t[static_cast<size_t>(v)] = CoverageToGlyphByte(static_cast<uint8_t>(v));
     return t;
 }
 

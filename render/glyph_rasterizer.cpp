@@ -17,8 +17,8 @@ int StretchFor(int percent) {
     const int64_t w = g_frameSize.cx, h = g_frameSize.cy;
     if (w <= 0 || h <= 0) return static_cast<int>(p * 256 / 100);
     const int standard = g_outputDevice ? g_outputDevice->m_nStandard : 0;
-    const int64_t e = standard == kStandardHd ? p * w * 9 * 256 / (h * 1600)
-                                              : p * w * 3 * 256 / (h * 400);
+    const int64_t e =
+        standard == kStandardHd ? p * w * 9 * 256 / (h * 1600) : p * w * 3 * 256 / (h * 400);
     return static_cast<int>(std::min<int64_t>(e, 0x7FFFFF));
 }
 
@@ -34,14 +34,18 @@ GlyphRasterizer::GlyphRasterizer(const FontList& fonts, size_t cacheBytes)
     UpdateTransform();
 }
 
-GlyphRasterizer::~GlyphRasterizer() = default;
+GlyphRasterizer::~GlyphRasterizer() {
+    if (GetGlyphStyleTarget() == this) SetGlyphStyleTarget(nullptr);
+}
 
 FT_Matrix GlyphRasterizer::GetTransform() const {
     // eM11 = e / 256 as 16.16: integer part e >> 8, fraction (e & 255) << 8.
     return FT_Matrix{static_cast<FT_Fixed>(m_stretch) << 8, 0, 0, 0x10000};
 }
 
-void GlyphRasterizer::UpdateTransform() { m_stretch = StretchFor(m_widthPercent); }
+void GlyphRasterizer::UpdateTransform() {
+    m_stretch = StretchFor(m_widthPercent);
+}
 
 void GlyphRasterizer::SelectFontId(uint32_t id) {
     std::lock_guard guard(m_lock);
@@ -59,9 +63,10 @@ void GlyphRasterizer::SelectFontId(uint32_t id) {
     m_fontDirty = true;
 }
 
-void GlyphRasterizer::SetStyle(bool bold, bool italic, int height, int widthPercent,
+void GlyphRasterizer::SetStyle(int boldFlag, int italicFlag, int height, int widthPercent,
                                int letterSpacing) {
     std::lock_guard guard(m_lock);
+    const bool bold = boldFlag != 0, italic = italicFlag != 0;
     if (bold == m_bold && italic == m_italic && height == m_height &&
         widthPercent == m_widthPercent && letterSpacing == m_letterSpacing)
         return;
@@ -84,34 +89,27 @@ void GlyphRasterizer::RealizeFont() {
     m_fontDirty = false;
 }
 
+const TEXTMETRICA& GlyphRasterizer::Metrics() {
+    RealizeFont();
+    return m_metrics;
+}
+
 void GlyphRasterizer::GetTextMetrics(TEXTMETRICA& out) {
     std::lock_guard guard(m_lock);
-    RealizeFont();
-    out = m_metrics;
+    out = Metrics();
 }
 
 int GlyphRasterizer::GetAscent() {
-    TEXTMETRICA tm;
-    GetTextMetrics(tm);
-    return tm.tmAscent;
+    return Metrics().tmAscent;
 }
-
 int GlyphRasterizer::GetDescent() {
-    TEXTMETRICA tm;
-    GetTextMetrics(tm);
-    return tm.tmDescent;
+    return Metrics().tmDescent;
 }
-
 int GlyphRasterizer::GetInternalLeading() {
-    TEXTMETRICA tm;
-    GetTextMetrics(tm);
-    return tm.tmInternalLeading;
+    return Metrics().tmInternalLeading;
 }
-
 int GlyphRasterizer::GetHeight() {
-    TEXTMETRICA tm;
-    GetTextMetrics(tm);
-    return tm.tmHeight;
+    return Metrics().tmHeight;
 }
 
 std::shared_ptr<const RenderedGlyph> GlyphRasterizer::Render(uint16_t code) {
@@ -126,7 +124,8 @@ std::shared_ptr<const RenderedGlyph> GlyphRasterizer::Render(uint16_t code) {
             index = GlyphIndexOf(face.face, ch, code);
         }
     }
-    return std::make_shared<const RenderedGlyph>(RenderGlyph(face, m_height, GetTransform(), index));
+    return std::make_shared<const RenderedGlyph>(
+        RenderGlyph(face, m_height, GetTransform(), index));
 }
 
 int GlyphRasterizer::Glyph(uint16_t code) {
@@ -150,15 +149,27 @@ int GlyphRasterizer::Glyph(uint16_t code) {
 }
 
 // Both render: the box must be the same, and the cache makes the second call free.
-int GlyphRasterizer::MeasureGlyph(uint16_t code) { return Glyph(code); }
-int GlyphRasterizer::RasterizeGlyph(uint16_t code) { return Glyph(code); }
+int GlyphRasterizer::MeasureGlyph(uint16_t code) {
+    return Glyph(code);
+}
+int GlyphRasterizer::RasterizeGlyph(uint16_t code) {
+    return Glyph(code);
+}
 
 const uint8_t* GlyphRasterizer::GetGlyphBits() const {
     return m_glyph && !m_glyph->bits.empty() ? m_glyph->bits.data() : nullptr;
 }
 
-int GlyphRasterizer::GetGlyphStride() const { return m_glyph ? m_glyph->stride : 0; }
+int GlyphRasterizer::GetGlyphStride() const {
+    return m_glyph ? m_glyph->stride : 0;
+}
 
-size_t GlyphRasterizer::GetGlyphByteCount() const { return m_glyph ? m_glyph->ByteCount() : 0; }
+size_t GlyphRasterizer::GetGlyphByteCount() const {
+    return m_glyph ? m_glyph->ByteCount() : 0;
+}
 
 GlyphRasterizer g_glyphRasterizer;
+
+namespace {
+[[maybe_unused]] const bool kStyleTargetSet = (SetGlyphStyleTarget(&g_glyphRasterizer), true);
+}

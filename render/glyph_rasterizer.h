@@ -1,6 +1,7 @@
 // Turns one character code of a face, size and style into an 8-bit grey glyph with its
 // metrics, widened or narrowed for the output frame's pixel aspect. One instance serves the
-// program; callers hold its lock from selecting the style until they have used the glyph.
+// program; callers hold its lock (GlyphStyleLock) from selecting the style until they have
+// used the glyph.
 #pragma once
 
 #include <cstddef>
@@ -12,27 +13,29 @@
 #include "render/font_faces.h"
 #include "render/font_list.h"
 #include "render/glyph_cache.h"
+#include "render/glyph_style_target.h"
 #include "render/win_font_records.h"
 
-class GlyphRasterizer {
+class GlyphRasterizer : public GlyphStyleTarget {
 public:
     static constexpr size_t kDefaultCacheBytes = 64u << 20;
 
     // `fonts` outlives the rasteriser; a cache budget of 0 turns the glyph cache off.
     explicit GlyphRasterizer(const FontList& fonts = g_fontList,
                              size_t cacheBytes = kDefaultCacheBytes);
-    ~GlyphRasterizer();
+    ~GlyphRasterizer() override;
     GlyphRasterizer(const GlyphRasterizer&) = delete;
     GlyphRasterizer& operator=(const GlyphRasterizer&) = delete;
 
     // Re-entrant, so a holder may call anything that locks again.
-    void Lock() { m_lock.lock(); }
-    void Unlock() { m_lock.unlock(); }
+    void Lock() override { m_lock.lock(); }
+    void Unlock() override { m_lock.unlock(); }
 
-    void SelectFontId(uint32_t id);
-    void SetStyle(bool bold, bool italic, int height, int widthPercent, int letterSpacing);
-    void RealizeFont();
-    void GetTextMetrics(TEXTMETRICA& out);
+    void SelectFontId(uint32_t id) override;
+    // Bold and italic are flags (non-zero: on).
+    void SetStyle(int bold, int italic, int height, int widthPercent, int letterSpacing) override;
+    void RealizeFont() override;
+    void GetTextMetrics(TEXTMETRICA& out) override;
 
     // 1 on success, 0 for a control code or a failed glyph (then no advance, empty box).
     int MeasureGlyph(uint16_t code);
@@ -62,6 +65,7 @@ public:
     size_t GetCacheCount() const { return m_cache.GetCount(); }
 
 private:
+    const TEXTMETRICA& Metrics();
     void UpdateTransform();
     int Glyph(uint16_t code);
     std::shared_ptr<const RenderedGlyph> Render(uint16_t code);
@@ -89,16 +93,5 @@ private:
     std::shared_ptr<const RenderedGlyph> m_glyph;
 };
 
-// Holds a rasteriser's lock for a scope.
-class GlyphRasterizerLock {
-public:
-    explicit GlyphRasterizerLock(GlyphRasterizer& r) : m_r(r) { m_r.Lock(); }
-    ~GlyphRasterizerLock() { m_r.Unlock(); }
-    GlyphRasterizerLock(const GlyphRasterizerLock&) = delete;
-    GlyphRasterizerLock& operator=(const GlyphRasterizerLock&) = delete;
-
-private:
-    GlyphRasterizer& m_r;
-};
-
+// The program's rasteriser; character attributes reach it as the glyph style target.
 extern GlyphRasterizer g_glyphRasterizer;

@@ -60,9 +60,10 @@ RenderedGlyph RenderGlyph(const ResolvedFace& resolved, int height, const FT_Mat
     g.stride = (width + 3) & ~3;
     g.bits.assign(static_cast<size_t>(g.stride) * static_cast<size_t>(rows), 0);
     for (int y = 0; y < rows; ++y)
-        CoverageRowToGlyphBytes(bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch,
-                                g.bits.data() + static_cast<size_t>(y) * static_cast<size_t>(g.stride),
-                                static_cast<size_t>(width));
+        CoverageRowToGlyphBytes(
+            bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch,
+            g.bits.data() + static_cast<size_t>(y) * static_cast<size_t>(g.stride),
+            static_cast<size_t>(width));
     g.box = CRect(slot->bitmap_left, -slot->bitmap_top, slot->bitmap_left + width,
                   rows - slot->bitmap_top);
     return g;
@@ -110,6 +111,7 @@ TEXTMETRICA FaceTextMetrics(FT_Face face, int height, const LOGFONTA& logFont, b
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const long average = os2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth : upem / 2;
     tm.tmAveCharWidth = static_cast<int32_t>(RoundScale(average, height, upem));
-    tm.tmMaxCharWidth = static_cast<int32_t>(RoundScale(face->bbox.xMax - face->bbox.xMin, height, upem));
+    tm.tmMaxCharWidth =
+        static_cast<int32_t>(RoundScale(face->bbox.xMax - face->bbox.xMin, height, upem));
     return tm;
 }

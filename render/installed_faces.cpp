@@ -32,7 +32,8 @@ std::optional<PatternName> NameFromPattern(FcPattern* p) {
         FcPatternGetString(p, FC_FAMILYLANG, i, &lang);
         const auto* name = reinterpret_cast<const char*>(family);
         if (i == 0) first = name;
-        if (korean.empty() && lang && std::strncmp(reinterpret_cast<const char*>(lang), "ko", 2) == 0)
+        if (korean.empty() && lang &&
+            std::strncmp(reinterpret_cast<const char*>(lang), "ko", 2) == 0)
             korean = name;
     }
     for (const std::string* candidate : {&korean, &first}) {
@@ -48,8 +49,9 @@ LOGFONTA LogFontFromPattern(FcPattern* p, std::string_view name) {
     lf.SetFaceName(name);
     lf.lfWeight = FW_NORMAL;
     FcLangSet* langs = nullptr;
-    const bool korean = FcPatternGetLangSet(p, FC_LANG, 0, &langs) == FcResultMatch &&
-                        FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ko")) == FcLangEqual;
+    const bool korean =
+        FcPatternGetLangSet(p, FC_LANG, 0, &langs) == FcResultMatch &&
+        FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ko")) == FcLangEqual;
     lf.lfCharSet = korean ? HANGEUL_CHARSET : ANSI_CHARSET;
     lf.lfOutPrecision = kOutPrecision;
     lf.lfClipPrecision = kClipPrecision;
@@ -98,8 +100,8 @@ std::vector<InstalledFace> EnumerateInstalledFaces() {
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
     FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
     FcObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX,
-                                            FC_FONTFORMAT, FC_SPACING, FC_LANG, FC_WEIGHT,
-                                            FC_SLANT, FC_WIDTH, nullptr));
+                                            FC_FONTFORMAT, FC_SPACING, FC_LANG, FC_WEIGHT, FC_SLANT,
+                                            FC_WIDTH, nullptr));
     FcFontSetPtr set(FcFontList(nullptr, pattern.get(), objects.get()));
     if (!set) return {};
 

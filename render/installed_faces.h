@@ -10,10 +10,11 @@
 #include "render/win_font_records.h"
 
 struct InstalledFace {
-    LOGFONTA logFont;    // name, character set, pitch and family as enumeration reports them
-    std::string family;  // fontconfig family (UTF-8) that styles are matched in; empty: use the file
-    std::string file;    // a file of the family (the regular one when fontconfig knows it)
-    int index = 0;       // face index in the file
+    LOGFONTA logFont;  // name, character set, pitch and family as enumeration reports them
+    std::string
+        family;        // fontconfig family (UTF-8) that styles are matched in; empty: use the file
+    std::string file;  // a file of the family (the regular one when fontconfig knows it)
+    int index = 0;     // face index in the file
     std::span<const uint8_t> memory;  // in-memory font (the built-in face) instead of a file
 
     std::string_view Name() const { return logFont.FaceName(); }

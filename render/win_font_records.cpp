@@ -29,7 +29,7 @@ void LOGFONTA::SetFaceName(std::string_view cp949) {
     while (n < cp949.size()) {
         const size_t step =
             platform::cp949::IsLeadByte(static_cast<uint8_t>(cp949[n])) && n + 1 < cp949.size() ? 2
-                                                                                                 : 1;
+                                                                                                : 1;
         if (n + step > kFaceNameSize - 1) break;
         n += step;
     }
@@ -44,8 +44,9 @@ LogFontBytes LogFontToBytes(const LOGFONTA& lf) {
     PutLong(&b[8], lf.lfEscapement);
     PutLong(&b[12], lf.lfOrientation);
     PutLong(&b[16], lf.lfWeight);
-    const uint8_t bytes[8] = {lf.lfItalic,       lf.lfUnderline,     lf.lfStrikeOut, lf.lfCharSet,
-                              lf.lfOutPrecision, lf.lfClipPrecision, lf.lfQuality,   lf.lfPitchAndFamily};
+    const uint8_t bytes[8] = {lf.lfItalic,  lf.lfUnderline,     lf.lfStrikeOut,
+                              lf.lfCharSet, lf.lfOutPrecision,  lf.lfClipPrecision,
+                              lf.lfQuality, lf.lfPitchAndFamily};
     std::memcpy(&b[20], bytes, sizeof bytes);
     std::memcpy(&b[28], lf.lfFaceName, kFaceNameSize);
     return b;

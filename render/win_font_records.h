@@ -1,11 +1,13 @@
-// The two Windows font records that documents and the character attributes carry:
-// LOGFONTA (60 bytes, the document's font table) and TEXTMETRICA (56 bytes, cached metrics).
+// The Windows font records: LOGFONTA (60 bytes, the document's font table) here, and
+// TEXTMETRICA (56 bytes, the realised font's metrics) from render/text_metrics.h.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "render/text_metrics.h"
 
 constexpr int kFaceNameSize = 32;  // LF_FACESIZE, terminator included
 
@@ -51,27 +53,3 @@ using LogFontBytes = std::array<uint8_t, kLogFontBytes>;
 LogFontBytes LogFontToBytes(const LOGFONTA& lf);
 // The face name is always terminated, whatever the bytes hold.
 LOGFONTA LogFontFromBytes(const LogFontBytes& bytes);
-
-struct TEXTMETRICA {
-    int32_t tmHeight = 0;
-    int32_t tmAscent = 0;
-    int32_t tmDescent = 0;
-    int32_t tmInternalLeading = 0;
-    int32_t tmExternalLeading = 0;
-    int32_t tmAveCharWidth = 0;
-    int32_t tmMaxCharWidth = 0;
-    int32_t tmWeight = 0;
-    int32_t tmOverhang = 0;
-    int32_t tmDigitizedAspectX = 0;
-    int32_t tmDigitizedAspectY = 0;
-    uint8_t tmFirstChar = 0;
-    uint8_t tmLastChar = 0;
-    uint8_t tmDefaultChar = 0;
-    uint8_t tmBreakChar = 0;
-    uint8_t tmItalic = 0;
-    uint8_t tmUnderlined = 0;
-    uint8_t tmStruckOut = 0;
-    uint8_t tmPitchAndFamily = 0;
-    uint8_t tmCharSet = 0;
-};
-static_assert(sizeof(TEXTMETRICA) == 56);

@@ -15,8 +15,8 @@
 
 namespace {
 
-const std::string kGulim = "\xB1\xBC\xB8\xB2";                      // 굴림
-const std::string kNanumGothic = "\xB3\xAA\xB4\xAE\xB0\xED\xB5\xF1";  // 나눔고딕
+const std::string kGulim = "\xB1\xBC\xB8\xB2";                          // 굴림
+const std::string kNanumGothic = "\xB3\xAA\xB4\xAE\xB0\xED\xB5\xF1";    // 나눔고딕
 const std::string kNanumMyeongjo = "\xB3\xAA\xB4\xAE\xB8\xED\xC1\xB6";  // 나눔명조
 
 InstalledFace Face(const std::string& name, uint8_t charSet = ANSI_CHARSET) {

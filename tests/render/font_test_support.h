@@ -10,7 +10,9 @@
 namespace fonttest {
 
 // NanumSquare Regular (SIL Open Font License), Latin and every Hangul syllable.
-inline std::string TestFontPath() { return std::string(TOVIK_TEST_DATA_DIR) + "/fonts/NanumSquareR.ttf"; }
+inline std::string TestFontPath() {
+    return std::string(TOVIK_TEST_DATA_DIR) + "/fonts/NanumSquareR.ttf";
+}
 
 // A list holding only the committed face; it is also the default face.
 inline FontList& TestFontList() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "devices/frame_geometry.h"
+#include "render/char_attr.h"
 #include "render/glyph_levels.h"
 #include "tests/render/font_test_support.h"
 
@@ -48,7 +49,7 @@ struct GlyphCopy {
 };
 
 GlyphCopy Rasterize(GlyphRasterizer& r, uint16_t code, const Style& s, uint32_t face = kTestFace) {
-    GlyphRasterizerLock lock(r);
+    GlyphStyleLock lock(r);
     r.SelectFontId(face);
     r.SetStyle(s.bold, s.italic, s.height, s.width, 0);
     GlyphCopy g;
@@ -60,7 +61,9 @@ GlyphCopy Rasterize(GlyphRasterizer& r, uint16_t code, const Style& s, uint32_t 
     return g;
 }
 
-bool IsGlyphLevel(uint8_t v) { return v == 255 || (v % 4 == 0 && v <= 252); }
+bool IsGlyphLevel(uint8_t v) {
+    return v == 255 || (v % 4 == 0 && v <= 252);
+}
 
 TEST(GlyphLevelsTest, TableKernelMatchesTheFormula) {
     EXPECT_EQ(GlyphLevelToByte(63), 252);
@@ -82,7 +85,7 @@ TEST(GlyphRasterizerTest, StretchFollowsTheDeviceStandard) {
         int width, height, standard, percent, stretch;
     };
     const Case cases[] = {
-        {720, 486, 0, 100, 284},  {720, 576, 1, 100, 240},  {960, 540, 2, 100, 256},
+        {720, 486, 0, 100, 284},   {720, 576, 1, 100, 240},  {960, 540, 2, 100, 256},
         {1920, 1080, 2, 100, 256}, {720, 486, 0, 500, 1422}, {720, 486, 0, 50, 142},
     };
     for (const Case& c : cases) {
@@ -128,7 +131,7 @@ TEST(GlyphRasterizerTest, LatinAndHangulGlyphsHaveGlyphLevelsPaddedRowsAndOneBox
         EXPECT_TRUE(full);
         // Measuring alone gives the same box and advance.
         GlyphRasterizer fresh(fonttest::TestFontList(), 0);
-        GlyphRasterizerLock lock(fresh);
+        GlyphStyleLock lock(fresh);
         fresh.SelectFontId(kTestFace);
         fresh.SetStyle(false, false, 40, 100, 0);
         ASSERT_EQ(fresh.MeasureGlyph(code), 1);
@@ -146,7 +149,8 @@ TEST(GlyphRasterizerTest, ControlCodesFailAndTheSpaceHasOnlyAnAdvance) {
     GlyphRasterizer r(fonttest::TestFontList(), 0);
     const GlyphCopy a = Rasterize(r, 'A', Style{});
     ASSERT_EQ(a.ok, 1);
-    for (const uint16_t code : {uint16_t{13}, uint16_t{0}, uint16_t{31}, uint16_t{0xB0}, uint16_t{0xB000}}) {
+    for (const uint16_t code :
+         {uint16_t{13}, uint16_t{0}, uint16_t{31}, uint16_t{0xB0}, uint16_t{0xB000}}) {
         const GlyphCopy g = Rasterize(r, code, Style{});
         EXPECT_EQ(g.ok, 0) << code;
         EXPECT_EQ(g.advance, 0);
@@ -186,10 +190,12 @@ TEST(GlyphRasterizerTest, HugeGlyphRendersBeyondTheOldFixedBuffer) {
 TEST(GlyphRasterizerTest, CachedGlyphsAreTheSameBytes) {
     GlyphRasterizer cached(fonttest::TestFontList());
     GlyphRasterizer uncached(fonttest::TestFontList(), 0);
-    const Style styles[] = {{}, {true, false, 100, 100}, {false, true, 23, 150}, {true, true, 300, 70}};
+    const Style styles[] = {
+        {}, {true, false, 100, 100}, {false, true, 23, 150}, {true, true, 300, 70}};
     for (int round = 0; round < 2; ++round)
         for (const Style& s : styles)
-            for (const uint16_t code : {uint16_t{'A'}, uint16_t{'W'}, kGa, kHih, uint16_t{' '}, uint16_t{13}})
+            for (const uint16_t code :
+                 {uint16_t{'A'}, uint16_t{'W'}, kGa, kHih, uint16_t{' '}, uint16_t{13}})
                 EXPECT_EQ(Rasterize(cached, code, s), Rasterize(uncached, code, s)) << code;
     EXPECT_GT(cached.GetCacheCount(), 0u);
     EXPECT_EQ(uncached.GetCacheCount(), 0u);
@@ -208,7 +214,7 @@ TEST(GlyphRasterizerTest, CacheStaysWithinItsBudget) {
 
 TEST(GlyphRasterizerTest, MetricsFollowTheHeight) {
     GlyphRasterizer r(fonttest::TestFontList(), 0);
-    GlyphRasterizerLock lock(r);
+    GlyphStyleLock lock(r);
     r.SelectFontId(kTestFace);
     for (const int height : {10, 40, 100}) {
         r.SetStyle(false, false, height, 100, 7);
@@ -232,7 +238,7 @@ TEST(GlyphRasterizerTest, MetricsFollowTheHeight) {
 
 TEST(GlyphRasterizerTest, UnselectedOrUnknownFontIdUsesTheDefaultFace) {
     GlyphRasterizer r(fonttest::TestFontList(), 0);
-    GlyphRasterizerLock lock(r);
+    GlyphStyleLock lock(r);
     r.SetStyle(false, false, 40, 100, 0);
     EXPECT_EQ(r.RasterizeGlyph('A'), 1);  // nothing selected: font id 0
     const GlyphCopy known = Rasterize(r, kGa, Style{});
@@ -246,7 +252,8 @@ TEST(GlyphRasterizerTest, SystemFacesRenderThroughTheGlobalRasterizer) {
                                    FontIdOf("\xB1\xBC\xB8\xB2"));  // 굴림 -> 나눔고딕
     EXPECT_EQ(ga.ok, 1);
     // A Latin face lacks Hangul: the glyph comes from a face that has it.
-    const GlyphCopy fallback = Rasterize(g_glyphRasterizer, kGa, Style{}, FontIdOf("Liberation Mono"));
+    const GlyphCopy fallback =
+        Rasterize(g_glyphRasterizer, kGa, Style{}, FontIdOf("Liberation Mono"));
     EXPECT_EQ(fallback.ok, 1);
     EXPECT_GT(fallback.box.Width(), 10);
 }
@@ -258,7 +265,8 @@ TEST(GlyphRasterizerTest, ThreadsUnderTheLockGetTheBytesOfOneThread) {
     {
         GlyphRasterizer single(fonttest::TestFontList(), 0);
         for (int t = 0; t < 3; ++t)
-            for (const uint16_t code : text) expected[t].push_back(Rasterize(single, code, styles[t]));
+            for (const uint16_t code : text)
+                expected[t].push_back(Rasterize(single, code, styles[t]));
     }
     GlyphRasterizer shared(fonttest::TestFontList(), 512 * 1024);
     std::vector<std::vector<GlyphCopy>> got(3);
@@ -276,6 +284,17 @@ TEST(GlyphRasterizerTest, ThreadsUnderTheLockGetTheBytesOfOneThread) {
         });
     for (auto& th : threads) th.join();
     for (int t = 0; t < 3; ++t) EXPECT_EQ(got[t], expected[t]) << "thread " << t;
+}
+
+TEST(GlyphRasterizerTest, CharacterAttributesReachTheProgramRasterizer) {
+    EXPECT_EQ(GetGlyphStyleTarget(), &g_glyphRasterizer);
+    CCharAttr attr;
+    attr.Set(FontIdOf("Arial"), 0, 0, 0, 50, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    TEXTMETRICA tm;
+    attr.GetTextMetrics(tm);
+    EXPECT_TRUE(attr.HasValidMetrics());
+    EXPECT_GE(tm.tmHeight, 50);
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
 }
 
 }  // namespace
