@@ -46,50 +46,47 @@ Scene& GetScene() {
     return scene;
 }
 
-void BM_PaintMask(benchmark::State& state) {
+// Times `paint` over a freshly filled target, once per iteration.
+template <class Paint>
+void TimePaint(benchmark::State& state, Paint paint) {
     Scene& s = GetScene();
     CArgbSurface& target = s.canvas.GetImage(0);
     target.SetWorkRect(kFrameRect);
     bench::RatioTimer timer(state, bench::FrameMemcpyNanoseconds());
     for (auto _ : state) {
         target.FillRect(kFrameRect, 0x80204060);
-        timer.Time([&] { target.PaintMask(s.canvas.GetMask(0), 0xFFFFCC00); });
+        timer.Time([&] { paint(target, s.canvas); });
     }
+}
+
+void BM_PaintMask(benchmark::State& state) {
+    TimePaint(state,
+              [](CArgbSurface& t, CRenderCanvas& c) { t.PaintMask(c.GetMask(0), 0xFFFFCC00); });
 }
 BENCHMARK(BM_PaintMask);
 
 void BM_PaintTwoMasks(benchmark::State& state) {
-    Scene& s = GetScene();
-    CArgbSurface& target = s.canvas.GetImage(0);
-    target.SetWorkRect(kFrameRect);
-    bench::RatioTimer timer(state, bench::FrameMemcpyNanoseconds());
-    for (auto _ : state) {
-        target.FillRect(kFrameRect, 0x80204060);
-        timer.Time([&] {
-            target.PaintTwoMasks(s.canvas.GetMask(0), s.canvas.GetMask(1), 0xFFFFCC00, 0xC0000080);
-        });
-    }
+    TimePaint(state, [](CArgbSurface& t, CRenderCanvas& c) {
+        t.PaintTwoMasks(c.GetMask(0), c.GetMask(1), 0xFFFFCC00, 0xC0000080);
+    });
 }
 BENCHMARK(BM_PaintTwoMasks);
 
-// The row kernels without their run splitting, for comparison.
+// The row kernel without its run splitting, for comparison.
 void BM_PaintMaskReferenceRows(benchmark::State& state) {
-    Scene& s = GetScene();
-    CArgbSurface& target = s.canvas.GetImage(0);
-    bench::RatioTimer timer(state, bench::FrameMemcpyNanoseconds());
-    for (auto _ : state) {
-        target.FillRect(kFrameRect, 0x80204060);
-        timer.Time([&] {
-            for (int y = 0; y < kFrame.cy; ++y)
-                paint::PaintMaskRowReference(target.PixelAddress(0, y),
-                                             s.canvas.GetMask(0).PixelAddress(CPoint(0, y)),
-                                             kFrame.cx, 0xFFFFCC00);
-        });
-    }
+    TimePaint(state, [](CArgbSurface& t, CRenderCanvas& c) {
+        for (int y = 0; y < kFrame.cy; ++y)
+            paint::PaintMaskRowReference(t.PixelAddress(0, y),
+                                         c.GetMask(0).PixelAddress(CPoint(0, y)), kFrame.cx,
+                                         0xFFFFCC00);
+    });
 }
 BENCHMARK(BM_PaintMaskReferenceRows);
 
-void BM_Dilate(benchmark::State& state) {
+// Mask 2 holds large anti-aliased shapes inside the 300 x 300 work rectangle; `grow` is
+// timed with that work rectangle set.
+template <class Grow>
+void TimeGrowth(benchmark::State& state, Grow grow) {
     Scene& s = GetScene();
     CArgbSurface& target = s.canvas.GetImage(0);
     target.SetWorkRect(kWork);
@@ -98,31 +95,24 @@ void BM_Dilate(benchmark::State& state) {
     DrawShapes(glyph, kWork, 100);
     const int r = static_cast<int>(state.range(0));
     bench::RatioTimer timer(state, bench::FrameMemcpyNanoseconds());
-    for (auto _ : state) timer.Time([&] { s.canvas.GetMask(3).Dilate(glyph, r); });
+    for (auto _ : state) timer.Time([&] { grow(glyph, s.canvas.GetMask(3), r); });
     target.SetWorkRect(kFrameRect);
+}
+
+void BM_Dilate(benchmark::State& state) {
+    TimeGrowth(state, [](CCoverageMask& src, CCoverageMask& dst, int r) { dst.Dilate(src, r); });
 }
 BENCHMARK(BM_Dilate)->Arg(1)->Arg(4)->Arg(10);
 
+// The plain growth loop over the same area.
 void BM_DilateReference(benchmark::State& state) {
-    Scene& s = GetScene();
-    CArgbSurface& target = s.canvas.GetImage(0);
-    target.SetWorkRect(kWork);
-    CCoverageMask& glyph = s.canvas.GetMask(2);
-    glyph.Fill(0);
-    DrawShapes(glyph, kWork, 100);
-    target.SetWorkRect(kFrameRect);
-    CCoverageMask& out = s.canvas.GetMask(3);
-    const CRect rect = glyph.GetRect();
-    CRect area = kWork;
-    area.OffsetRect(-rect.left, -rect.top);
-    const int r = static_cast<int>(state.range(0));
-    bench::RatioTimer timer(state, bench::FrameMemcpyNanoseconds());
-    for (auto _ : state)
-        timer.Time([&] {
-            dilate::GrowReference(glyph.PixelAddress(rect.TopLeft()),
-                                  out.PixelAddress(rect.TopLeft()), glyph.GetStride(),
-                                  glyph.GetRows(), area, r);
-        });
+    TimeGrowth(state, [](CCoverageMask& src, CCoverageMask& dst, int r) {
+        const CRect rect = src.GetRect();
+        CRect area = kWork;
+        area.OffsetRect(-rect.left, -rect.top);
+        dilate::GrowReference(src.PixelAddress(rect.TopLeft()), dst.PixelAddress(rect.TopLeft()),
+                              src.GetStride(), src.GetRows(), area, r);
+    });
 }
 BENCHMARK(BM_DilateReference)->Arg(1)->Arg(4)->Arg(10);
 

@@ -101,18 +101,28 @@ void Grow(const uint8_t* src, uint8_t* dst, int stride, int rows, const CRect& a
             if (c == 0) continue;
             drow[x] = 255;
             if (!withKernel) continue;
-            uint16_t skipped = 0;
-            for (int j = 0; j < 9; ++j) {
-                const int nx = x + j % 3 - 1, ny = y + j / 3 - 1;
-                int n;
-                if (rowInner && x > 0 && x < stride - 1)
-                    n = src[static_cast<intptr_t>(ny) * stride + nx];
-                else
-                    n = nx >= 0 && nx < stride && ny >= 0 && ny < rows
-                            ? src[static_cast<intptr_t>(ny) * stride + nx]
-                            : 0;
-                if (n != 0) skipped |= skips.bits[j][n - c + 255];
+            int n[9];
+            if (rowInner && x > 0 && x < stride - 1) {
+                const uint8_t* up = srow - stride + x - 1;
+                const uint8_t* mid = srow + x - 1;
+                const uint8_t* down = srow + stride + x - 1;
+                n[0] = up[0], n[1] = up[1], n[2] = up[2];
+                n[3] = mid[0], n[4] = c, n[5] = mid[2];
+                n[6] = down[0], n[7] = down[1], n[8] = down[2];
+                // Full coverage among full neighbours skips every sector.
+                if (c == 255 && (n[0] & n[1] & n[2] & n[3] & n[5] & n[6] & n[7] & n[8]) == 255)
+                    continue;
+            } else {
+                for (int j = 0; j < 9; ++j) {
+                    const int nx = x + j % 3 - 1, ny = y + j / 3 - 1;
+                    n[j] = nx >= 0 && nx < stride && ny >= 0 && ny < rows
+                               ? src[static_cast<intptr_t>(ny) * stride + nx]
+                               : 0;
+                }
             }
+            uint16_t skipped = 0;
+            for (int j = 0; j < 9; ++j)
+                if (j != 4 && n[j] != 0) skipped |= skips.bits[j][n[j] - c + 255];
             if (skipped == 0xFFFF) continue;
             const bool safe = rowSafe && x >= r && x < stride - r;
             uint8_t* centre = drow + x;
