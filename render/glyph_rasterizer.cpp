@@ -4,6 +4,8 @@
 #include "devices/frame_geometry.h"
 #include "platform/cp949.h"
 #include "render/glyph_render.h"
+#include "render/no_file_caption.h"
+#include "render/no_file_image.h"
 
 namespace {
 
@@ -164,6 +166,10 @@ int GlyphRasterizer::GetGlyphStride() const {
     return m_glyph ? m_glyph->stride : 0;
 }
 
+GreyGlyph GlyphRasterizer::GetGreyGlyph() const {
+    return m_glyph ? m_glyph->View() : GreyGlyph{};
+}
+
 size_t GlyphRasterizer::GetGlyphByteCount() const {
     return m_glyph ? m_glyph->ByteCount() : 0;
 }
@@ -171,5 +177,7 @@ size_t GlyphRasterizer::GetGlyphByteCount() const {
 GlyphRasterizer g_glyphRasterizer;
 
 namespace {
-[[maybe_unused]] const bool kStyleTargetSet = (SetGlyphStyleTarget(&g_glyphRasterizer), true);
-}
+// Character attributes and the picture placeholder's caption find their glyphs from here on.
+[[maybe_unused]] const bool kInstalled =
+    (SetGlyphStyleTarget(&g_glyphRasterizer), SetNoFileCaptionPainter(&PaintNoFileCaption), true);
+}  // namespace
