@@ -219,33 +219,42 @@ bool DecodeBmp(std::span<const uint8_t> file, KitBitmap& out) {
         indices.assign(w * h->height, 0);
         if (!DecodeRle(data, *h, indices)) return false;
     }
+    // Rows laid out as the kit's own (24 bits, x555, B G R A) are copied as such.
+    const int kitDepth =
+        h->bpp == 24 ? 24
+        : h->bpp == 16 && h->masks[0] == 0x7C00 && h->masks[1] == 0x03E0 && h->masks[2] == 0x001F
+            ? 16
+        : h->bpp == 32 && h->masks[0] == 0x00FF0000 && h->masks[1] == 0x0000FF00 &&
+                h->masks[2] == 0x000000FF && (h->masks[3] == 0xFF000000 || h->masks[3] == 0)
+            ? 32
+            : 0;
     bool anyAlpha = false;
     for (int y = 0; y < h->height; ++y) {
         auto* dst = reinterpret_cast<uint32_t*>(bitmap.Row(y));
         const uint8_t* src = data.data() + (rle ? 0 : h->Stride() * y);
-        for (size_t x = 0; x < w; ++x) {
-            uint32_t c;
-            if (rle) {
-                c = palette[indices[y * w + x]];
-            } else if (h->Indexed()) {
+        if (rle) {
+            for (size_t x = 0; x < w; ++x) dst[x] = palette[indices[y * w + x]];
+        } else if (h->Indexed()) {
+            const uint32_t mask = (1u << h->bpp) - 1;
+            for (size_t x = 0; x < w; ++x) {
                 const size_t bit = x * h->bpp;
-                const uint32_t index =
-                    (src[bit / 8] >> (8 - h->bpp - bit % 8)) & ((1u << h->bpp) - 1);
-                c = palette[index];
-            } else if (h->bpp == 24) {
-                const uint8_t* p = src + 3 * x;
-                c = 0xFF000000u | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
-            } else {
+                dst[x] = palette[(src[bit / 8] >> (8 - h->bpp - bit % 8)) & mask];
+            }
+        } else if (kitDepth != 0) {
+            UnpackKitRow(src, kitDepth, h->width, dst);
+            if (kitDepth == 32 && h->masks[3] == 0)
+                for (size_t x = 0; x < w; ++x) dst[x] |= 0xFF000000u;
+            if (kitDepth == 32)
+                for (size_t x = 0; x < w; ++x) anyAlpha |= (dst[x] >> 24) != 0;
+        } else {
+            for (size_t x = 0; x < w; ++x) {
                 const uint8_t* p = src + x * (h->bpp / 8);
                 const uint32_t v = h->bpp == 16 ? uint32_t(p[0] | p[1] << 8)
                                                 : uint32_t{p[0]} | uint32_t{p[1]} << 8 |
                                                       uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-                const uint32_t a = fields[3].Get(v, 255);
-                anyAlpha |= a != 0;
-                c = a << 24 | fields[0].Get(v, 0) << 16 | fields[1].Get(v, 0) << 8 |
-                    fields[2].Get(v, 0);
+                dst[x] = fields[3].Get(v, 255) << 24 | fields[0].Get(v, 0) << 16 |
+                         fields[1].Get(v, 0) << 8 | fields[2].Get(v, 0);
             }
-            dst[x] = c;
         }
     }
     // A plain 32-bit file's fourth byte is usually unused and left 0: such a file is opaque.

@@ -115,8 +115,8 @@ bool ReadPixels(ByteCursor& in, const TargaHeader& h, const PixelReader& reader,
     if (!h.Rle()) {
         const auto raw = in.Take(count * bpp);
         if (!in.Ok()) return false;
-        if (h.Kind() == 2 && h.depth == 32) {
-            std::memcpy(dst, raw.data(), count * 4);
+        if (h.Kind() == 2) {  // true colour is laid out as the kit's own rows
+            UnpackKitRow(raw.data(), h.depth == 15 ? 16 : h.depth, static_cast<int>(count), dst);
             return true;
         }
         for (size_t i = 0; i < count; ++i)
