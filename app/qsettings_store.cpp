@@ -1,6 +1,7 @@
 #include "app/qsettings_store.h"
 
 #include "devices/options.h"
+#include "devices/working_folders.h"
 
 namespace {
 
@@ -44,4 +45,16 @@ void SaveOptions() {
     QSettings settings(kSettingsOrganization, kSettingsApplication);
     CQSettingsStore store(settings);
     g_options.Save(store);
+}
+
+void WriteInstanceValue(QSettings& settings, qint64 value) {
+    if (g_instanceValueName.empty()) return;
+    const QString name = QString::fromStdString(g_instanceValueName);
+    settings.setValue(name + '/' + name, value);
+}
+
+void RemoveInstanceValue(QSettings& settings) {
+    if (g_instanceValueName.empty()) return;
+    const QString name = QString::fromStdString(g_instanceValueName);
+    settings.remove(name + '/' + name);
 }

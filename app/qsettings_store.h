@@ -27,3 +27,8 @@ inline constexpr const char* kProfileOrganization = "Local AppWizard-Generated A
 // g_options from and to the program's settings.
 void LoadOptions();
 void SaveOptions();
+
+// The instance's value under its per-board key (multi-instance mode with a chosen board);
+// nothing is written or removed while the instance has no per-board names.
+void WriteInstanceValue(QSettings& settings, qint64 value);
+void RemoveInstanceValue(QSettings& settings);
