@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/numpad_key_event.h"
+#include "app/qt_application.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ TEST(MapNumpadKey, VirtualKeyTable) {
 }
 
 TEST(MapNumpadKey, QtKeyEvents) {
+    TestApplication();
     struct Case {
         int key;
         Qt::KeyboardModifiers modifiers;
