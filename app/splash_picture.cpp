@@ -17,18 +17,15 @@ QPixmap DrawSplashPicture() {
     painter.fillRect(QRect(0, 226, picture.width(), 6), QColor(255, 255, 255, 200));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::white);
-    QFont title = painter.font();
-    title.setPixelSize(40);
-    title.setBold(true);
-    painter.setFont(title);
-    painter.drawText(QRect(24, 60, 440, 60), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Miravelltone Tovik"));
-    QFont line = painter.font();
-    line.setPixelSize(18);
-    line.setBold(false);
-    painter.setFont(line);
-    painter.drawText(QRect(24, 170, 440, 56), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Broadcast character generator"));
+    const auto write = [&painter](QRect box, int pixels, bool bold, const QString& text) {
+        QFont font = painter.font();
+        font.setPixelSize(pixels);
+        font.setBold(bold);
+        painter.setFont(font);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+    };
+    write(QRect(24, 60, 440, 60), 40, true, QStringLiteral("Miravelltone Tovik"));
+    write(QRect(24, 170, 440, 56), 18, false, QStringLiteral("Broadcast character generator"));
     return picture;
 }
 
