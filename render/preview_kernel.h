@@ -4,13 +4,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // How one preview column (or row) covers the source, in 1/16 pixel.
 struct PreviewSpan {
     int first = 0;        // first source column (row)
     int firstWeight = 0;  // weight of that first one
     int span = 0;         // total weight
+    // Source columns (rows) the span touches.
+    int Count() const { return 1 + (span - firstWeight + 15) / 16; }
 };
+
+// Spans of `preview` pixels over `source` pixels: pixel i covers the sixteenths
+// i*16*source/preview .. (i+1)*16*source/preview.
+void BuildPreviewSpans(std::vector<PreviewSpan>& spans, int preview, int source);
 
 // The background behind transparent pixels: grey `first` where ((x ^ y) & mask) == 0 at
 // logical source (x, y), else `second`; mask 0 is flat.
@@ -31,3 +38,11 @@ PreviewBackground PreviewBackgroundForStyle(int style);
 // each channel = sum / (spanx*spany*255) in 64 bits; the result is opaque.
 uint32_t PreviewPixel(const uint32_t* topLeft, ptrdiff_t rowStep, const PreviewSpan& col,
                       const PreviewSpan& row, int x0, int y0, const PreviewBackground& bg);
+
+// The same for a run of preview pixels of one preview row, as the sums of
+// wx * (sum over the rows of wy * (g*(255-a) + c*a)): the three alpha cases of the pixel
+// formula are that one expression. `topLeft` is the source pixel at logical (sx0, sy0), the
+// first column of cols[0] in the first row of `row`; cols hold the run's column spans.
+void PreviewRun(const uint32_t* topLeft, ptrdiff_t rowStep, const PreviewSpan* cols, int count,
+                const PreviewSpan& row, int sx0, int sy0, const PreviewBackground& bg,
+                uint32_t* out);

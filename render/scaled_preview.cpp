@@ -52,26 +52,11 @@ void CScaledPreview::TrackSourceDirty() {
     m_image.AddDirtyRect(mapped);
 }
 
-void CScaledPreview::BuildSpans(std::vector<PreviewSpan>& spans, int preview, int source) {
-    spans.resize(preview);
-    for (int i = 0; i < preview; ++i) {
-        const int s = int(int64_t(i) * 16 * source / preview);
-        const int e = int(int64_t(i + 1) * 16 * source / preview);
-        PreviewSpan& sp = spans[i];
-        sp.first = s >> 4;
-        sp.span = e - s;
-        // Enlarged more than 16 times a pixel may cover no sixteenth: it shows its source
-        // pixel whole rather than dividing by zero.
-        if (sp.span == 0) sp.span = 1;
-        sp.firstWeight = std::min(sp.span, 16 - (s & 15));
-    }
-}
-
 void CScaledPreview::BuildSpanTables() {
     const CSize source = m_source->GetSize();
     if (m_previewSize == m_lastPreviewSize && source == m_lastSourceSize) return;
-    BuildSpans(m_columns, m_previewSize.cx, source.cx);
-    BuildSpans(m_rows, m_previewSize.cy, source.cy);
+    BuildPreviewSpans(m_columns, m_previewSize.cx, source.cx);
+    BuildPreviewSpans(m_rows, m_previewSize.cy, source.cy);
     m_lastPreviewSize = m_previewSize;
     m_lastSourceSize = source;
     MarkAllDirty();
@@ -90,13 +75,10 @@ void CScaledPreview::Render() {
         const ptrdiff_t rowStep = -ptrdiff_t(source.cx);
         for (int y = area.top; y < area.bottom; ++y) {
             const PreviewSpan& row = m_rows[y - g_pageOrigin.y];
-            uint32_t* out = m_image.PixelAddress(area.left, y);
-            for (int x = area.left; x < area.right; ++x) {
-                const PreviewSpan& col = m_columns[x - g_pageOrigin.x];
-                const int sx = so.x + col.first, sy = so.y + row.first;
-                *out++ =
-                    PreviewPixel(m_source->PixelAddress(sx, sy), rowStep, col, row, sx, sy, bg);
-            }
+            const PreviewSpan* cols = &m_columns[area.left - g_pageOrigin.x];
+            const int sx = so.x + cols[0].first, sy = so.y + row.first;
+            PreviewRun(m_source->PixelAddress(sx, sy), rowStep, cols, area.Width(), row, sx, sy, bg,
+                       m_image.PixelAddress(area.left, y));
         }
     }
     m_image.ClearDirtyRect();

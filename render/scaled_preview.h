@@ -34,7 +34,6 @@ public:
 private:
     void MarkAllDirty();
     void BuildSpanTables();
-    static void BuildSpans(std::vector<PreviewSpan>& spans, int preview, int source);
 
     CArgbSurface m_image;
     const CArgbSurface* m_source = nullptr;
