@@ -1,9 +1,9 @@
 #include "render/object_painter.h"
 
+#include "devices/options.h"
 #include "render/color_attr.h"
 #include "render/edge_shadow_attr.h"
 #include "render/render_canvas.h"
-#include "render/render_settings.h"
 #include "render/texture_source.h"
 
 namespace {
@@ -57,7 +57,7 @@ void PaintSurfaceBorderShadow(CRenderCanvas& canvas, const CRect& body, const CE
     const CCoverageMask* border = nullptr;
     if (width > 0) {
         grown.Dilate(bodyMask, width);
-        if (GetSoftenFontSetting()) grown.Smooth2x2();
+        if (g_options.SoftenFont) grown.Smooth2x2();
         border = &grown;
         if (attr.m_nBorderKind == CEdgeShadowAttr::kSoftBorder) {
             CCoverageMask& soft = canvas.GetMask(kSoftBorder);

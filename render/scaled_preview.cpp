@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "devices/frame_geometry.h"
-#include "render/render_settings.h"
+#include "devices/options.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void CScaledPreview::Render() {
     BuildSpanTables();
     CRect area;
     if (area.IntersectRect(m_image.GetDirtyRect(), CRect(g_pageOrigin, m_previewSize))) {
-        const PreviewBackground bg = PreviewBackgroundForStyle(GetBackgroundPatternSetting());
+        const PreviewBackground bg = PreviewBackgroundForStyle(g_options.BackgroundPattern);
         const CPoint so = m_source->GetOrigin();
         // Source rows are bottom-up: the row below is one width before.
         const ptrdiff_t rowStep = -ptrdiff_t(source.cx);

@@ -6,11 +6,11 @@
 #include <map>
 #include <string>
 
+#include "devices/options.h"
 #include "render/char_attr.h"
 #include "render/color_attr.h"
 #include "render/object_painter.h"
 #include "render/render_canvas.h"
-#include "render/render_settings.h"
 #include "render/shape_attr.h"
 #include "render/texture_source.h"
 #include "tests/render/painter_reference.h"
@@ -110,7 +110,7 @@ protected:
     }
     void TearDown() override {
         SetTextureSource(nullptr);
-        SetSoftenFontSetting(true);
+        g_options.SoftenFont = true;
     }
 
     // Background with every kind of alpha, and an anti-aliased elliptic body in mask 0.
@@ -175,7 +175,7 @@ TEST_F(ObjectPainterTest, MatchesTheFormulasForEveryBorderShadowAndFill) {
         for (FillKind kind : {kFlat, kGradient, kTexture, kGradientFaceFlatBorder, kMixed}) {
             const bool soften = n % 2, softenSetting = n / 2 % 2;
             ++n;
-            SetSoftenFontSetting(softenSetting);
+            g_options.SoftenFont = softenSetting;
             CRenderCanvas canvas(kImageSize, kMargin);
             painterref::PaintInput in = Prepare(canvas, {0, 0}, CRect(22, 16, 40, 30));
             CShapeAttr attr;
@@ -206,7 +206,7 @@ TEST_F(ObjectPainterTest, ClipsAtTheImageEdgeAndFollowsAMovedOrigin) {
     };
     for (const Case& c : cases)
         for (FillKind kind : {kFlat, kGradient, kTexture}) {
-            SetSoftenFontSetting(true);
+            g_options.SoftenFont = true;
             CRenderCanvas canvas(kImageSize, kMargin);
             painterref::PaintInput in = Prepare(canvas, c.origin, c.body);
             CCharAttr attr;
@@ -224,7 +224,7 @@ TEST_F(ObjectPainterTest, ClipsAtTheImageEdgeAndFollowsAMovedOrigin) {
 }
 
 TEST_F(ObjectPainterTest, MissingTextureNeverShowsEarlierPixels) {
-    SetSoftenFontSetting(true);
+    g_options.SoftenFont = true;
     CRenderCanvas canvas(kImageSize, kMargin);
     painterref::PaintInput in = Prepare(canvas, {0, 0}, CRect(20, 14, 40, 30));
     // What an earlier object left in the work images.

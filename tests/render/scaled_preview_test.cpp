@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "render/render_settings.h"
+#include "devices/options.h"
 #include "render/scaled_preview.h"
 
 namespace {
@@ -34,7 +34,7 @@ uint64_t Composited255(uint32_t p, int shift, int grey) {
 
 class ScaledPreviewTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetBackgroundPatternSetting(2); }
+    void TearDown() override { g_options.BackgroundPattern = 2; }
 };
 
 TEST_F(ScaledPreviewTest, SameSizeCopiesOpaquePixelsExactly) {
@@ -61,7 +61,7 @@ TEST_F(ScaledPreviewTest, ReducedPixelsAreWeightedAverages) {
         {{12, 9}, {12, 9}, 1},    // 1:1 over the background
     };
     for (const Case& c : cases) {
-        SetBackgroundPatternSetting(c.style);
+        g_options.BackgroundPattern = c.style;
         CArgbSurface source(c.source, CSize(0, 0));
         FillSource(source, 0xFF000000, 0);  // every alpha
         CScaledPreview preview(CSize(64, 64));
@@ -109,7 +109,7 @@ TEST_F(ScaledPreviewTest, HalvingAveragesTwoByTwoBlocks) {
 
 TEST_F(ScaledPreviewTest, TransparentSourceShowsEachPattern) {
     for (int style = 0; style < 6; ++style) {
-        SetBackgroundPatternSetting(style);
+        g_options.BackgroundPattern = style;
         CArgbSurface source(CSize(32, 32), CSize(0, 0));  // all transparent
         CScaledPreview preview(CSize(32, 32));
         preview.SetSource(&source);
@@ -183,7 +183,7 @@ TEST_F(ScaledPreviewTest, SizesAndStylesAreClamped) {
     small.SetSize(CSize(400, 400));
     EXPECT_EQ(small.GetSize(), CSize(100, 50));
 
-    SetBackgroundPatternSetting(77);
+    g_options.BackgroundPattern = 77;
     CArgbSurface source(CSize(8, 8), CSize(0, 0));
     small.SetSource(&source);
     small.SetSize(CSize(8, 8));
