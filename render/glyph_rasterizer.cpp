@@ -4,6 +4,8 @@
 #include "devices/frame_geometry.h"
 #include "platform/cp949.h"
 #include "render/glyph_render.h"
+#include "render/no_file_caption.h"
+#include "render/no_file_image.h"
 
 namespace {
 
@@ -171,5 +173,7 @@ size_t GlyphRasterizer::GetGlyphByteCount() const {
 GlyphRasterizer g_glyphRasterizer;
 
 namespace {
-[[maybe_unused]] const bool kStyleTargetSet = (SetGlyphStyleTarget(&g_glyphRasterizer), true);
-}
+// Character attributes and the picture placeholder's caption find their glyphs from here on.
+[[maybe_unused]] const bool kInstalled =
+    (SetGlyphStyleTarget(&g_glyphRasterizer), SetNoFileCaptionPainter(&PaintNoFileCaption), true);
+}  // namespace

@@ -28,20 +28,43 @@ uint32_t GlyphIndexOf(FT_Face face, char32_t ch, uint16_t code) {
     return FT_Get_Char_Index(face, ch);
 }
 
+namespace {
+
+// Loads the outline at the size under the transform, synthesis applied; null on failure.
+FT_GlyphSlot LoadGlyph(const ResolvedFace& resolved, int height, const FT_Matrix& matrix,
+                       uint32_t glyphIndex) {
+    FT_Face face = resolved.face;
+    if (!face || height <= 0 || height > 0xFFFF) return nullptr;
+    FT_Matrix m = matrix;
+    FT_Set_Transform(face, &m, nullptr);
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(height)) != 0) return nullptr;
+    if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0)
+        return nullptr;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return nullptr;
+    if (resolved.embolden) FT_GlyphSlot_Embolden(slot);
+    if (resolved.oblique) FT_GlyphSlot_Oblique(slot);
+    return slot;
+}
+
+int AdvanceOf(FT_GlyphSlot slot) {
+    return static_cast<int>((slot->advance.x + 32) >> 6);
+}
+
+}  // namespace
+
+int GlyphAdvance(const ResolvedFace& face, int height, const FT_Matrix& matrix,
+                 uint32_t glyphIndex) {
+    const FT_GlyphSlot slot = LoadGlyph(face, height, matrix, glyphIndex);
+    return slot ? AdvanceOf(slot) : 0;
+}
+
 RenderedGlyph RenderGlyph(const ResolvedFace& resolved, int height, const FT_Matrix& matrix,
                           uint32_t glyphIndex) {
     RenderedGlyph g;
-    FT_Face face = resolved.face;
-    if (!face || height <= 0 || height > 0xFFFF) return g;
-    FT_Matrix m = matrix;
-    FT_Set_Transform(face, &m, nullptr);
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(height)) != 0) return g;
-    if (FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) return g;
-    FT_GlyphSlot slot = face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return g;
-    if (resolved.embolden) FT_GlyphSlot_Embolden(slot);
-    if (resolved.oblique) FT_GlyphSlot_Oblique(slot);
-    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    const FT_GlyphSlot slot = LoadGlyph(resolved, height, matrix, glyphIndex);
+    if (!slot) return g;
+    g.advance = AdvanceOf(slot);
     g.ok = true;
     if (slot->outline.n_points == 0) return g;  // a space: no black box
 

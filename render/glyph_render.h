@@ -20,6 +20,10 @@ uint32_t GlyphIndexOf(FT_Face face, char32_t ch, uint16_t code);
 RenderedGlyph RenderGlyph(const ResolvedFace& face, int height, const FT_Matrix& matrix,
                           uint32_t glyphIndex);
 
+// The advance alone (pixels), 0 on failure.
+int GlyphAdvance(const ResolvedFace& face, int height, const FT_Matrix& matrix,
+                 uint32_t glyphIndex);
+
 // Metrics with ppem = height (the character height), as GetTextMetrics reports them.
 TEXTMETRICA FaceTextMetrics(FT_Face face, int height, const LOGFONTA& logFont, bool bold,
                             bool italic);
