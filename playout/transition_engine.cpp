@@ -190,6 +190,9 @@ void CTransitionEngine::RunCut() {
                 device.CopyRect(0, height, m_output.frame.cx, height, 0, 0);
                 device.Flush();  // waits for the blitter
                 device.SetDisplayStart(0, height);
+                // The board takes a new display start at the next sync: wait for it, or
+                // the frame being overwritten would still be the one on show.
+                device.SyncOnce();
                 WriteWholeFrame();
                 device.SetDisplayStart(0, 0);
             } else {

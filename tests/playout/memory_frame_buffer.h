@@ -38,7 +38,7 @@ public:
     }
     void ResetVSync() override {}
     int GetStatus() override { return 0; }
-    int SyncOnce() override { return 1; }
+    int SyncOnce() override { ++syncs; return 1; }
     void SetDisplayStart(int x, int y) override {
         displayX = x;
         displayY = y;
@@ -80,7 +80,7 @@ public:
     std::vector<DWORD> memory;
     int displayX = 0, displayY = 0;
     std::vector<int> displayStarts;
-    int starts = 0, stops = 0, vsyncs = 0, blits = 0, dmaWrites = 0;
+    int starts = 0, stops = 0, vsyncs = 0, syncs = 0, blits = 0, dmaWrites = 0;
     std::function<void(const std::vector<DWORD>&)> onShow;
     std::function<void()> onVSync;
 };

@@ -150,6 +150,8 @@ TEST(RollCrawl, PauseHoldsThePicture) {
     std::thread op([&] {
         while (rig.device.moves.load() < 5) std::this_thread::yield();
         rig.engine.SetScrollPause(true);
+        // A tick already past its pause check may still finish its move: let it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const int held = rig.device.GetScrollPosition();
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         EXPECT_EQ(rig.device.GetScrollPosition(), held);

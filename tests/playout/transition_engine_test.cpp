@@ -144,9 +144,11 @@ TEST(TransitionEngine, OverlayCutNeverShowsAHalfWrittenFrame) {
             EXPECT_TRUE(shown == oldShown || shown == newShown) << f.name;
         };
         rig.device->displayStarts.clear();
+        rig.device->syncs = 0;
         rig.engine->Run(b.data(), 0, 0);
         EXPECT_GE(views, 3);
         EXPECT_EQ(rig.device->displayStarts, (std::vector<int>{f.height, 0})) << f.name;
+        EXPECT_EQ(rig.device->syncs, 1) << f.name;  // the held copy is on show first
         EXPECT_EQ(rig.device->ScanOut(), newShown);
     }
 }
