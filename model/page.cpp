@@ -10,6 +10,7 @@
 #include "model/object_factory.h"
 #include "model/page_array.h"
 #include "model/page_object.h"
+#include "model/shape_object.h"
 #include "platform/fw_archive.h"
 #include "render/page_thumbnail.h"
 #include "render/shared_attr_table.h"
@@ -175,6 +176,10 @@ CPageObject* CPage::InsertObject(CPageObject* object) {
     object->SetPage(this);
     m_layers[LayerOfType(object->GetType())].push_front(object);
     return object;
+}
+
+CPageObject* CPage::InsertShape(CPoint point) {
+    return InsertObject(new CShapeObject(this, point));
 }
 
 CObjectLayer* CPage::LayerHolding(const CPageObject* object) {
