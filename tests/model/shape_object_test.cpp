@@ -121,6 +121,7 @@ TEST_F(ShapeDrawTest, FormsBordersAndShadowsPaintAsThePainterDoesOnTheShapeMask)
 }
 
 TEST_F(ShapeDrawTest, FlatHardShapeHasExactFaceBorderAndShadowPixels) {
+    SetSoftenFontSetting(false);  // no smoothing of the grown border either
     const CColorAttr fills = Fills(0xFFFF0000, 0xFF00FF00, 0xFF0000FF);
     CPage page;
     // Border 2 (hard), shadow 4 down-right, density 0.
