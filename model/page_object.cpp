@@ -29,12 +29,15 @@ void CPageObject::Serialize(platform::FwArchive& ar) {
         ar.WriteInt(m_frame.bottom);
         return;
     }
-    m_pos.x = ar.ReadInt();
-    m_pos.y = ar.ReadInt();
-    m_frame.left = ar.ReadInt();
-    m_frame.top = ar.ReadInt();
-    m_frame.right = ar.ReadInt();
-    m_frame.bottom = ar.ReadInt();
+    int32_t v[6];
+    for (int32_t& value : v) {
+        value = ar.ReadInt();
+        if (value < -kMaxCoordinate || value > kMaxCoordinate) {
+            throw platform::ArchiveException(platform::ArchiveException::generic);
+        }
+    }
+    m_pos = CPoint(v[0], v[1]);
+    m_frame = CRect(v[2], v[3], v[4], v[5]);
     // Older documents kept a second rectangle here that nothing uses any more.
     if (DocVersionOf(ar) < 7) ar.Skip(16);
     m_flags = OBJ_PLACED;

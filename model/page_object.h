@@ -32,6 +32,9 @@ enum ObjectType : int {
 };
 constexpr int kMinObjectType = OBJ_TEXT;
 constexpr int kMaxObjectType = OBJ_RESIDENT_CLOCK;
+// Largest coordinate a stored object may have: far beyond any frame, and small enough that
+// no sum of coordinates and sizes overflows.
+constexpr int kMaxCoordinate = 1 << 20;
 // Margin of the selection marks around the frame, and the size of a handle box.
 constexpr int kSelectionMargin = 6;
 
@@ -44,7 +47,8 @@ public:
     // Takes the object out of its group chain and its page.
     virtual ~CPageObject();
 
-    // The base record: x, y, frame; loading places the object.
+    // The base record: x, y, frame; loading places the object. A coordinate beyond
+    // kMaxCoordinate is a corrupt record.
     virtual void Serialize(platform::FwArchive& ar);
     // bounds := frame inflated by the selection margin when selected, else empty.
     virtual void RecalcBounds();

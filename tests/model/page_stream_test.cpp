@@ -182,6 +182,12 @@ TEST(PageStream, ABrokenStreamLeavesThePageAsItWas) {
     longPath.U8(0xFF).U8(0x10).U8(0x01);
     longPath.Add(std::vector<uint8_t>(0x110 + 40, 'a')).U8(0);
     bad.push_back(longPath.b);
+    // A coordinate no frame can have.
+    Bytes far;
+    far.Add(ShapeBytes(kA));
+    far.b[1 + 4 * 4 + 3] = 0x40;  // frame right
+    far.U8(0);
+    bad.push_back(far.b);
     for (const auto& bytes : bad) {
         CPage page;
         AddShape(page, kC);
