@@ -27,6 +27,11 @@ uint16_t UnicodeToCode(char32_t ch);
 uint16_t JohabToCp949(uint16_t johab);
 uint16_t Cp949ToJohab(uint16_t code);
 
+// UTF-8 pieces: the character at s[i] and its length (0 when the bytes there are not
+// UTF-8), and the encoding of one character appended to out.
+size_t DecodeUtf8(std::string_view s, size_t i, char32_t& ch);
+void AppendUtf8(std::string& out, char32_t ch);
+
 // Whole strings. Unmappable bytes become U+FFFD on the way out.
 std::string ToUtf8(std::string_view cp949);
 // Fails (nothing) when a character cannot be held in CP949.
