@@ -17,12 +17,22 @@ int SystemMsOfMinute() {
 
 }  // namespace
 
-int AttrEditNow() { return g_clock ? g_clock() : SystemMsOfMinute(); }
+int AttrEditNow() {
+    return g_clock ? g_clock() : SystemMsOfMinute();
+}
 
-int GetLastAttrEditTime() { return g_lastEdit.load(); }
+int GetLastAttrEditTime() {
+    return g_lastEdit.load();
+}
 
-void SetLastAttrEditTime(int ms) { g_lastEdit.store(ms); }
+void SetLastAttrEditTime(int ms) {
+    g_lastEdit.store(ms);
+}
 
-bool AttrEditStartsNewStep(int now) { return std::abs(now - g_lastEdit.load()) > 500; }
+bool AttrEditStartsNewStep(int now) {
+    return std::abs(now - g_lastEdit.load()) > 500;
+}
 
-void SetAttrEditClock(std::function<int()> clock) { g_clock = std::move(clock); }
+void SetAttrEditClock(std::function<int()> clock) {
+    g_clock = std::move(clock);
+}

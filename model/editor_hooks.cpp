@@ -6,6 +6,10 @@ namespace {
 std::atomic<IAppContext*> g_context{nullptr};
 }
 
-IAppContext* GetAppContext() { return g_context.load(); }
+IAppContext* GetAppContext() {
+    return g_context.load();
+}
 
-void SetAppContext(IAppContext* context) { g_context.store(context); }
+void SetAppContext(IAppContext* context) {
+    g_context.store(context);
+}

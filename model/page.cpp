@@ -27,7 +27,9 @@ std::vector<CPageObject*> Snapshot(const CObjectLayer& layer) {
     return std::vector<CPageObject*>(layer.begin(), layer.end());
 }
 
-bool TypeIn(int type, int a, int b, int c) { return type == a || type == b || type == c; }
+bool TypeIn(int type, int a, int b, int c) {
+    return type == a || type == b || type == c;
+}
 
 }  // namespace
 
@@ -404,10 +406,13 @@ void CPage::EnsureMeasured() {
 
 int CPage::LayerOfType(int type) {
     switch (type) {
-        case OBJ_BACK_IMAGE: return 0;
+        case OBJ_BACK_IMAGE:
+            return 0;
         case OBJ_ANIM:
         case OBJ_CLOCK:
-        case OBJ_RESIDENT_CLOCK: return 2;
-        default: return 1;
+        case OBJ_RESIDENT_CLOCK:
+            return 2;
+        default:
+            return 1;
     }
 }

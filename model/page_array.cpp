@@ -29,8 +29,8 @@ bool CPageArray::InsertPageCopy(int index, const CPage& page) {
 }
 
 bool CPageArray::CopyPages(int index, const CPageArray& source, int first, int last) {
-    if (index < 0 || index > GetCount() || first < 0 || last < first ||
-        last >= source.GetCount() || &source == this) {
+    if (index < 0 || index > GetCount() || first < 0 || last < first || last >= source.GetCount() ||
+        &source == this) {
         return false;
     }
     std::vector<std::unique_ptr<CPage>> copies;

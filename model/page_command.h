@@ -8,22 +8,22 @@
 
 enum PageCommand : int {
     CMD_DESELECT = 0,
-    CMD_MARQUEE = 1,        // const CRect*, page coordinates
+    CMD_MARQUEE = 1,  // const CRect*, page coordinates
     CMD_MAKE_CURRENT = 2,
     CMD_APPLY_TRACK = 3,
-    CMD_CHAR_ATTR = 4,      // int: id of the attribute field that changed
+    CMD_CHAR_ATTR = 4,  // int: id of the attribute field that changed
     CMD_TEXT_FILL = 5,
     CMD_SHAPE_ATTR = 6,
     CMD_SHAPE_FILL = 7,
-    CMD_TEXT_ABOVE = 8,     // const CPageObject*: the reference
-    CMD_TEXT_BELOW = 9,     // const CPageObject*: the reference
+    CMD_TEXT_ABOVE = 8,  // const CPageObject*: the reference
+    CMD_TEXT_BELOW = 9,  // const CPageObject*: the reference
     CMD_RESET_MARKS = 10,
     CMD_DELETE = 11,
-    CMD_ALIGN = 12,         // const AlignParam*
-    CMD_TEXT_ALIGN = 14,    // int: 0 left, 1 right, 2 centre
-    CMD_SAME_SIZE = 15,     // int bits: 1 width, 2 height
+    CMD_ALIGN = 12,       // const AlignParam*
+    CMD_TEXT_ALIGN = 14,  // int: 0 left, 1 right, 2 centre
+    CMD_SAME_SIZE = 15,   // int bits: 1 width, 2 height
     CMD_INVALIDATE = 16,
-    CMD_FACE_FILL = 17,     // const ColorSet*
+    CMD_FACE_FILL = 17,  // const ColorSet*
 };
 
 // The parameter travels pointer-wide, as a pointer or as a plain integer.

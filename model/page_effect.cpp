@@ -7,7 +7,9 @@
 
 namespace {
 
-bool IsStrip(int32_t type) { return type == PAGE_ROLL || type == PAGE_CRAWL; }
+bool IsStrip(int32_t type) {
+    return type == PAGE_ROLL || type == PAGE_CRAWL;
+}
 
 }  // namespace
 

@@ -54,10 +54,18 @@ void CPageObject::RecalcBounds() {
 
 namespace {
 
-bool MovesTop(int h) { return h >= 1 && h <= 3; }
-bool MovesBottom(int h) { return h >= 5 && h <= 7; }
-bool MovesRight(int h) { return h >= 3 && h <= 5; }
-bool MovesLeft(int h) { return h == 7 || h == 8 || h == 1; }
+bool MovesTop(int h) {
+    return h >= 1 && h <= 3;
+}
+bool MovesBottom(int h) {
+    return h >= 5 && h <= 7;
+}
+bool MovesRight(int h) {
+    return h >= 3 && h <= 5;
+}
+bool MovesLeft(int h) {
+    return h == 7 || h == 8 || h == 1;
+}
 
 // |magnitude| with the sign of `sign` (0 counts as positive).
 int64_t WithSign(int64_t magnitude, int64_t sign) {
@@ -154,8 +162,8 @@ CPageObject* CPageObject::Duplicate() {
     InvalidateOnView(m_bounds);
     CPageObject* copy = Clone(m_page);
     ClearFlags(OBJ_SELECTED);
-    copy->MoveBy(CPoint(m_tracking.left - m_pos.x - m_frame.left,
-                        m_tracking.top - m_pos.y - m_frame.top));
+    copy->MoveBy(
+        CPoint(m_tracking.left - m_pos.x - m_frame.left, m_tracking.top - m_pos.y - m_frame.top));
     copy->SetFlags(OBJ_SELECTED);
     copy->Invalidate(copy->GetBounds());
     return copy;
@@ -194,7 +202,9 @@ void CPageObject::Deactivate() {
     if (IsEmpty()) Delete();
 }
 
-bool CPageObject::IsEmpty() const { return m_frame.IsRectEmpty(); }
+bool CPageObject::IsEmpty() const {
+    return m_frame.IsRectEmpty();
+}
 
 int CPageObject::DoCommand(int code, CommandParam param) {
     const bool selected = TestFlags(OBJ_SELECTED);
@@ -208,8 +218,10 @@ int CPageObject::DoCommand(int code, CommandParam param) {
             CRect rest;
             if (marquee && !IsGrouped() && !rest.SubtractRect(PageFrame(), *marquee)) {
                 InvalidateOnView(m_bounds);
-                if (selected) ClearFlags(OBJ_SELECTED);
-                else SetFlags(OBJ_SELECTED);
+                if (selected)
+                    ClearFlags(OBJ_SELECTED);
+                else
+                    SetFlags(OBJ_SELECTED);
                 InvalidateOnView(m_bounds);
             }
             break;
@@ -262,16 +274,30 @@ void CPageObject::AlignTo(const AlignParam& param) {
     const CRect& r = param.reference;
     CPoint p = m_pos;
     switch (param.flags & 0xF) {
-        case 1: p.x += r.left - f.left; break;
-        case 2: p.x += (r.left + r.right) / 2 - (f.left + f.right) / 2; break;
-        case 3: p.x += r.right - f.right; break;
-        default: break;
+        case 1:
+            p.x += r.left - f.left;
+            break;
+        case 2:
+            p.x += (r.left + r.right) / 2 - (f.left + f.right) / 2;
+            break;
+        case 3:
+            p.x += r.right - f.right;
+            break;
+        default:
+            break;
     }
     switch ((param.flags >> 4) & 0xF) {
-        case 1: p.y += r.top - f.top; break;
-        case 2: p.y += (r.top + r.bottom) / 2 - (f.top + f.bottom) / 2; break;
-        case 3: p.y += r.bottom - f.bottom; break;
-        default: break;
+        case 1:
+            p.y += r.top - f.top;
+            break;
+        case 2:
+            p.y += (r.top + r.bottom) / 2 - (f.top + f.bottom) / 2;
+            break;
+        case 3:
+            p.y += r.bottom - f.bottom;
+            break;
+        default:
+            break;
     }
     if (p == m_pos) return;
     Invalidate(m_bounds);
@@ -318,9 +344,13 @@ void CPageObject::Invalidate(const CRect& local) {
     InvalidateOnView(local);
 }
 
-void CPageObject::Remeasure() { RecalcBounds(); }
+void CPageObject::Remeasure() {
+    RecalcBounds();
+}
 
-void CPageObject::DrawTracker(IMarkPainter& painter) { painter.XorTrackerRect(m_tracking); }
+void CPageObject::DrawTracker(IMarkPainter& painter) {
+    painter.XorTrackerRect(m_tracking);
+}
 
 std::array<CRect, 8> CPageObject::HandleBoxes(const CRect& f) {
     const int w = f.Width() / 2 + 3, h = f.Height() / 2 + 3;
@@ -349,9 +379,14 @@ void CPageObject::DrawSelection(IMarkPainter& painter) {
     CRect a = f;
     a.InflateRect(m, m);
     const int mx = (a.left + a.right) / 2 - m / 2, my = (a.top + a.bottom) / 2 - m / 2;
-    const CPoint corners[8] = {{a.left, a.top},      {mx, a.top},         {a.right - m, a.top},
-                               {a.right - m, my},    {a.right - m, a.bottom - m},
-                               {mx, a.bottom - m},   {a.left, a.bottom - m}, {a.left, my}};
+    const CPoint corners[8] = {{a.left, a.top},
+                               {mx, a.top},
+                               {a.right - m, a.top},
+                               {a.right - m, my},
+                               {a.right - m, a.bottom - m},
+                               {mx, a.bottom - m},
+                               {a.left, a.bottom - m},
+                               {a.left, my}};
     for (CPoint p : corners) painter.HandleBox(CRect(p, CSize(m, m)));
 }
 
@@ -367,7 +402,9 @@ void CPageObject::OnKeyDown(unsigned, unsigned, unsigned) {}
 
 void CPageObject::SetTransparency(int) {}
 
-bool CPageObject::IsCurrent() const { return m_page && m_page->GetCurrentObject() == this; }
+bool CPageObject::IsCurrent() const {
+    return m_page && m_page->GetCurrentObject() == this;
+}
 
 IPageView* CPageObject::GetView() const {
     // A page without a view (a playout or undo copy) does no view work; only an object

@@ -60,8 +60,10 @@ bool CShapeObject::IsEllipse() const {
 }
 
 void CShapeObject::DrawTracker(IMarkPainter& painter) {
-    if (IsEllipse()) painter.XorTrackerEllipse(m_tracking);
-    else painter.XorTrackerRect(m_tracking);
+    if (IsEllipse())
+        painter.XorTrackerEllipse(m_tracking);
+    else
+        painter.XorTrackerRect(m_tracking);
 }
 
 int CShapeObject::DoCommand(int code, CommandParam param) {
@@ -123,11 +125,20 @@ void CShapeObject::Draw(CRenderCanvas& canvas) {
     mask.Fill(0);
     const int t = m_attr.m_nThickness;
     switch (m_attr.m_nForm) {
-        case CShapeAttr::kRectangle: mask.SetRect(body); break;
-        case CShapeAttr::kHollowRectangle: mask.SetFrame(body, t); break;
-        case CShapeAttr::kEllipse: mask.FillEllipse(body); break;
-        case CShapeAttr::kHollowEllipse: mask.FillEllipseRing(body, t); break;
-        default: break;  // an unknown form paints nothing
+        case CShapeAttr::kRectangle:
+            mask.SetRect(body);
+            break;
+        case CShapeAttr::kHollowRectangle:
+            mask.SetFrame(body, t);
+            break;
+        case CShapeAttr::kEllipse:
+            mask.FillEllipse(body);
+            break;
+        case CShapeAttr::kHollowEllipse:
+            mask.FillEllipseRing(body, t);
+            break;
+        default:
+            break;  // an unknown form paints nothing
     }
     PaintSurfaceBorderShadow(canvas, body, m_attr, m_colors, false);
 }

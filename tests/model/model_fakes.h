@@ -79,7 +79,8 @@ public:
 // A drawing object of any type code that logs the commands it receives.
 class TestObject : public CPageObject {
 public:
-    TestObject(CPage* page, int type, std::string name = {}, std::vector<std::string>* log = nullptr)
+    TestObject(CPage* page, int type, std::string name = {},
+               std::vector<std::string>* log = nullptr)
         : CPageObject(page), m_type(type), m_name(std::move(name)), m_log(log) {}
     void Draw(CRenderCanvas&) override { ++draws; }
     int GetType() const override { return m_type; }

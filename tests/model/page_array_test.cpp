@@ -89,8 +89,8 @@ TEST(PageArray, ABadFileInsertsNothing) {
     std::vector<uint8_t> bytes = Written(source, 0, 2);
     const std::vector<std::vector<uint8_t>> bad = {
         std::vector<uint8_t>(bytes.begin(), bytes.end() - 1),  // truncated last page
-        {0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0},                      // huge count
-        {},                                                     // no count
+        {0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0},                     // huge count
+        {},                                                    // no count
     };
     for (const auto& b : bad) {
         CPageArray pages;

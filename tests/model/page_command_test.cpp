@@ -50,8 +50,8 @@ TEST_F(CommandWalkTest, MakeCurrentLeavesTheTopSelectedOfTheLowestLayer) {
     log.clear();
     page.DoObjectCommand(CMD_MAKE_CURRENT);
     EXPECT_EQ(page.GetCurrentObject(), t2);
-    const std::vector<std::string> expected = {"C1", "activate C1", "T1", "T2",
-                                               "deactivate C1", "activate T2", "B1"};
+    const std::vector<std::string> expected = {
+        "C1", "activate C1", "T1", "T2", "deactivate C1", "activate T2", "B1"};
     EXPECT_EQ(log, expected);
 }
 
@@ -80,9 +80,9 @@ TEST(PageCommandUndo, AlignAndSameSizeKeepAnUndoStepOnlyWhenSomethingChanged) {
         int drops;
     };
     const Case cases[] = {
-        {CMD_ALIGN, 0x01, true, 1, 0},     {CMD_ALIGN, 0x00, true, 0, 1},
-        {CMD_ALIGN, 0x01, false, 0, 0},    {CMD_SAME_SIZE, SAME_WIDTH, true, 1, 0},
-        {CMD_SAME_SIZE, 0, true, 0, 1},    {CMD_INVALIDATE, 0, true, 0, 0},
+        {CMD_ALIGN, 0x01, true, 1, 0},  {CMD_ALIGN, 0x00, true, 0, 1},
+        {CMD_ALIGN, 0x01, false, 0, 0}, {CMD_SAME_SIZE, SAME_WIDTH, true, 1, 0},
+        {CMD_SAME_SIZE, 0, true, 0, 1}, {CMD_INVALIDATE, 0, true, 0, 0},
         {CMD_DESELECT, 0, true, 0, 0},
     };
     for (const Case& c : cases) {

@@ -34,8 +34,8 @@ TEST(PageEffect, DefaultsAndRecordLayout) {
     platform::FwArchive out(stream, platform::FwArchive::store);
     e.Serialize(out);
     out.Flush();
-    const std::vector<uint8_t> expected = {3, 0, 0, 0, 17, 0, 0, 0, 12, 0, 0, 0, 40, 0,
-                                           0, 0, 33, 0, 0, 0, 8,  0, 0, 0, 5,  0, 0, 0};
+    const std::vector<uint8_t> expected = {3, 0, 0,  0, 17, 0, 0, 0, 12, 0, 0, 0, 40, 0,
+                                           0, 0, 33, 0, 0,  0, 8, 0, 0,  0, 5, 0, 0,  0};
     EXPECT_EQ(stream.Bytes(), expected);
     const CPageEffect back = ReadRecord(13, {3, 17, 12, 40, 33, 8, 5});
     EXPECT_TRUE(back.Equals(e));

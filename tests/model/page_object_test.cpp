@@ -25,12 +25,12 @@ struct HandleCase {
 TEST_F(PageObjectTest, HitTestHandleFindsEachBoxAndTheFrame) {
     // Page frame (100, 100)-(140, 120): handle boxes step by 40/2 + 3 and 20/2 + 3.
     const HandleCase cases[] = {
-        {{94, 94}, true, true, 1},    {{99, 99}, true, true, 1},    {{117, 95}, true, true, 2},
-        {{116, 95}, true, true, 0},   {{145, 95}, true, true, 3},   {{140, 107}, true, true, 4},
-        {{140, 113}, true, true, 0},  {{140, 120}, true, true, 5},  {{122, 125}, true, true, 6},
-        {{123, 125}, true, true, 0},  {{94, 125}, true, true, 7},   {{94, 107}, true, true, 8},
-        {{100, 100}, true, true, 9},  {{139, 119}, true, true, 9},  {{146, 95}, true, true, -1},
-        {{93, 100}, true, true, -1},  {{94, 94}, false, true, 0},   {{120, 110}, false, true, 0},
+        {{94, 94}, true, true, 1},    {{99, 99}, true, true, 1},     {{117, 95}, true, true, 2},
+        {{116, 95}, true, true, 0},   {{145, 95}, true, true, 3},    {{140, 107}, true, true, 4},
+        {{140, 113}, true, true, 0},  {{140, 120}, true, true, 5},   {{122, 125}, true, true, 6},
+        {{123, 125}, true, true, 0},  {{94, 125}, true, true, 7},    {{94, 107}, true, true, 8},
+        {{100, 100}, true, true, 9},  {{139, 119}, true, true, 9},   {{146, 95}, true, true, -1},
+        {{93, 100}, true, true, -1},  {{94, 94}, false, true, 0},    {{120, 110}, false, true, 0},
         {{94, 94}, false, false, -1}, {{100, 100}, false, false, 0},
     };
     for (const HandleCase& c : cases) {
@@ -163,8 +163,8 @@ TEST_F(PageObjectTest, AlignMovesTheFrameOntoTheReference) {
     };
     // Object frame (10, 20)-(30, 60); reference (100, 100)-(200, 150).
     const Case cases[] = {
-        {0x01, {100, 20}, true}, {0x02, {140, 20}, true}, {0x03, {180, 20}, true},
-        {0x10, {10, 100}, true}, {0x20, {10, 105}, true}, {0x30, {10, 110}, true},
+        {0x01, {100, 20}, true},  {0x02, {140, 20}, true}, {0x03, {180, 20}, true},
+        {0x10, {10, 100}, true},  {0x20, {10, 105}, true}, {0x30, {10, 110}, true},
         {0x33, {180, 110}, true}, {0x00, {10, 20}, false}, {0x44, {10, 20}, false},
     };
     for (const Case& c : cases) {

@@ -171,8 +171,8 @@ TEST(PageStream, ABrokenStreamLeavesThePageAsItWas) {
     Bytes good;
     good.Add(ShapeBytes(kA)).Add(ShapeBytes(kB)).U8(0);
     std::vector<std::vector<uint8_t>> bad;
-    for (size_t cut : {size_t(0), size_t(1), size_t(30), ShapeBytes(kA).size() + 5,
-                       good.b.size() - 1}) {
+    for (size_t cut :
+         {size_t(0), size_t(1), size_t(30), ShapeBytes(kA).size() + 5, good.b.size() - 1}) {
         bad.emplace_back(good.b.begin(), good.b.begin() + cut);
     }
     // A texture path too long for a fill.
@@ -268,7 +268,8 @@ TEST(PageRender, ModesLeaveOutClocksAndHeldBackText) {
         TestObject* shape = AddObject(page, OBJ_SHAPE, CRect(0, 0, 10, 10));
         TestObject* back = AddObject(page, OBJ_BACK_IMAGE, CRect(0, 0, 10, 10));
         TestObject* hidden = AddObject(page, OBJ_SHAPE, CRect(300, 300, 310, 310));
-        for (TestObject* o : {text, clock, resident, shape, back, hidden}) o->SetFlags(OBJ_SELECTED);
+        for (TestObject* o : {text, clock, resident, shape, back, hidden})
+            o->SetFlags(OBJ_SELECTED);
         CRenderCanvas canvas(CSize(100, 100), CSize(10, 10));
         EXPECT_EQ(page.Render(canvas, c.mode), 1);
         EXPECT_EQ(text->draws, c.text) << "mode " << c.mode;

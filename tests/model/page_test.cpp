@@ -13,8 +13,10 @@ namespace {
 void BuildLayer(CPage& page, const std::string& pattern) {
     std::vector<std::pair<std::string, bool>> items;
     for (char ch : pattern) {
-        if (ch == '*') items.back().second = true;
-        else items.push_back({std::string(1, ch), false});
+        if (ch == '*')
+            items.back().second = true;
+        else
+            items.push_back({std::string(1, ch), false});
     }
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         TestObject* o = AddObject(page, OBJ_SHAPE, CRect(0, 0, 10, 10), it->first);
@@ -36,12 +38,12 @@ TEST(PageZOrder, ModesMoveSelectedObjectsPastTheirAnchor) {
         bool moved;
     };
     const Case cases[] = {
-        {ZORDER_FRONT, "A*BC*D", "ACBD", true},     {ZORDER_FRONT, "A*B*CD", "ABCD", false},
-        {ZORDER_FRONT, "AB*C*D*", "BCDA", true},    {ZORDER_BACK, "A*BC*D", "BDAC", true},
-        {ZORDER_BACK, "ABC*D*", "ABCD", false},     {ZORDER_FORWARD, "AB*CD*", "BADC", true},
-        {ZORDER_FORWARD, "A*BC", "ABC", false},     {ZORDER_FORWARD, "AB*C*", "BCA", true},
-        {ZORDER_BACKWARD, "A*BC*D", "BADC", true},  {ZORDER_BACKWARD, "AB*C*", "ABC", false},
-        {ZORDER_BACKWARD, "A*B*C", "CAB", true},    {ZORDER_FRONT, "ABCD", "ABCD", false},
+        {ZORDER_FRONT, "A*BC*D", "ACBD", true},    {ZORDER_FRONT, "A*B*CD", "ABCD", false},
+        {ZORDER_FRONT, "AB*C*D*", "BCDA", true},   {ZORDER_BACK, "A*BC*D", "BDAC", true},
+        {ZORDER_BACK, "ABC*D*", "ABCD", false},    {ZORDER_FORWARD, "AB*CD*", "BADC", true},
+        {ZORDER_FORWARD, "A*BC", "ABC", false},    {ZORDER_FORWARD, "AB*C*", "BCA", true},
+        {ZORDER_BACKWARD, "A*BC*D", "BADC", true}, {ZORDER_BACKWARD, "AB*C*", "ABC", false},
+        {ZORDER_BACKWARD, "A*B*C", "CAB", true},   {ZORDER_FRONT, "ABCD", "ABCD", false},
     };
     for (const Case& c : cases) {
         CPage page;

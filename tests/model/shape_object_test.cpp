@@ -66,7 +66,9 @@ std::vector<DWORD> Expected(const CRect& body, const Look& look, const CColorAtt
     const int t = look.thickness;
     const bool solid = solidRing || 2 * t >= body.Width() || 2 * t >= body.Height();
     switch (look.form) {
-        case 0: m.SetRect(body); break;
+        case 0:
+            m.SetRect(body);
+            break;
         case 1:
             if (solid) {
                 m.SetRect(body);
@@ -77,12 +79,17 @@ std::vector<DWORD> Expected(const CRect& body, const Look& look, const CColorAtt
                 m.SetRect(CRect(body.left, body.bottom - t, body.right, body.bottom));
             }
             break;
-        case 2: m.FillEllipse(body); break;
-        case 3:
-            if (solid) m.FillEllipse(body);
-            else m.FillEllipseRing(body, t);
+        case 2:
+            m.FillEllipse(body);
             break;
-        default: break;
+        case 3:
+            if (solid)
+                m.FillEllipse(body);
+            else
+                m.FillEllipseRing(body, t);
+            break;
+        default:
+            break;
     }
     PaintSurfaceBorderShadow(canvas, body, attr, fills, false);
     return Pixels(canvas);
@@ -107,10 +114,9 @@ TEST_F(ShapeDrawTest, FormsBordersAndShadowsPaintAsThePainterDoesOnTheShapeMask)
     const CColorAttr fills = Fills(0xFFFF0000, 0xC000FF00, 0x800000FF);
     const CRect body(30, 25, 90, 70);
     const Look looks[] = {
-        {0, 0, 0, 0, 0, 0, 0},  {0, 0, 3, 0, 0, 3, 5},  {0, 0, 3, 1, 2, 5, 6},
-        {1, 5, 2, 0, 0, 0, 0},  {1, 5, 2, 1, 3, 2, 4},  {2, 0, 0, 0, 0, 0, 0},
-        {2, 0, 4, 1, 4, 7, 8},  {3, 6, 2, 0, 0, 4, 3},  {3, 6, 0, 0, 5, 1, 9},
-        {7, 0, 3, 0, 0, 3, 5},
+        {0, 0, 0, 0, 0, 0, 0}, {0, 0, 3, 0, 0, 3, 5}, {0, 0, 3, 1, 2, 5, 6}, {1, 5, 2, 0, 0, 0, 0},
+        {1, 5, 2, 1, 3, 2, 4}, {2, 0, 0, 0, 0, 0, 0}, {2, 0, 4, 1, 4, 7, 8}, {3, 6, 2, 0, 0, 4, 3},
+        {3, 6, 0, 0, 5, 1, 9}, {7, 0, 3, 0, 0, 3, 5},
     };
     for (const Look& look : looks) {
         CPage page;
@@ -173,8 +179,8 @@ TEST_F(ShapeDrawTest, DrawnWhenOnlyTheShadowMeetsTheDirtyArea) {
         CRect dirty;
         bool drawn;
     };
-    const Case cases[] = {{{20, 38, 40, 40}, true}, {{20, 41, 40, 50}, false},
-                          {{41, 20, 60, 40}, false}};
+    const Case cases[] = {
+        {{20, 38, 40, 40}, true}, {{20, 41, 40, 50}, false}, {{41, 20, 60, 40}, false}};
     for (const Case& c : cases) {
         CRenderCanvas canvas(kCanvasSize, kMargin);
         canvas.GetImage(0).ClearDirtyRect();
@@ -219,7 +225,8 @@ protected:
 TEST_F(ShapeCommandTest, AttributeEditsWithinHalfASecondShareOneUndoStep) {
     CShapeObject* s = AddShape(page, CRect(0, 0, 20, 20), {0, 0, 0, 0, 0, 0, 0}, Fills(0, 0, 0));
     s->SetFlags(OBJ_SELECTED);
-    CShapeObject* other = AddShape(page, CRect(40, 0, 60, 20), {0, 0, 0, 0, 0, 0, 0}, Fills(0, 0, 0));
+    CShapeObject* other =
+        AddShape(page, CRect(40, 0, 60, 20), {0, 0, 0, 0, 0, 0, 0}, Fills(0, 0, 0));
     other->SetFlags(OBJ_SELECTED);
     page.DoObjectCommand(CMD_SHAPE_ATTR);
     EXPECT_EQ(context.undo.steps.size(), 1u) << "two shapes, one command, one step";
@@ -255,8 +262,8 @@ TEST_F(ShapeCommandTest, FillCommandRecordsOnlyWhenTheFillsDiffer) {
 
 TEST_F(ShapeCommandTest, FaceFillReachesEveryShapeAndFlagsOnlyRealChanges) {
     const ColorSet face = Flat(0xFFABCDEF);
-    CShapeObject* a = AddShape(page, CRect(0, 0, 20, 20), {0, 0, 0, 0, 0, 0, 0},
-                               Fills(0xFFABCDEF, 2, 3));
+    CShapeObject* a =
+        AddShape(page, CRect(0, 0, 20, 20), {0, 0, 0, 0, 0, 0, 0}, Fills(0xFFABCDEF, 2, 3));
     const int stamp = page.GetStampCounter();
     page.DoObjectCommand(CMD_FACE_FILL, PointerParam(&face));
     EXPECT_EQ(g_sysState.bObjectChanged.load(), 0);
