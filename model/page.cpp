@@ -241,18 +241,16 @@ void CPage::ResetMarks() const {
 }
 
 CPageObject* CPage::SelectTextAbove(CPageObject* reference) {
-    m_found = nullptr;
-    DoObjectCommand(CMD_TEXT_ABOVE, PointerParam(reference));
-    if (m_found && m_found != m_current) {
-        DoObjectCommand(CMD_DESELECT);
-        SetCurrentObject(m_found);
-    }
-    return m_found;
+    return SelectNearestText(CMD_TEXT_ABOVE, reference);
 }
 
 CPageObject* CPage::SelectTextBelow(CPageObject* reference) {
+    return SelectNearestText(CMD_TEXT_BELOW, reference);
+}
+
+CPageObject* CPage::SelectNearestText(int code, CPageObject* reference) {
     m_found = nullptr;
-    DoObjectCommand(CMD_TEXT_BELOW, PointerParam(reference));
+    DoObjectCommand(code, PointerParam(reference));
     if (m_found && m_found != m_current) {
         DoObjectCommand(CMD_DESELECT);
         SetCurrentObject(m_found);

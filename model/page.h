@@ -119,6 +119,8 @@ private:
     // made on the playout thread too).
     void ResetMarks() const;
     void TakeFreshStamp();
+    // Finds the nearest text above or below the reference and makes it current.
+    CPageObject* SelectNearestText(int code, CPageObject* reference);
     CObjectLayer* LayerHolding(const CPageObject* object);
 
     CPageArray* m_owner = nullptr;

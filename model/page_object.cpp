@@ -262,48 +262,36 @@ void CPageObject::ApplyTracking() {
     t.NormalizeRect();
     if (t.Width() < 4) t.right = t.left + 4;
     if (t.Height() < 4) t.bottom = t.top + 4;
-    Invalidate(m_bounds);
-    m_pos = t.TopLeft();
-    m_frame = CRect(CPoint(0, 0), t.Size());
-    RecalcBounds();
-    Invalidate(m_bounds);
+    Reshape(t.TopLeft(), CRect(CPoint(0, 0), t.Size()));
 }
+
+namespace {
+
+// How far an edge pair (lo, hi) moves to align with (refLo, refHi): 1 the low edges, 2 the
+// middles, 3 the high edges; any other choice does not move it.
+int AlignShift(int choice, int refLo, int refHi, int lo, int hi) {
+    switch (choice) {
+        case 1:
+            return refLo - lo;
+        case 2:
+            return (refLo + refHi) / 2 - (lo + hi) / 2;
+        case 3:
+            return refHi - hi;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
 
 void CPageObject::AlignTo(const AlignParam& param) {
     const CRect f = PageFrame();
     const CRect& r = param.reference;
-    CPoint p = m_pos;
-    switch (param.flags & 0xF) {
-        case 1:
-            p.x += r.left - f.left;
-            break;
-        case 2:
-            p.x += (r.left + r.right) / 2 - (f.left + f.right) / 2;
-            break;
-        case 3:
-            p.x += r.right - f.right;
-            break;
-        default:
-            break;
-    }
-    switch ((param.flags >> 4) & 0xF) {
-        case 1:
-            p.y += r.top - f.top;
-            break;
-        case 2:
-            p.y += (r.top + r.bottom) / 2 - (f.top + f.bottom) / 2;
-            break;
-        case 3:
-            p.y += r.bottom - f.bottom;
-            break;
-        default:
-            break;
-    }
+    const CPoint p =
+        m_pos + CPoint(AlignShift(param.flags & 0xF, r.left, r.right, f.left, f.right),
+                       AlignShift((param.flags >> 4) & 0xF, r.top, r.bottom, f.top, f.bottom));
     if (p == m_pos) return;
-    Invalidate(m_bounds);
-    m_pos = p;
-    RecalcBounds();
-    Invalidate(m_bounds);
+    Reshape(p, m_frame);
     g_sysState.bObjectChanged = 1;
 }
 
@@ -316,11 +304,16 @@ void CPageObject::TakeCurrentSize(int bits) {
     if (bits & SAME_WIDTH) f.right = f.left + current->GetFrame().Width();
     if (bits & SAME_HEIGHT) f.bottom = f.top + current->GetFrame().Height();
     if (f == m_frame) return;
+    Reshape(m_pos, f);
+    g_sysState.bObjectChanged = 1;
+}
+
+void CPageObject::Reshape(CPoint position, const CRect& frame) {
     Invalidate(m_bounds);
-    m_frame = f;
+    m_pos = position;
+    m_frame = frame;
     RecalcBounds();
     Invalidate(m_bounds);
-    g_sysState.bObjectChanged = 1;
 }
 
 void CPageObject::OfferAsFound(int code, const CPageObject* reference) {

@@ -122,6 +122,8 @@ public:
     static std::array<CRect, 8> HandleBoxes(const CRect& pageFrame);
 
 protected:
+    // New position and frame, repainting the old and the new bounds.
+    void Reshape(CPoint position, const CRect& frame);
     // The base part of CMD_APPLY_TRACK: take the tracking rectangle, at least 4 x 4.
     void ApplyTracking();
     // The base part of CMD_ALIGN.
