@@ -402,6 +402,71 @@ void CPage::EnsureMeasured() {
     m_measured = true;
 }
 
+int CPage::CheckExternalFiles(bool quiet) {
+    // A prompt may run a message loop that calls back in; one check per thread at a time.
+    thread_local bool running = false;
+    if (running) return 1;
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } guard(running);
+    bool all = true;
+    for (CObjectLayer& layer : m_layers) {
+        // Bottom-up; the object asked may delete itself, so the next one is taken first.
+        auto it = layer.end();
+        while (it != layer.begin()) {
+            const auto current = std::prev(it);
+            const bool last = current == layer.begin();
+            const auto next = last ? layer.end() : std::prev(current);
+            CPageObject* object = *current;
+            const int type = object->GetType();
+            if ((type == OBJ_IMAGE || type == OBJ_BACK_IMAGE) &&
+                object->ResolveMissingFile(quiet) == 0) {
+                all = false;
+                quiet = true;
+            }
+            if (last) break;
+            it = std::next(next);
+        }
+    }
+    return all ? 1 : 0;
+}
+
+bool CPage::HasAllExternalFiles() const {
+    for (const CObjectLayer& layer : m_layers) {
+        for (const CPageObject* object : layer) {
+            const int type = object->GetType();
+            if ((type == OBJ_IMAGE || type == OBJ_BACK_IMAGE) && !object->FileExists()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::string CPage::GetCaptionText() const {
+    std::string caption, line;
+    int lines = 0;
+    for (int l = 1; l < kLayerCount && lines < 2; ++l) {
+        const CObjectLayer& layer = m_layers[l];
+        for (auto it = layer.rbegin(); it != layer.rend() && lines < 2; ++it) {
+            if ((*it)->GetType() != OBJ_TEXT) continue;
+            for (char ch : (*it)->GetText()) {
+                if (ch != 0 && ch != '\r') {
+                    line += ch;
+                    continue;
+                }
+                if (line.empty()) continue;
+                caption += line + '\r';
+                line.clear();
+                if (++lines == 2) break;
+            }
+        }
+    }
+    return caption;
+}
+
 int CPage::LayerOfType(int type) {
     switch (type) {
         case OBJ_BACK_IMAGE:

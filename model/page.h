@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 
 #include "model/page_command.h"
 #include "model/page_effect.h"
@@ -100,8 +101,15 @@ public:
     CCharCell* GetRevealCursor() const { return m_revealCursor; }
     void SetRevealCursor(CCharCell* cell) { m_revealCursor = cell; }
 
+    // Files that pictures refer to. Prompts for missing files (quietly when asked, and
+    // for every object after the first left unresolved); nonzero when all resolved.
+    int CheckExternalFiles(bool quiet);
+    bool HasAllExternalFiles() const;
+
     // Playout.
     void EnsureMeasured();
+    // At most two CR-terminated lines from the text objects, bottom-up (the keypad display).
+    std::string GetCaptionText() const;
     bool IsMeasured() const { return m_measured; }
     bool IsPrepared() const { return m_prepared; }
     void SetPrepared(bool prepared) { m_prepared = prepared; }

@@ -395,6 +395,18 @@ void CPageObject::OnKeyDown(unsigned, unsigned, unsigned) {}
 
 void CPageObject::SetTransparency(int) {}
 
+int CPageObject::ResolveMissingFile(bool) {
+    return 1;
+}
+
+bool CPageObject::FileExists() const {
+    return true;
+}
+
+std::string CPageObject::GetText() const {
+    return {};
+}
+
 bool CPageObject::IsCurrent() const {
     return m_page && m_page->GetCurrentObject() == this;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "model/page_command.h"
 #include "platform/geometry.h"
@@ -86,6 +87,12 @@ public:
     virtual void OnChar(unsigned character, unsigned repeat, unsigned flags);
     virtual void OnKeyDown(unsigned key, unsigned repeat, unsigned flags);
     virtual void SetTransparency(int percent);
+    // Objects that show a file (pictures) answer for it; others have none to miss.
+    // Asks for a missing file unless quiet; 0 tells the caller to ask nothing more.
+    virtual int ResolveMissingFile(bool quiet);
+    virtual bool FileExists() const;
+    // The text as code page 949 bytes ending with a byte 0; empty for objects without text.
+    virtual std::string GetText() const;
 
     bool TestFlags(int bits) const { return (m_flags & bits) != 0; }
     int GetFlags() const { return m_flags; }

@@ -222,3 +222,105 @@ TEST(PageMeasure, MeasuringAfterLoadingIsNoChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture whose file check answers as scripted; it can delete itself when asked.
+class PictureStub : public TestObject {
+public:
+    PictureStub(CPage* page, int type, std::string name, std::vector<std::string>* log, int answer,
+                bool exists = true, bool deleteWhenAsked = false)
+        : TestObject(page, type, std::move(name), log),
+          m_answer(answer),
+          m_exists(exists),
+          m_delete(deleteWhenAsked) {}
+    int ResolveMissingFile(bool quiet) override {
+        m_log->push_back(Name() + (quiet ? " quiet" : " ask"));
+        if (m_delete) {
+            Delete();
+            return 1;
+        }
+        if (m_reenter) EXPECT_EQ(GetPage()->CheckExternalFiles(false), 1);
+        return m_answer;
+    }
+    bool FileExists() const override { return m_exists; }
+    bool m_reenter = false;
+    std::vector<std::string>* m_log = nullptr;
+
+private:
+    int m_answer;
+    bool m_exists;
+    bool m_delete;
+};
+
+class TextStub : public TestObject {
+public:
+    TextStub(CPage* page, std::string text) : TestObject(page, OBJ_TEXT), m_text(std::move(text)) {}
+    std::string GetText() const override { return m_text + '\0'; }
+
+private:
+    std::string m_text;
+};
+
+PictureStub* AddPicture(CPage& page, int type, const std::string& name,
+                        std::vector<std::string>& log, int answer, bool exists = true,
+                        bool deleteWhenAsked = false) {
+    auto* p = new PictureStub(&page, type, name, &log, answer, exists, deleteWhenAsked);
+    p->m_log = &log;
+    page.InsertObject(p);
+    return p;
+}
+
+TEST(PageFiles, OneRefusalMakesTheRestQuiet) {
+    std::vector<std::string> log;
+    CPage page;
+    AddPicture(page, OBJ_IMAGE, "top", log, 1);
+    AddPicture(page, OBJ_IMAGE, "gone", log, 1, true, true);
+    AddPicture(page, OBJ_IMAGE, "refused", log, 0);
+    AddPicture(page, OBJ_IMAGE, "first", log, 1);
+    AddPicture(page, OBJ_BACK_IMAGE, "back", log, 1);
+    AddObject(page, OBJ_SHAPE, CRect(0, 0, 5, 5), "shape", &log);
+    EXPECT_EQ(page.CheckExternalFiles(false), 0);
+    const std::vector<std::string> expected = {"back ask", "first ask", "refused ask", "gone quiet",
+                                               "top quiet"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(page.CountObjectsOfType(OBJ_IMAGE), 3) << "the deleted picture left the page";
+
+    log.clear();
+    CPage fine;
+    PictureStub* p = AddPicture(fine, OBJ_IMAGE, "p", log, 1);
+    p->m_reenter = true;  // a call from inside a prompt answers 1 at once
+    EXPECT_EQ(fine.CheckExternalFiles(false), 1);
+    EXPECT_EQ(log, std::vector<std::string>{"p ask"});
+}
+
+TEST(PageFiles, AllFilesExistOnlyWhenEveryPictureFindsItsFile) {
+    std::vector<std::string> log;
+    CPage page;
+    AddPicture(page, OBJ_BACK_IMAGE, "back", log, 1, true);
+    EXPECT_TRUE(page.HasAllExternalFiles());
+    AddPicture(page, OBJ_IMAGE, "missing", log, 1, false);
+    EXPECT_FALSE(page.HasAllExternalFiles());
+}
+
+TEST(PageCaption, TwoLinesFromTheBottomMostTexts) {
+    struct Case {
+        std::vector<std::string> texts;  // bottom first
+        std::string caption;
+    };
+    const Case cases[] = {
+        {{"First\rSecond\rThird", "Other"}, "First\rSecond\r"},
+        {{"One", "Two", "Three"}, "One\rTwo\r"},
+        {{"\r\rA\r\r"}, "A\r"},
+        {{"", "B"}, "B\r"},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        CPage page;
+        for (const std::string& t : c.texts) page.InsertObject(new TextStub(&page, t));
+        AddObject(page, OBJ_SHAPE, CRect(0, 0, 5, 5));
+        EXPECT_EQ(page.GetCaptionText(), c.caption);
+    }
+}
+
+}  // namespace
