@@ -274,10 +274,11 @@ PictureStub* AddPicture(CPage& page, int type, const std::string& name,
 TEST(PageFiles, OneRefusalMakesTheRestQuiet) {
     std::vector<std::string> log;
     CPage page;
-    AddPicture(page, OBJ_IMAGE, "top", log, 1);
-    AddPicture(page, OBJ_IMAGE, "gone", log, 1, true, true);
-    AddPicture(page, OBJ_IMAGE, "refused", log, 0);
+    // Each goes on top of its layer: "first" lies lowest.
     AddPicture(page, OBJ_IMAGE, "first", log, 1);
+    AddPicture(page, OBJ_IMAGE, "refused", log, 0);
+    AddPicture(page, OBJ_IMAGE, "gone", log, 1, true, true);
+    AddPicture(page, OBJ_IMAGE, "top", log, 1);
     AddPicture(page, OBJ_BACK_IMAGE, "back", log, 1);
     AddObject(page, OBJ_SHAPE, CRect(0, 0, 5, 5), "shape", &log);
     EXPECT_EQ(page.CheckExternalFiles(false), 0);
