@@ -1,6 +1,6 @@
 // The small interfaces through which the model calls back into the editor: the view that
 // shows a page, the painter of selection marks, the undo manager of the active document,
-// the application context, prompts, key state and the settings the model reads. The model
+// the application context, prompts and key state. Settings come from g_options. The model
 // never includes Qt; app/ implements these, tests use doubles.
 #pragma once
 
@@ -98,19 +98,6 @@ public:
     virtual bool CtrlDown() const = 0;
 };
 
-// The settings the model reads (copied from the settings object by the editor).
-struct ModelSettings {
-    bool softenFont = false;
-    bool updateAllPages = false;
-    bool autoBackup = false;
-    bool playMixAnimations = false;
-    std::string imageFolder;
-    std::string backgroundFolder;
-    std::string textureFolder;
-    std::string textFolder;
-    std::string documentFolder;
-};
-
 // The application context as the model sees it. Every member may answer null.
 class IAppContext {
 public:
@@ -120,7 +107,6 @@ public:
     virtual IPageView* ActiveView() = 0;
     virtual IUserPrompt* Prompt() = 0;
     virtual IKeyState* Keys() = 0;
-    virtual const ModelSettings& Settings() const = 0;
 };
 
 // The context the model calls; null (no editor) until the editor installs one.

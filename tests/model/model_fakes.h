@@ -59,12 +59,10 @@ public:
     IPageView* ActiveView() override { return activeView; }
     IUserPrompt* Prompt() override { return nullptr; }
     IKeyState* Keys() override { return nullptr; }
-    const ModelSettings& Settings() const override { return settings; }
 
     bool hasDocument = true;
     FakeUndo undo;
     IPageView* activeView = nullptr;
-    ModelSettings settings;
 };
 
 class RecordingPainter : public IMarkPainter {

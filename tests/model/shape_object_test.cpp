@@ -11,7 +11,7 @@
 #include "model_fakes.h"
 #include "render/object_painter.h"
 #include "render/render_canvas.h"
-#include "render/render_settings.h"
+#include "devices/options.h"
 
 namespace {
 
@@ -105,9 +105,9 @@ class ShapeDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetFrameGeometry(720, 486, 0);
-        SetSoftenFontSetting(true);  // a shape's body is never softened
+        g_options.SoftenFont = 1;  // a shape's body is never softened
     }
-    void TearDown() override { SetSoftenFontSetting(false); }
+    void TearDown() override { g_options.SoftenFont = 0; }
 };
 
 TEST_F(ShapeDrawTest, FormsBordersAndShadowsPaintAsThePainterDoesOnTheShapeMask) {
@@ -127,7 +127,7 @@ TEST_F(ShapeDrawTest, FormsBordersAndShadowsPaintAsThePainterDoesOnTheShapeMask)
 }
 
 TEST_F(ShapeDrawTest, FlatHardShapeHasExactFaceBorderAndShadowPixels) {
-    SetSoftenFontSetting(false);  // no smoothing of the grown border either
+    g_options.SoftenFont = 0;  // no smoothing of the grown border either
     const CColorAttr fills = Fills(0xFFFF0000, 0xFF00FF00, 0xFF0000FF);
     CPage page;
     // Border 2 (hard), shadow 4 down-right, density 0.
