@@ -71,6 +71,7 @@ TEST(PageArray, ReadingAtAnIndexPutsTheFilePagesThere) {
     FillArray(pages, 3);
     platform::MemoryStream stream(bytes);
     platform::FwArchive in(stream, platform::FwArchive::load);
+    in.SetVersion(13);
     pages.ReadPages(1, in);
     EXPECT_EQ(Holds(pages), (std::vector<int>{0, 20, 21, 1, 2}));
     EXPECT_EQ(pages[1]->GetOwner(), &pages);
@@ -97,6 +98,7 @@ TEST(PageArray, ABadFileInsertsNothing) {
         FillArray(pages, 2);
         platform::MemoryStream stream(b);
         platform::FwArchive in(stream, platform::FwArchive::load);
+        in.SetVersion(13);
         EXPECT_THROW(pages.Serialize(in), platform::ArchiveException);
         EXPECT_EQ(Holds(pages), (std::vector<int>{0, 1}));
     }

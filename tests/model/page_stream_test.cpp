@@ -218,9 +218,11 @@ TEST(PageRecord, EffectThumbnailAndObjectsInThatOrder) {
     EXPECT_TRUE(std::equal(head.b.begin(), head.b.end(), bytes.begin()));
     EXPECT_TRUE(std::equal(tail.b.begin(), tail.b.end(), bytes.end() - tail.b.size()));
 
-    // A version-2 record has no thumbnail.
+    // A version-2 record has no thumbnail, and its objects carry one more rectangle.
+    std::vector<uint8_t> oldShape = ShapeBytes(kA);
+    oldShape.insert(oldShape.begin() + 25, 16, 0);
     Bytes v2;
-    v2.Add(head.b).Add(tail.b);
+    v2.Add(head.b).Add(oldShape).U8(0);
     platform::MemoryStream in2(v2.b);
     platform::FwArchive ar2(in2, platform::FwArchive::load);
     ar2.SetVersion(2);
