@@ -228,7 +228,8 @@ TEST(PageRecord, EffectThumbnailAndObjectsInThatOrder) {
     ar2.SetVersion(2);
     CPage old;
     old.Serialize(ar2);
-    EXPECT_TRUE(old.GetEffect().Equals(e));
+    const CPageEffect upgraded{PAGE_CRAWL, 5, 50, 45, 9, 10, 3};
+    EXPECT_TRUE(old.GetEffect().Equals(upgraded));
     EXPECT_EQ(old.GetLayer(1).size(), 1u);
     EXPECT_EQ(in2.Remaining(), 0u);
 }
