@@ -26,6 +26,7 @@ std::unique_ptr<CPage> ShapePage(int n) {
         border.angle = 30;
         shadow.color1 = shadow.color2 = 0x80000000;
         s->GetColorAttr().SetAll(face, border, shadow);
+        s->SetFlags(OBJ_PLACED);
         page->InsertObject(s);
     }
     return page;
