@@ -260,17 +260,20 @@ CPageObject* CPage::SelectNearestText(int code, CPageObject* reference) {
 
 void CPage::DuplicateSelected() {
     ResetMarks();
+    CPageObject* newCurrent = nullptr;
     for (CObjectLayer& layer : m_layers) {
         const auto head = layer.begin();
         for (CPageObject* object : Snapshot(layer)) {
             if (!object->TestFlags(OBJ_SELECTED)) continue;
-            const bool wasCurrent = object == m_current;
             CPageObject* copy = object->Duplicate();
             layer.insert(head, copy);
-            if (wasCurrent) SetCurrentObject(copy);
+            if (object == m_current) newCurrent = copy;
             MarkChanged();
         }
     }
+    // Only now: the old current object may delete itself (an empty one), and the walk
+    // above must not lose its place.
+    if (newCurrent) SetCurrentObject(newCurrent);
 }
 
 void CPage::GroupSelected() {

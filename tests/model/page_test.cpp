@@ -325,3 +325,20 @@ TEST(PageCaption, TwoLinesFromTheBottomMostTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PageDuplicate, AnEmptyCurrentObjectAtTheTopIsDuplicatedSafely) {
+    CPage page;
+    BuildLayer(page, "AB*");
+    auto* empty = new TestObject(&page, OBJ_SHAPE, "E");
+    page.InsertObject(empty);  // the head of the layer
+    empty->SetFlags(OBJ_SELECTED);
+    page.SetCurrentObject(empty);
+    page.DuplicateSelected();
+    // The empty source went when its copy became current; the copies lie on top.
+    EXPECT_EQ(Joined(LayerNames(page, 1)), "E'B'AB");
+    EXPECT_EQ(static_cast<TestObject*>(page.GetCurrentObject())->Name(), "E'");
+}
+
+}  // namespace
