@@ -14,6 +14,7 @@ public:
         Read,       // existing file, read only
         ReadWrite,  // existing file
         Create,     // create or truncate, read and write
+        CreateNew,  // create, read and write; fails when the file exists
     };
     File() = default;
     File(const std::filesystem::path& path, Mode mode) { Open(path, mode); }

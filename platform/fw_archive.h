@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -163,6 +164,7 @@ private:
     // loading: number -> class or object
     std::map<uint32_t, const FwClassInfo*> m_loadClasses;
     std::map<uint32_t, std::shared_ptr<FwObject>> m_loadObjects;
+    std::set<uint32_t> m_loadingObjects;  // numbers whose data is being read
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // frees its locks.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace platform {
@@ -23,6 +24,8 @@ public:
 
     // True when some process other than this one holds the name (does not take it).
     static bool IsHeldElsewhere(const std::string& name);
+    // The lock file of a name: RuntimeDir() / the name with unsafe bytes as %XX, ".lock".
+    static std::filesystem::path LockFilePath(const std::string& name);
 
 private:
     std::string m_name;

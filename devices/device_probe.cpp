@@ -1,0 +1,40 @@
+#include "devices/device_probe.h"
+
+#include "devices/null_frame_buffer.h"
+
+std::vector<DeviceProbeEntry> DefaultDeviceProbe() {
+    return {
+        {kDeviceKindOverlay, "CTrimova", nullptr, true},
+        {kDeviceKindDigiMix, "CDigiMix", nullptr, false},
+        {kDeviceKindNtv2, "CNtv2", nullptr, false},
+    };
+}
+
+ProbedDevice ProbeOutputDevice(const std::vector<DeviceProbeEntry>& probe, int board) {
+    for (const DeviceProbeEntry& entry : probe) {
+        if (!entry.create) continue;
+        std::unique_ptr<CFrameBuffer> device = entry.create();
+        if (device && device->Open(entry.onChosenBoard ? board : 0, 0))
+            return {std::move(device), entry.kind};
+    }
+    auto null = std::make_unique<CNullFrameBuffer>();
+    null->Open(0, 0);
+    return {std::move(null), kDeviceKindNull};
+}
+
+std::unique_ptr<CFrameBuffer> OpenPreviewDevice(const std::vector<DeviceProbeEntry>& probe,
+                                                int previewBoard) {
+    for (const DeviceProbeEntry& entry : probe) {
+        if (entry.kind != kDeviceKindOverlay || !entry.create) continue;
+        std::unique_ptr<CFrameBuffer> device = entry.create();
+        if (device && device->Open(previewBoard, 0)) return device;
+        CloseDevice(device);
+    }
+    return nullptr;
+}
+
+void CloseDevice(std::unique_ptr<CFrameBuffer>& device) {
+    if (!device) return;
+    device->Close();
+    device.reset();
+}

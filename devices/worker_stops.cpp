@@ -1,0 +1,48 @@
+#include "devices/worker_stops.h"
+
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct WorkerStop {
+    const void* owner;
+    std::function<void()> stopAndJoin;
+};
+
+std::mutex& RegistryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<WorkerStop>& Registry() {
+    static std::vector<WorkerStop> registry;
+    return registry;
+}
+
+}  // namespace
+
+void RegisterWorkerStop(const void* owner, std::function<void()> stopAndJoin) {
+    std::lock_guard lock(RegistryMutex());
+    Registry().push_back({owner, std::move(stopAndJoin)});
+}
+
+void UnregisterWorkerStop(const void* owner) {
+    std::lock_guard lock(RegistryMutex());
+    std::erase_if(Registry(), [owner](const WorkerStop& w) { return w.owner == owner; });
+}
+
+void StopAllWorkers() {
+    // Stops run outside the lock: a worker may unregister itself while it ends.
+    for (;;) {
+        WorkerStop last;
+        {
+            std::lock_guard lock(RegistryMutex());
+            if (Registry().empty()) return;
+            last = std::move(Registry().back());
+            Registry().pop_back();
+        }
+        if (last.stopAndJoin) last.stopAndJoin();
+    }
+}

@@ -1,0 +1,156 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+#include <utility>
+
+#include "platform/file_exception.h"
+
+namespace platform {
+
+namespace {
+
+[[noreturn]] void ThrowErrno(int err, const std::filesystem::path& path) {
+    throw FileException(FileException::CauseFromErrno(err), err, path.string());
+}
+
+}  // namespace
+
+File::~File() {
+    Close();
+}
+
+File::File(File&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_path = std::move(other.m_path);
+    }
+    return *this;
+}
+
+void File::Open(const std::filesystem::path& path, Mode mode) {
+    Close();
+    int flags = O_CLOEXEC;
+    switch (mode) {
+        case Mode::Read:
+            flags |= O_RDONLY;
+            break;
+        case Mode::ReadWrite:
+            flags |= O_RDWR;
+            break;
+        case Mode::Create:
+            flags |= O_RDWR | O_CREAT | O_TRUNC;
+            break;
+        case Mode::CreateNew:
+            flags |= O_RDWR | O_CREAT | O_EXCL;
+            break;
+    }
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) ThrowErrno(errno, path);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        // A folder is not a file, as on Windows.
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        ThrowErrno(err, path);
+    }
+    m_fd = fd;
+    m_path = path;
+}
+
+void File::Close() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+size_t File::Read(void* dst, size_t n) {
+    if (m_fd < 0) ThrowErrno(EBADF, m_path);
+    size_t done = 0;
+    auto* out = static_cast<uint8_t*>(dst);
+    while (done < n) {
+        const ssize_t got = ::read(m_fd, out + done, n - done);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno, m_path);
+        }
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+void File::Write(const void* src, size_t n) {
+    if (m_fd < 0) ThrowErrno(EBADF, m_path);
+    size_t done = 0;
+    const auto* in = static_cast<const uint8_t*>(src);
+    while (done < n) {
+        const ssize_t put = ::write(m_fd, in + done, n - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno, m_path);
+        }
+        if (put == 0) ThrowErrno(ENOSPC, m_path);
+        done += static_cast<size_t>(put);
+    }
+}
+
+uint64_t File::Tell() const {
+    if (m_fd < 0) ThrowErrno(EBADF, m_path);
+    const off_t pos = ::lseek(m_fd, 0, SEEK_CUR);
+    if (pos < 0) ThrowErrno(errno, m_path);
+    return static_cast<uint64_t>(pos);
+}
+
+void File::Seek(uint64_t pos) {
+    if (m_fd < 0) ThrowErrno(EBADF, m_path);
+    if (pos > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
+        throw FileException(FileException::badSeek, EINVAL, m_path.string());
+    if (::lseek(m_fd, static_cast<off_t>(pos), SEEK_SET) < 0) {
+        const int err = errno;
+        throw FileException(FileException::badSeek, err, m_path.string());
+    }
+}
+
+uint64_t File::Size() const {
+    if (m_fd < 0) ThrowErrno(EBADF, m_path);
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) ThrowErrno(errno, m_path);
+    return static_cast<uint64_t>(st.st_size);
+}
+
+void File::Sync() {
+    if (m_fd < 0) ThrowErrno(EBADF, m_path);
+    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS) ThrowErrno(errno, m_path);
+}
+
+void File::Truncate(uint64_t size) {
+    if (m_fd < 0) ThrowErrno(EBADF, m_path);
+    if (size > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
+        throw FileException(FileException::diskFull, EFBIG, m_path.string());
+    if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) ThrowErrno(errno, m_path);
+}
+
+std::vector<uint8_t> File::ReadAll(const std::filesystem::path& path) {
+    File file(path, Mode::Read);
+    const uint64_t size = file.Size();
+    if (size > std::vector<uint8_t>().max_size())
+        throw FileException(FileException::generic, EFBIG, path.string());
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    bytes.resize(file.Read(bytes.data(), bytes.size()));  // a file shrinking meanwhile
+    return bytes;
+}
+
+}  // namespace platform

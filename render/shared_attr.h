@@ -1,0 +1,72 @@
+// Attribute values that character cells share by reference count.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+namespace platform {
+class FwArchive;
+}
+
+class CSharedAttr {
+public:
+    CSharedAttr() = default;
+    // A copy is a new instance: it is neither referenced nor written yet.
+    CSharedAttr(const CSharedAttr&) {}
+    CSharedAttr& operator=(const CSharedAttr&) { return *this; }
+    virtual ~CSharedAttr() = default;
+
+    virtual void Serialize(platform::FwArchive& ar) {}
+
+    void AddRef() { ++m_nRefCount; }
+    // Deletes the instance when the last reference goes; it must live on the heap.
+    void Release() {
+        if (m_nRefCount-- == 1) delete this;
+    }
+    int32_t GetRefCount() const { return m_nRefCount; }
+
+    // Index in the stream being written, plus 1; 0 while not yet written.
+    int32_t GetSaveMark() const { return m_nSaveMark; }
+    void SetSaveMark(int32_t mark) { m_nSaveMark = mark; }
+    // The copy made of this instance in the current clone batch, which shares the mark's
+    // lifetime: both are forgotten together.
+    CSharedAttr* GetCloneCopy() const { return m_pCloneCopy; }
+    void SetCloneCopy(CSharedAttr* copy) { m_pCloneCopy = copy; }
+    void ResetSaveMark() {
+        m_nSaveMark = 0;
+        m_pCloneCopy = nullptr;
+    }
+
+private:
+    int32_t m_nRefCount = 0;
+    int32_t m_nSaveMark = 0;
+    CSharedAttr* m_pCloneCopy = nullptr;
+};
+
+// Holds one reference to a shared attribute (AddRef on taking, Release on letting go).
+template <class T>
+class AttrRef {
+public:
+    AttrRef() = default;
+    explicit AttrRef(T* p) : m_p(p) {
+        if (m_p) m_p->AddRef();
+    }
+    AttrRef(const AttrRef& o) : AttrRef(o.m_p) {}
+    AttrRef(AttrRef&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
+    AttrRef& operator=(AttrRef o) noexcept {
+        std::swap(m_p, o.m_p);
+        return *this;
+    }
+    ~AttrRef() {
+        if (m_p) m_p->Release();
+    }
+
+    T* get() const { return m_p; }
+    T* operator->() const { return m_p; }
+    T& operator*() const { return *m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+    void reset(T* p = nullptr) { *this = AttrRef(p); }
+
+private:
+    T* m_p = nullptr;
+};
