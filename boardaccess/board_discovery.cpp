@@ -42,7 +42,9 @@ private:
 
 }  // namespace
 
-int IsWindowsNT() { return drv::IsWindowsNT() ? 1 : 0; }
+int IsWindowsNT() {
+    return drv::IsWindowsNT() ? 1 : 0;
+}
 
 int CountDeviceInterfaces(const drv::Guid& guid, int* error) {
     DeviceInfoSet set(guid);

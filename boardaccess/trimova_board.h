@@ -212,7 +212,9 @@ private:
     void AfterIdentify();
     void Line(int value);
     int LineIn();
-    int Transfer(std::initializer_list<int> bytes) { return TransferBytes(bytes.begin(), bytes.size()); }
+    int Transfer(std::initializer_list<int> bytes) {
+        return TransferBytes(bytes.begin(), bytes.size());
+    }
     int TransferBytes(const int* bytes, size_t count);
     int LoadGainTable(int gain);
     int LockProbe();

@@ -10,8 +10,8 @@ namespace {
 
 // The counter frequency, queried once for the module.
 int64_t CounterFrequency() {
-    static const int64_t frequency = std::chrono::steady_clock::period::den /
-                                     std::chrono::steady_clock::period::num;
+    static const int64_t frequency =
+        std::chrono::steady_clock::period::den / std::chrono::steady_clock::period::num;
     return frequency;
 }
 
@@ -106,7 +106,9 @@ int CTrimovaBoard::IicReadByte() {
     return v;
 }
 
-void CTrimovaBoard::IicNack() { IicSendOne(); }
+void CTrimovaBoard::IicNack() {
+    IicSendOne();
+}
 
 bool CTrimovaBoard::TakeIicFailure() {
     bool failed = m_bIicFailed;
@@ -187,7 +189,9 @@ int CTrimovaBoard::IicWrite88(int reg, int value) {
     return Transfer({0x88, reg & 0xFF, value & 0xFF});
 }
 
-int CTrimovaBoard::IicWrite88Tcg81(int reg, int value) { return IicWrite88(reg, value); }
+int CTrimovaBoard::IicWrite88Tcg81(int reg, int value) {
+    return IicWrite88(reg, value);
+}
 
 int CTrimovaBoard::IicWrite4A(int reg, int value) {
     return Transfer({0x4A, reg & 0xFF, value & 0xFF});
@@ -197,14 +201,17 @@ int CTrimovaBoard::IicWrite42(int reg, int value) {
     return Transfer({0x42, reg & 0xFF, value & 0xFF});
 }
 
-int CTrimovaBoard::WriteB0Page2Reg7(int value) { return IicWriteB0(2, 7, value); }
+int CTrimovaBoard::WriteB0Page2Reg7(int value) {
+    return IicWriteB0(2, 7, value);
+}
 
 int CTrimovaBoard::ReadBoardReg(int index) {
     return m_port ? m_port->Read8(static_cast<uint32_t>(index & 0xFF) * 4) : 0;
 }
 
 void CTrimovaBoard::WriteBoardReg(int index, int value) {
-    if (m_port) m_port->Write8(static_cast<uint32_t>(index & 0xFF) * 4, static_cast<uint8_t>(value));
+    if (m_port)
+        m_port->Write8(static_cast<uint32_t>(index & 0xFF) * 4, static_cast<uint8_t>(value));
 }
 
 void CTrimovaBoard::SetModeByte(int value) {

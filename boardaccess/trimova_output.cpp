@@ -59,8 +59,8 @@ int CTrimovaBoard::StartOutput(int mode) {
 
 void CTrimovaBoard::StopOutput() {
     if (!m_bRunning) return;
-    drv::DeviceIoControl(m_hDevice, m_bNT ? drv::kIoctlStopOutput : drv::kVxdStopOutput, nullptr,
-                         0, nullptr, 0, nullptr);
+    drv::DeviceIoControl(m_hDevice, m_bNT ? drv::kIoctlStopOutput : drv::kVxdStopOutput, nullptr, 0,
+                         nullptr, 0, nullptr);
     if (!m_bHD) IicWrite4E(8, EepromRead(40) & 0x7F);
     m_bRunning = 0;
     // Wakes a thread blocked in WaitVSync, which then sees that output stopped.
@@ -72,7 +72,9 @@ int CTrimovaBoard::WaitVSync() {
     return m_bRunning;
 }
 
-void CTrimovaBoard::ResetVSyncEvent() { drv::ResetEvent(m_hVSyncEvent); }
+void CTrimovaBoard::ResetVSyncEvent() {
+    drv::ResetEvent(m_hVSyncEvent);
+}
 
 uint32_t CTrimovaBoard::ReadStatus() {
     if (!m_bNT) return m_pStatusWord ? *m_pStatusWord : 0;
@@ -103,14 +105,19 @@ void CTrimovaBoard::SetDisplayStart(int x, int y) {
     m_port->Write8(52, a & 0xFF);
     m_port->Write8(48, (a >> 8) & 0xFF);
     uint8_t b108 = m_port->Read8(108);
-    m_port->Write8(108, static_cast<uint8_t>((b108 & 0xF2) | ((a >> 16) & 1) | ((a >> 17) & 3) << 2));
+    m_port->Write8(108,
+                   static_cast<uint8_t>((b108 & 0xF2) | ((a >> 16) & 1) | ((a >> 17) & 3) << 2));
     uint8_t b116 = m_port->Read8(116);
     m_port->Write8(116, static_cast<uint8_t>((b116 & ~0x18) | ((a >> 19) & 3) << 3));
 }
 
-int CTrimovaBoard::IsBlitterIdle() { return m_port && !(m_port->Read8(kStatusReg) & 1); }
+int CTrimovaBoard::IsBlitterIdle() {
+    return m_port && !(m_port->Read8(kStatusReg) & 1);
+}
 
-int CTrimovaBoard::IsDmaIdle() { return m_port && !(m_port->Read8(kStatusReg) & 2); }
+int CTrimovaBoard::IsDmaIdle() {
+    return m_port && !(m_port->Read8(kStatusReg) & 2);
+}
 
 bool CTrimovaBoard::WaitIdle(int statusBit) {
     if (!m_port) return false;

@@ -4,11 +4,15 @@
 #include "boardaccess/trimova_board.h"
 
 namespace {
-bool IsTcg(int type) { return type == TRIMOVA_TCG80 || type == TRIMOVA_TCG81; }
+bool IsTcg(int type) {
+    return type == TRIMOVA_TCG80 || type == TRIMOVA_TCG81;
+}
 }  // namespace
 
 // Inputs 0 and 1 share one set of per-input bytes on revision-4 boards, 2 and 3 the other.
-int CTrimovaBoard::InputIsFirstPair() { return GetInputMode() <= 1; }
+int CTrimovaBoard::InputIsFirstPair() {
+    return GetInputMode() <= 1;
+}
 
 int CTrimovaBoard::GetInputMode() {
     if (m_nBoardType == TRIMOVA_ANALOG) {
@@ -16,9 +20,12 @@ int CTrimovaBoard::GetInputMode() {
         if (!m_bExtended) return (b >> 1) & 1;
         if (!(b & 1)) return 0;
         switch (EepromRead(32) & 0x30) {
-            case 0x00: return 1;
-            case 0x20: return 2;
-            default: return 3;
+            case 0x00:
+                return 1;
+            case 0x20:
+                return 2;
+            default:
+                return 3;
         }
     }
     if (IsTcg(m_nBoardType)) return EepromRead(34) == 1 ? 1 : 0;
@@ -26,10 +33,8 @@ int CTrimovaBoard::GetInputMode() {
 }
 
 int CTrimovaBoard::SetInputMode(int m) {
-    if (m_nBoardType == TRIMOVA_TCG80)
-        return IicWrite4A(2, m ? 198 : 195) & EepromWrite(34, m);
-    if (m_nBoardType == TRIMOVA_TCG81)
-        return IicWrite42(2, m ? 214 : 192) & EepromWrite(34, m);
+    if (m_nBoardType == TRIMOVA_TCG80) return IicWrite4A(2, m ? 198 : 195) & EepromWrite(34, m);
+    if (m_nBoardType == TRIMOVA_TCG81) return IicWrite42(2, m ? 214 : 192) & EepromWrite(34, m);
     if (m_nBoardType != TRIMOVA_ANALOG) return 1;
     if (!m_bExtended) {
         int b = (EepromRead(34) & 0xFD) | m * 2;
@@ -80,7 +85,9 @@ void CTrimovaBoard::SaveSyncState() {
     m_nSavedFlatKey = GetFlatKeyValue();
 }
 
-int CTrimovaBoard::GetKeyMode() { return EepromRead(42) & 0xF0; }
+int CTrimovaBoard::GetKeyMode() {
+    return EepromRead(42) & 0xF0;
+}
 
 int CTrimovaBoard::SetKeyMode(int code) {
     int b = EepromRead(34);
@@ -140,7 +147,9 @@ int CTrimovaBoard::SetGenlockMode(int m) {
     return ok & EepromWrite(20, m);
 }
 
-int CTrimovaBoard::GetVideoGain() { return EepromRead(31); }
+int CTrimovaBoard::GetVideoGain() {
+    return EepromRead(31);
+}
 
 int CTrimovaBoard::LoadGainTable(int gain) {
     // One transfer: page 0 from register 0, 256 entries of three components.
@@ -168,9 +177,13 @@ int CTrimovaBoard::SetHPhase(int v) {
     return ok;
 }
 
-int CTrimovaBoard::GetScPhase() { return EepromRead(28); }
+int CTrimovaBoard::GetScPhase() {
+    return EepromRead(28);
+}
 
-int CTrimovaBoard::SetScPhase(int v) { return IicWriteB0(2, 12, v) & EepromWrite(28, v); }
+int CTrimovaBoard::SetScPhase(int v) {
+    return IicWriteB0(2, 12, v) & EepromWrite(28, v);
+}
 
 int CTrimovaBoard::GetKeyDelay() {
     if (m_nBoardType != TRIMOVA_ANALOG) return EepromRead(39);
@@ -196,27 +209,35 @@ int CTrimovaBoard::SetKeyColor(int r, int g, int b) {
            IicWrite4E(7, b) & EepromWrite(39, b);
 }
 
-int CTrimovaBoard::GetFlatKeyValue() { return EepromRead(36) & 0x0F; }
+int CTrimovaBoard::GetFlatKeyValue() {
+    return EepromRead(36) & 0x0F;
+}
 
 int CTrimovaBoard::SetFlatKeyValue(int v) {
     int b = (EepromRead(36) & 0xF0) | (v & 0x0F);
     return IicWrite4E(4, b) & EepromWrite(36, b);
 }
 
-int CTrimovaBoard::GetKeyModeLow() { return EepromRead(42) & 0x0F; }
+int CTrimovaBoard::GetKeyModeLow() {
+    return EepromRead(42) & 0x0F;
+}
 
 int CTrimovaBoard::SetKeyModeLow(int v) {
     int b = (EepromRead(42) & 0xF0) | (v & 0x0F);
     return IicWrite4E(10, b) & EepromWrite(42, b);
 }
 
-int CTrimovaBoard::GetDigitalColor() { return EepromRead(232); }
+int CTrimovaBoard::GetDigitalColor() {
+    return EepromRead(232);
+}
 
 int CTrimovaBoard::SetDigitalColor(int v) {
     return Write4EOnBus(TRIMOVA_SECOND_BUS, 3, v) & EepromWrite(232, v);
 }
 
-int CTrimovaBoard::GetDigitalClock() { return EepromRead(233); }
+int CTrimovaBoard::GetDigitalClock() {
+    return EepromRead(233);
+}
 
 int CTrimovaBoard::SetDigitalClock(int v) {
     return Write4EOnBus(TRIMOVA_SECOND_BUS, 15, v) & EepromWrite(233, v);
@@ -234,13 +255,17 @@ int CTrimovaBoard::SetDigitalDelay(int v) {
     return ok & EepromWrite(234, v & 0xFF) & EepromWrite(235, (v >> 8) & 0xFF);
 }
 
-int CTrimovaBoard::GetDigitalKeyDelay() { return EepromRead(236) & 7; }
+int CTrimovaBoard::GetDigitalKeyDelay() {
+    return EepromRead(236) & 7;
+}
 
 int CTrimovaBoard::SetDigitalKeyDelay(int v) {
     return Write4EOnBus(TRIMOVA_SECOND_BUS, 2, v) & EepromWrite(236, v);
 }
 
-int CTrimovaBoard::GetRefreshRate() { return EepromRead(49); }
+int CTrimovaBoard::GetRefreshRate() {
+    return EepromRead(49);
+}
 
 int CTrimovaBoard::SetRefreshRate(int code) {
     if (m_port) m_port->Write8(132, code == 3 ? 50 : 20);
@@ -259,8 +284,8 @@ int CTrimovaBoard::GetHDelay() {
 int CTrimovaBoard::SetHDelay(int v) {
     if (m_bHD) {
         v = std::clamp(v, 1, 1098);
-        return IicWrite4E(8, v & 0xFF) & IicWrite4E(9, (v >> 8) & 7) &
-               EepromWrite(56, v & 0xFF) & EepromWrite(57, (v >> 8) & 7);
+        return IicWrite4E(8, v & 0xFF) & IicWrite4E(9, (v >> 8) & 7) & EepromWrite(56, v & 0xFF) &
+               EepromWrite(57, (v >> 8) & 7);
     }
     v = std::clamp(v, 0, 1715);
     int high = ((v >> 8) & 7) | (EepromRead(60) & 0x30);
@@ -280,8 +305,8 @@ int CTrimovaBoard::GetVDelay() {
 int CTrimovaBoard::SetVDelay(int v) {
     if (m_bHD) {
         v = std::clamp(v, 1, 1123);
-        return IicWrite4E(10, v & 0xFF) & IicWrite4E(11, (v >> 8) & 7) &
-               EepromWrite(58, v & 0xFF) & EepromWrite(59, (v >> 8) & 7);
+        return IicWrite4E(10, v & 0xFF) & IicWrite4E(11, (v >> 8) & 7) & EepromWrite(58, v & 0xFF) &
+               EepromWrite(59, (v >> 8) & 7);
     }
     v = std::clamp(v, 0, 524);
     int high = ((v >> 4) & 0x30) | (EepromRead(60) & 7);
@@ -296,15 +321,28 @@ int CTrimovaBoard::WriteDigitalOutputBits(int shift, int v) {
     return IicWrite4E(5, b) & EepromWrite(53, b);
 }
 
-int CTrimovaBoard::GetPreviewOutput() { return (EepromRead(53) >> 4) & 3; }
-int CTrimovaBoard::SetPreviewOutput(int v) { return WriteDigitalOutputBits(4, v); }
-int CTrimovaBoard::GetDigitalOutput1() { return (EepromRead(53) >> 2) & 3; }
-int CTrimovaBoard::SetDigitalOutput1(int v) { return WriteDigitalOutputBits(2, v); }
-int CTrimovaBoard::GetDigitalOutput2() { return EepromRead(53) & 3; }
-int CTrimovaBoard::SetDigitalOutput2(int v) { return WriteDigitalOutputBits(0, v); }
+int CTrimovaBoard::GetPreviewOutput() {
+    return (EepromRead(53) >> 4) & 3;
+}
+int CTrimovaBoard::SetPreviewOutput(int v) {
+    return WriteDigitalOutputBits(4, v);
+}
+int CTrimovaBoard::GetDigitalOutput1() {
+    return (EepromRead(53) >> 2) & 3;
+}
+int CTrimovaBoard::SetDigitalOutput1(int v) {
+    return WriteDigitalOutputBits(2, v);
+}
+int CTrimovaBoard::GetDigitalOutput2() {
+    return EepromRead(53) & 3;
+}
+int CTrimovaBoard::SetDigitalOutput2(int v) {
+    return WriteDigitalOutputBits(0, v);
+}
 
 int CTrimovaBoard::Write4EReg4(int v) {
-    return Write4EOnBus(m_nBoardType == TRIMOVA_ANALOG ? TRIMOVA_SECOND_BUS : TRIMOVA_MAIN_BUS, 4, v);
+    return Write4EOnBus(m_nBoardType == TRIMOVA_ANALOG ? TRIMOVA_SECOND_BUS : TRIMOVA_MAIN_BUS, 4,
+                        v);
 }
 
 int CTrimovaBoard::Write4EReg5Flag(int flag) {
@@ -312,4 +350,6 @@ int CTrimovaBoard::Write4EReg5Flag(int flag) {
     return Write4EOnBus(TRIMOVA_MAIN_BUS, 5, flag ? 3 : 2);
 }
 
-int CTrimovaBoard::Write4EReg13(int v) { return IicWrite4E(13, v); }
+int CTrimovaBoard::Write4EReg13(int v) {
+    return IicWrite4E(13, v);
+}

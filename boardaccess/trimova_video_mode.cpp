@@ -12,14 +12,14 @@ using EncoderTable = std::array<uint8_t, 128>;
 
 // Graphics-controller timing registers 0-30 per standard (NTSC, PAL, HD, HD).
 constexpr uint8_t kTiming[4][31] = {
-    {168, 103, 103, 148, 145, 155, 4, 17, 0, 64, 0, 0, 0, 0, 0, 0,
-     242, 135, 242, 0, 0, 242, 5, 227, 255, 194, 97, 34, 0, 1, 240},
-    {171, 103, 103, 148, 142, 152, 54, 31, 0, 64, 0, 0, 0, 0, 0, 0,
-     31, 4, 31, 0, 0, 31, 55, 227, 255, 194, 97, 34, 0, 1, 240},
-    {249, 223, 223, 136, 227, 135, 36, 224, 0, 32, 0, 0, 0, 0, 0, 0,
-     29, 131, 27, 0, 0, 27, 37, 227, 16, 0, 176, 34, 0, 1, 240},
-    {163, 119, 119, 131, 132, 149, 36, 245, 0, 96, 0, 0, 0, 0, 0, 0,
-     2, 136, 27, 0, 0, 27, 36, 227, 255, 0, 224, 34, 0, 1, 0},
+    {168, 103, 103, 148, 145, 155, 4, 17,  0,   64,  0,  0,  0, 0, 0,  0,
+     242, 135, 242, 0,   0,   242, 5, 227, 255, 194, 97, 34, 0, 1, 240},
+    {171, 103, 103, 148, 142, 152, 54, 31,  0,   64,  0,  0,  0, 0, 0,  0,
+     31,  4,   31,  0,   0,   31,  55, 227, 255, 194, 97, 34, 0, 1, 240},
+    {249, 223, 223, 136, 227, 135, 36, 224, 0,  32, 0,   0,  0, 0, 0,  0,
+     29,  131, 27,  0,   0,   27,  37, 227, 16, 0,  176, 34, 0, 1, 240},
+    {163, 119, 119, 131, 132, 149, 36, 245, 0,   96, 0,   0,  0, 0, 0, 0,
+     2,   136, 27,  0,   0,   27,  36, 227, 255, 0,  224, 34, 0, 1, 0},
 };
 
 EncoderTable DigitalEncoderTable(bool pal) {
@@ -50,7 +50,9 @@ EncoderTable PreviewEncoderTable() {
 
 // The TCG boards' encoder runs the NTSC set-up; their decoders start from a plain image
 // with the composite input selected.
-EncoderTable TcgEncoderTable() { return DigitalEncoderTable(false); }
+EncoderTable TcgEncoderTable() {
+    return DigitalEncoderTable(false);
+}
 
 std::array<uint8_t, 100> Tcg80DecoderTable() {
     std::array<uint8_t, 100> t{};
@@ -83,11 +85,19 @@ int CTrimovaBoard::GetVideoStandard() {
 
 void CTrimovaBoard::GetDisplaySize(int* w, int* h) {
     switch (GetVideoStandard()) {
-        case 0: *w = 720, *h = 486; break;
-        case 1: *w = 720, *h = 576; break;
+        case 0:
+            *w = 720, *h = 486;
+            break;
+        case 1:
+            *w = 720, *h = 576;
+            break;
         case 2:
-        case 3: *w = 960, *h = 540; break;
-        default: *w = 0, *h = 0; break;
+        case 3:
+            *w = 960, *h = 540;
+            break;
+        default:
+            *w = 0, *h = 0;
+            break;
     }
 }
 
@@ -244,7 +254,8 @@ int CTrimovaBoard::InitBoard() {
 int CTrimovaBoard::RestoreDefaults() {
     int ok = 1;
     if (m_nBoardType == TRIMOVA_ANALOG) {
-        static const int kInput[16] = {92, 0, 0, 0, 112, 44, 64, 58, 50, 16, 0, 0, 109, 16, -1, 210};
+        static const int kInput[16] = {92, 0,  0, 0, 112, 44, 64, 58,
+                                       50, 16, 0, 0, 109, 16, -1, 210};
         static const int kKeyer[13] = {0, 147, 16, 0, 8, 0, 0, 0, 0, 0, 16, 0, 4};
         for (int i = 0; i < 16; ++i)
             if (kInput[i] >= 0) ok &= EepromWrite(16 + i, kInput[i]);

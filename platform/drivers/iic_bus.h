@@ -47,7 +47,7 @@ private:
     Phase m_phase = Phase::Idle;
     int m_bit = 0;  // clocks seen in the current byte, 0 to 9
     uint8_t m_shift = 0;
-    uint8_t m_out = 0;            // byte being sent by the slave
+    uint8_t m_out = 0;          // byte being sent by the slave
     bool m_masterAcked = true;  // the master wants another byte
     bool m_addressAck = false;  // the ninth clock after the address byte
     IicDevice* m_device = nullptr;

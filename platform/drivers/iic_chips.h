@@ -73,9 +73,7 @@ public:
     using Store = std::function<void(const std::array<uint8_t, 256>&)>;
     IicEeprom(const std::array<uint8_t, 256>& image, Store store)
         : m_bytes(image), m_store(std::move(store)) {}
-    void Begin(bool read) override {
-        m_first = !read;
-    }
+    void Begin(bool read) override { m_first = !read; }
     bool Write(uint8_t byte) override;
     uint8_t Read() override { return m_bytes[m_pointer++ & 0xFF]; }
     void End() override;

@@ -36,7 +36,9 @@ SimOverlayBoard::SimOverlayBoard(int index, const SimOverlayConfig& config)
     PowerOn();
 }
 
-SimOverlayBoard::~SimOverlayBoard() { m_vsync.Stop(); }
+SimOverlayBoard::~SimOverlayBoard() {
+    m_vsync.Stop();
+}
 
 void SimOverlayBoard::PowerOn() {
     m_regs[kTypeByte] = static_cast<uint8_t>(m_config.typeByte);
@@ -179,8 +181,10 @@ void SimOverlayBoard::WriteBurst32(uint32_t offset, const uint32_t* values, size
 }
 
 void SimOverlayBoard::AfterWrite(uint32_t offset, uint32_t length) {
-    if (Covers(offset, length, kTypeByte)) m_regs[kTypeByte] = static_cast<uint8_t>(m_config.typeByte);
-    if (Covers(offset, length, kMainLine)) m_regs[kMainLine + 1] = m_mainBus.Drive(m_regs[kMainLine]);
+    if (Covers(offset, length, kTypeByte))
+        m_regs[kTypeByte] = static_cast<uint8_t>(m_config.typeByte);
+    if (Covers(offset, length, kMainLine))
+        m_regs[kMainLine + 1] = m_mainBus.Drive(m_regs[kMainLine]);
     if (Covers(offset, length, kSecondLine))
         m_regs[kSecondLine + 1] = m_secondBus.Drive(m_regs[kSecondLine]);
     if (Covers(offset, length, kHeightReg)) StartBlit();
@@ -224,7 +228,8 @@ void SimOverlayBoard::FeedHost(const uint32_t* values, size_t count) {
         int x = m_hostX + col, y = m_hostY + row;
         if (y < kOverlayMemoryLines && x < kOverlayMemoryPitch) {
             size_t fit = std::min(run, static_cast<size_t>(kOverlayMemoryPitch - x));
-            std::memcpy(&m_frame[static_cast<size_t>(y) * kOverlayMemoryPitch + x], values, fit * 4);
+            std::memcpy(&m_frame[static_cast<size_t>(y) * kOverlayMemoryPitch + x], values,
+                        fit * 4);
         }
         values += run;
         count -= run;
@@ -252,8 +257,8 @@ void SimOverlayBoard::Map(std::shared_ptr<SimEvent> vsyncEvent) {
         m_latchedStart = DecodeDisplayStart();
     }
     int standard = VideoStandard();
-    std::chrono::nanoseconds period = standard == 1 ? std::chrono::nanoseconds(20'000'000)
-                                                    : std::chrono::nanoseconds(16'683'333);
+    std::chrono::nanoseconds period =
+        standard == 1 ? std::chrono::nanoseconds(20'000'000) : std::chrono::nanoseconds(16'683'333);
     m_vsync.Start(period, m_config.manualVSync);
 }
 
@@ -271,7 +276,9 @@ bool SimOverlayBoard::StartOutput(int mode) {
     return true;
 }
 
-void SimOverlayBoard::StopOutput() { m_running = false; }
+void SimOverlayBoard::StopOutput() {
+    m_running = false;
+}
 
 uint32_t SimOverlayBoard::Status() {
     uint64_t f = m_fields.load();
@@ -317,7 +324,8 @@ ScanOut SimOverlayBoard::Snapshot() {
     for (int y = 0; y < out.height; ++y) {
         for (int x = 0; x < out.width; ++x) {
             uint32_t a = (m_latchedStart + static_cast<uint32_t>(y) * kOverlayMemoryPitch +
-                          static_cast<uint32_t>(x)) & kAddressMask;
+                          static_cast<uint32_t>(x)) &
+                         kAddressMask;
             out.pixels[static_cast<size_t>(y) * out.width + x] = m_frame[a];
         }
     }

@@ -69,8 +69,8 @@ public:
     int OutputMode() const { return m_mode.load(); }
     int VideoStandard();  // 0 NTSC, 1 PAL, 2 and 3 HD, from the type and EEPROM byte 0
     uint8_t EepromByte(int address);
-    uint8_t MainChipReg(uint8_t address, size_t reg);    // register-file chips on the main bus
-    uint8_t SecondChipReg(size_t reg);                   // the second bus's encoder
+    uint8_t MainChipReg(uint8_t address, size_t reg);  // register-file chips on the main bus
+    uint8_t SecondChipReg(size_t reg);                 // the second bus's encoder
     uint8_t EncoderTableEntry(size_t index);
     uint8_t InputProcessorReg(int page, int reg);
     uint8_t GainEntry(int index);

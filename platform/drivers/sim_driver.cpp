@@ -71,8 +71,7 @@ public:
     }
 
     int InterfaceCount() const {
-        return config.interfaceCount >= 0 ? config.interfaceCount
-                                          : static_cast<int>(boards.size());
+        return config.interfaceCount >= 0 ? config.interfaceCount : static_cast<int>(boards.size());
     }
 
     Handle Add(HandleEntry entry) {
@@ -140,7 +139,8 @@ bool Control(Driver& d, OpenDeviceEntry& dev, uint32_t code, const void* in, uin
                 if (!ev || !ev->event) return false;
                 board.Map(ev->event);
                 dev.mapped = true;
-                VxdMapRecord r{board.FrameMemory(), c.mapWithoutRegisters ? nullptr : board.Registers(),
+                VxdMapRecord r{board.FrameMemory(),
+                               c.mapWithoutRegisters ? nullptr : board.Registers(),
                                board.StatusWord()};
                 return Fill(out, outLength, &r, sizeof r, returned);
             }
@@ -155,7 +155,8 @@ bool Control(Driver& d, OpenDeviceEntry& dev, uint32_t code, const void* in, uin
     }
     switch (code) {
         case kIoctlGetVersion: {
-            NtVersionRecord r{static_cast<int32_t>(c.ntKind), static_cast<int32_t>(c.ntVersion), {}};
+            NtVersionRecord r{
+                static_cast<int32_t>(c.ntKind), static_cast<int32_t>(c.ntVersion), {}};
             return Fill(out, outLength, &r, sizeof r, returned);
         }
         case kIoctlMapBoard: {
@@ -254,7 +255,8 @@ Handle OpenDevice(const std::string& path) {
     int index = BoardOfPath(d, path, &vxd);
     std::shared_ptr<SimOverlayBoard> board = d.Board(index);
     if (!board) return kInvalidHandle;
-    auto lockFile = std::make_unique<platform::NamedLock>(d.config.lockPrefix + std::to_string(index));
+    auto lockFile =
+        std::make_unique<platform::NamedLock>(d.config.lockPrefix + std::to_string(index));
     if (!lockFile->TryLock()) return kInvalidHandle;  // held by another process
     bool firstOpen = true;
     for (auto& [h, e] : d.handles)

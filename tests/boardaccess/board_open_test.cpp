@@ -14,7 +14,7 @@ namespace {
 
 struct CountCase {
     int boards;
-    int interfaces;  // -1: one per board
+    int interfaces;        // -1: one per board
     int64_t serviceCount;  // -1: no value
     bool windows9x;
     int expected;
@@ -32,14 +32,12 @@ TEST_P(BoardCountTest, CountsInterfacesThenThePlatformFallback) {
     EXPECT_EQ(TrimovaGetBoardCount(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BoardCountTest,
-                         ::testing::Values(CountCase{2, -1, -1, false, 2},
-                                           CountCase{0, -1, -1, false, 0},
-                                           CountCase{1, 0, -1, false, 0},
-                                           CountCase{1, 0, 3, false, 3},
-                                           CountCase{1, 0, 12, false, 1},
-                                           CountCase{1, 0, 8, false, 8},
-                                           CountCase{1, 0, -1, true, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoardCountTest,
+    ::testing::Values(CountCase{2, -1, -1, false, 2}, CountCase{0, -1, -1, false, 0},
+                      CountCase{1, 0, -1, false, 0}, CountCase{1, 0, 3, false, 3},
+                      CountCase{1, 0, 12, false, 1}, CountCase{1, 0, 8, false, 8},
+                      CountCase{1, 0, -1, true, 1}));
 
 struct OpenCase {
     const char* name;
@@ -84,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](drv::SimDriverConfig& c) { c.boards[0].overlay.ntVersion = 3; }, 2},
         OpenCase{"WrongNtKind", 0, 0, false,
                  [](drv::SimDriverConfig& c) { c.boards[0].overlay.ntKind = 2; }, 2},
-        OpenCase{"NoEvent", 0, 0, false, [](drv::SimDriverConfig& c) { c.failEventCreation = true; },
-                 3},
+        OpenCase{"NoEvent", 0, 0, false,
+                 [](drv::SimDriverConfig& c) { c.failEventCreation = true; }, 3},
         OpenCase{"MapRefused", 0, 0, false,
                  [](drv::SimDriverConfig& c) { c.boards[0].overlay.refuseMap = true; }, 4},
         OpenCase{"NoRegisters", 0, 0, false,

@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kPitch = 1024;
 
-uint32_t* Pixel(CTrimovaBoard& b, int x, int y) { return b.m_pFrameMemory + x + y * kPitch; }
+uint32_t* Pixel(CTrimovaBoard& b, int x, int y) {
+    return b.m_pFrameMemory + x + y * kPitch;
+}
 
 void FillPattern(CTrimovaBoard& b, int lines) {
     for (int y = 0; y < lines; ++y)
@@ -59,9 +61,11 @@ TEST_P(DmaBlitTest, PixelsLandAtTheDestinationInBursts) {
     const int stride = 1100, srcX = 3, srcY = 2;
     std::vector<uint32_t> src(static_cast<size_t>(stride) * 40);
     std::iota(src.begin(), src.end(), 1u);
-    ASSERT_EQ(m_board.DmaBlit(c.dstX, c.dstY, srcX, srcY, c.width, c.height, stride, src.data()), 1);
+    ASSERT_EQ(m_board.DmaBlit(c.dstX, c.dstY, srcX, srcY, c.width, c.height, stride, src.data()),
+              1);
     std::vector<size_t> expected;
-    for (int i = 0; i < c.height; ++i) expected.insert(expected.end(), c.bursts.begin(), c.bursts.end());
+    for (int i = 0; i < c.height; ++i)
+        expected.insert(expected.end(), c.bursts.begin(), c.bursts.end());
     EXPECT_EQ(m_sim->LastHostBursts(), expected);
     for (int y = 0; y < c.height; ++y)
         for (int x : {0, c.width / 2, c.width - 1})
@@ -110,14 +114,12 @@ TEST_P(DisplayStartTest, SpreadsTheAddressOverFourBytes) {
     EXPECT_EQ(m_sim->DisplayStartAddress(), static_cast<uint32_t>(c.x + c.y * 1024) & 0x1FFFFF);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DisplayStartTest,
-                         ::testing::Values(StartCase{0, 1024, 0, 0, 0, 0b10},
-                                           StartCase{0x34, 0x12, 0x34, 0x48, 0, 0},
-                                           StartCase{0, 64, 0, 0, 0b0001, 0},
-                                           StartCase{0, 128, 0, 0, 0b0100, 0},
-                                           StartCase{0, 1536, 0, 0, 0, 0b11},
-                                           StartCase{0, 256, 0, 0, 0b1000, 0},
-                                           StartCase{0, 2048, 0, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DisplayStartTest,
+    ::testing::Values(StartCase{0, 1024, 0, 0, 0, 0b10}, StartCase{0x34, 0x12, 0x34, 0x48, 0, 0},
+                      StartCase{0, 64, 0, 0, 0b0001, 0}, StartCase{0, 128, 0, 0, 0b0100, 0},
+                      StartCase{0, 1536, 0, 0, 0, 0b11}, StartCase{0, 256, 0, 0, 0b1000, 0},
+                      StartCase{0, 2048, 0, 0, 0, 0}));
 
 struct ModeSendCase {
     int standard, mode, sent;

@@ -34,53 +34,52 @@ TEST_P(BoardSettingTest, ValueSurvivesARestart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BoardSettingTest,
-    ::testing::Values(
-        SettingCase{"DigitalHDelayClamped", 32, 0, &CTrimovaBoard::SetHDelay,
-                    &CTrimovaBoard::GetHDelay, 2000, 1715},
-        SettingCase{"DigitalHDelay", 32, 0, &CTrimovaBoard::SetHDelay, &CTrimovaBoard::GetHDelay,
-                    1234, 1234},
-        SettingCase{"HdHDelayFloor", 16, 0, &CTrimovaBoard::SetHDelay, &CTrimovaBoard::GetHDelay,
-                    0, 1},
-        SettingCase{"HdVDelayClamped", 16, 0, &CTrimovaBoard::SetVDelay,
-                    &CTrimovaBoard::GetVDelay, 5000, 1123},
-        SettingCase{"DigitalVDelayClamped", 32, 0, &CTrimovaBoard::SetVDelay,
-                    &CTrimovaBoard::GetVDelay, 600, 524},
-        SettingCase{"DigitalVDelay", 32, 0, &CTrimovaBoard::SetVDelay, &CTrimovaBoard::GetVDelay,
-                    300, 300},
-        SettingCase{"AnalogKeyDelay", 0, 0, &CTrimovaBoard::SetKeyDelay,
-                    &CTrimovaBoard::GetKeyDelay, 100, 100},
-        SettingCase{"Rev4KeyDelay", 0, 4, &CTrimovaBoard::SetKeyDelay,
-                    &CTrimovaBoard::GetKeyDelay, 77, 77},
-        SettingCase{"DigitalKeyDelay", 32, 0, &CTrimovaBoard::SetKeyDelay,
-                    &CTrimovaBoard::GetKeyDelay, 9, 9},
-        SettingCase{"FlickerFree", 0, 0, &CTrimovaBoard::SetFlickerFilter,
-                    &CTrimovaBoard::GetFlickerFilter, 2, 2},
-        SettingCase{"FlickerOn", 0, 0, &CTrimovaBoard::SetFlickerFilter,
-                    &CTrimovaBoard::GetFlickerFilter, 1, 1},
-        SettingCase{"Genlock", 0, 0, &CTrimovaBoard::SetGenlockMode,
-                    &CTrimovaBoard::GetGenlockMode, 1, 1},
-        SettingCase{"TcgGenlock", 80, 0, &CTrimovaBoard::SetGenlockMode,
-                    &CTrimovaBoard::GetGenlockMode, 7, 2},
-        SettingCase{"TcgInput", 81, 0, &CTrimovaBoard::SetInputMode, &CTrimovaBoard::GetInputMode,
-                    1, 1},
-        SettingCase{"Rev4Input", 0, 4, &CTrimovaBoard::SetInputMode, &CTrimovaBoard::GetInputMode,
-                    2, 2},
-        SettingCase{"OldInput", 0, 0, &CTrimovaBoard::SetInputMode, &CTrimovaBoard::GetInputMode,
-                    1, 1},
-        SettingCase{"KeyMode", 0, 0, &CTrimovaBoard::SetKeyMode, &CTrimovaBoard::GetKeyMode, 112,
-                    112},
-        SettingCase{"FlatKey", 0, 0, &CTrimovaBoard::SetFlatKeyValue,
-                    &CTrimovaBoard::GetFlatKeyValue, 0x1B, 0x0B},
-        SettingCase{"DigitalDelayFloor", 0, 0, &CTrimovaBoard::SetDigitalDelay,
-                    &CTrimovaBoard::GetDigitalDelay, 10, 64},
-        SettingCase{"DigitalDelay", 0, 0, &CTrimovaBoard::SetDigitalDelay,
-                    &CTrimovaBoard::GetDigitalDelay, 700, 700},
-        SettingCase{"PreviewOutput", 32, 0, &CTrimovaBoard::SetPreviewOutput,
-                    &CTrimovaBoard::GetPreviewOutput, 2, 2},
-        SettingCase{"Output2", 32, 0, &CTrimovaBoard::SetDigitalOutput2,
-                    &CTrimovaBoard::GetDigitalOutput2, 3, 3},
-        SettingCase{"Refresh", 16, 0, &CTrimovaBoard::SetRefreshRate,
-                    &CTrimovaBoard::GetRefreshRate, 3, 3}),
+    ::testing::Values(SettingCase{"DigitalHDelayClamped", 32, 0, &CTrimovaBoard::SetHDelay,
+                                  &CTrimovaBoard::GetHDelay, 2000, 1715},
+                      SettingCase{"DigitalHDelay", 32, 0, &CTrimovaBoard::SetHDelay,
+                                  &CTrimovaBoard::GetHDelay, 1234, 1234},
+                      SettingCase{"HdHDelayFloor", 16, 0, &CTrimovaBoard::SetHDelay,
+                                  &CTrimovaBoard::GetHDelay, 0, 1},
+                      SettingCase{"HdVDelayClamped", 16, 0, &CTrimovaBoard::SetVDelay,
+                                  &CTrimovaBoard::GetVDelay, 5000, 1123},
+                      SettingCase{"DigitalVDelayClamped", 32, 0, &CTrimovaBoard::SetVDelay,
+                                  &CTrimovaBoard::GetVDelay, 600, 524},
+                      SettingCase{"DigitalVDelay", 32, 0, &CTrimovaBoard::SetVDelay,
+                                  &CTrimovaBoard::GetVDelay, 300, 300},
+                      SettingCase{"AnalogKeyDelay", 0, 0, &CTrimovaBoard::SetKeyDelay,
+                                  &CTrimovaBoard::GetKeyDelay, 100, 100},
+                      SettingCase{"Rev4KeyDelay", 0, 4, &CTrimovaBoard::SetKeyDelay,
+                                  &CTrimovaBoard::GetKeyDelay, 77, 77},
+                      SettingCase{"DigitalKeyDelay", 32, 0, &CTrimovaBoard::SetKeyDelay,
+                                  &CTrimovaBoard::GetKeyDelay, 9, 9},
+                      SettingCase{"FlickerFree", 0, 0, &CTrimovaBoard::SetFlickerFilter,
+                                  &CTrimovaBoard::GetFlickerFilter, 2, 2},
+                      SettingCase{"FlickerOn", 0, 0, &CTrimovaBoard::SetFlickerFilter,
+                                  &CTrimovaBoard::GetFlickerFilter, 1, 1},
+                      SettingCase{"Genlock", 0, 0, &CTrimovaBoard::SetGenlockMode,
+                                  &CTrimovaBoard::GetGenlockMode, 1, 1},
+                      SettingCase{"TcgGenlock", 80, 0, &CTrimovaBoard::SetGenlockMode,
+                                  &CTrimovaBoard::GetGenlockMode, 7, 2},
+                      SettingCase{"TcgInput", 81, 0, &CTrimovaBoard::SetInputMode,
+                                  &CTrimovaBoard::GetInputMode, 1, 1},
+                      SettingCase{"Rev4Input", 0, 4, &CTrimovaBoard::SetInputMode,
+                                  &CTrimovaBoard::GetInputMode, 2, 2},
+                      SettingCase{"OldInput", 0, 0, &CTrimovaBoard::SetInputMode,
+                                  &CTrimovaBoard::GetInputMode, 1, 1},
+                      SettingCase{"KeyMode", 0, 0, &CTrimovaBoard::SetKeyMode,
+                                  &CTrimovaBoard::GetKeyMode, 112, 112},
+                      SettingCase{"FlatKey", 0, 0, &CTrimovaBoard::SetFlatKeyValue,
+                                  &CTrimovaBoard::GetFlatKeyValue, 0x1B, 0x0B},
+                      SettingCase{"DigitalDelayFloor", 0, 0, &CTrimovaBoard::SetDigitalDelay,
+                                  &CTrimovaBoard::GetDigitalDelay, 10, 64},
+                      SettingCase{"DigitalDelay", 0, 0, &CTrimovaBoard::SetDigitalDelay,
+                                  &CTrimovaBoard::GetDigitalDelay, 700, 700},
+                      SettingCase{"PreviewOutput", 32, 0, &CTrimovaBoard::SetPreviewOutput,
+                                  &CTrimovaBoard::GetPreviewOutput, 2, 2},
+                      SettingCase{"Output2", 32, 0, &CTrimovaBoard::SetDigitalOutput2,
+                                  &CTrimovaBoard::GetDigitalOutput2, 3, 3},
+                      SettingCase{"Refresh", 16, 0, &CTrimovaBoard::SetRefreshRate,
+                                  &CTrimovaBoard::GetRefreshRate, 3, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OpenBoardTest, SettersKeepChipAndEepromInStep) {
@@ -149,15 +148,12 @@ TEST_P(VideoModeTest, WritesTimingRegistersAndStandard) {
     EXPECT_EQ(m_board.GetVideoStandard(), c.standard);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, VideoModeTest,
-                         ::testing::Values(ModeCase{0, 168, 4, 242, 240, 34, 68, 47, 0xC2, 256,
-                                                    0x9F21, 13},
-                                           ModeCase{1, 171, 54, 31, 240, 34, 68, 47, 0xC2, 256,
-                                                    0x9F21, 5},
-                                           ModeCase{2, 249, 36, 29, 240, 20, 88, 47, 0, 256,
-                                                    0x9F21, 1},
-                                           ModeCase{3, 163, 36, 2, 0, 26, 59, 239, 0, 13312,
-                                                    0x9F23, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, VideoModeTest,
+    ::testing::Values(ModeCase{0, 168, 4, 242, 240, 34, 68, 47, 0xC2, 256, 0x9F21, 13},
+                      ModeCase{1, 171, 54, 31, 240, 34, 68, 47, 0xC2, 256, 0x9F21, 5},
+                      ModeCase{2, 249, 36, 29, 240, 20, 88, 47, 0, 256, 0x9F21, 1},
+                      ModeCase{3, 163, 36, 2, 0, 26, 59, 239, 0, 13312, 0x9F23, 2}));
 
 TEST_F(OpenBoardTest, ChipsFollowTheVideoModePerBoardType) {
     OpenOne(0);
@@ -175,7 +171,8 @@ TEST_F(OpenBoardTest, ChipsFollowTheVideoModePerBoardType) {
 TEST_F(OpenBoardTest, DigitalEncoderTablePerStandard) {
     OpenOne(32);
     ASSERT_EQ(m_board.SetVideoMode(1), 1);
-    const int pal[][2] = {{40, 33}, {93, 47}, {97, 6}, {99, 0xCB}, {102, 0x2A}, {110, 160}, {124, 64}};
+    const int pal[][2] = {{40, 33},    {93, 47},   {97, 6},  {99, 0xCB},
+                          {102, 0x2A}, {110, 160}, {124, 64}};
     for (const auto& rv : pal) EXPECT_EQ(m_sim->MainChipReg(0x88, rv[0]), rv[1]) << rv[0];
     EXPECT_EQ(m_sim->MainChipReg(0x4E, 5), 128);
     ASSERT_EQ(m_board.SetVideoMode(0), 1);
