@@ -22,7 +22,10 @@ std::filesystem::path TempNameFor(const std::filesystem::path& target) {
     std::snprintf(suffix, sizeof suffix, ".%d-%08x-%u.tmp", static_cast<int>(::getpid()), seed,
                   counter.fetch_add(1));
     std::filesystem::path temp = target;
-    temp.replace_filename("." + target.filename().string() + suffix);
+    std::string name = ".";  // hidden beside the target
+    name += target.filename().string();
+    name += suffix;
+    temp.replace_filename(name);
     return temp;
 }
 

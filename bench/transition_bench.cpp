@@ -1,0 +1,90 @@
+// Transitions against the field period: every effect unpaced (total time and worst step),
+// and the pacing of the heavy effects at real durations (how late the worst step started).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "playout/effect_table.h"
+#include "playout/transition_engine.h"
+#include "tests/playout/memory_frame_buffer.h"
+
+namespace {
+
+constexpr double kFieldNs = 1e9 * 1001 / 60000;  // NTSC field
+
+struct Rig {
+    MemoryFrameBuffer device;
+    std::vector<DWORD> staging;
+    std::vector<DWORD> picture;
+    CTransitionEngine engine;
+
+    static TransitionOutput Output(MemoryFrameBuffer& d, std::vector<DWORD>& staging, int kind) {
+        TransitionOutput out;
+        out.device = &d;
+        out.deviceKind = kind;
+        staging.assign(d.memory.size(), 0);
+        out.staging = staging.data();
+        out.frame = CSize(d.m_nWidth, d.m_nHeight);
+        out.frameAspect = d.m_nStandard == 2 ? 1.0 : 0.9;
+        return out;
+    }
+    Rig(int width, int height, int standard, int kind)
+        : device(width, height, standard, 1024, standard == 2 ? 2048 : 1024),
+          engine(Output(device, staging, kind)) {
+        picture.assign(static_cast<size_t>(width) * height, 0xFF336699u);
+        engine.SetRandomSeed(1);
+    }
+};
+
+void BM_EffectUnpaced(benchmark::State& state) {
+    const int effect = static_cast<int>(state.range(0));
+    const bool hd = state.range(1) != 0;
+    Rig rig(hd ? 960 : 720, hd ? 540 : 486, hd ? 2 : 0, static_cast<int>(state.range(2)));
+    TransitionStepStats stats;
+    rig.engine.SetStepStats(&stats);
+    double totalNs = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        rig.engine.Run(rig.picture.data(), effect, 0);
+        rig.engine.Run(nullptr, effect, 0);
+        totalNs +=
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["total_x_field"] = totalNs / state.iterations() / 2 / kFieldNs;
+    state.counters["worst_step_x_field"] = stats.worstStepNs / kFieldNs;
+    state.counters["steps"] = static_cast<double>(stats.steps) / state.iterations() / 2;
+}
+
+void EveryEffect(benchmark::internal::Benchmark* b) {
+    for (int hd : {0, 1})
+        for (int effect = 0; effect < kEffectCount; ++effect)
+            if (ClassifyEffect(effect) == EffectClass::Wipe) b->Args({effect, hd, 1});
+}
+BENCHMARK(BM_EffectUnpaced)->Apply(EveryEffect)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The heavy effects paced for real: lateness of the worst step as a share of a field, and
+// the whole run against its nominal duration.
+void BM_EffectPacing(benchmark::State& state) {
+    const int effect = static_cast<int>(state.range(0));
+    const int duration = static_cast<int>(state.range(1));
+    Rig rig(720, 486, 0, 1);
+    TransitionStepStats stats;
+    rig.engine.SetStepStats(&stats);
+    double totalNs = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        rig.engine.Run(rig.picture.data(), effect, duration);
+        totalNs +=
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["worst_late_x_field"] = stats.worstLatenessNs / kFieldNs;
+    state.counters["actual_x_nominal"] = totalNs / state.iterations() / (duration * 1e8);
+}
+BENCHMARK(BM_EffectPacing)
+    ->ArgsProduct({{155, 173, 156, 164, 176, 185, 190}, {1, 10}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Puts a rendered full-frame picture on air, or takes the output to black, through one of
+// 200 numbered effects paced in real time: 0 cut, 1..7 nothing, 175 dissolve, the rest
+// wipes. The engine writes the device's frame memory directly, or on the overlay board
+// through the staging buffer and one DMA write per rectangle.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "devices/frame_buffer.h"
+#include "platform/geometry.h"
+#include "playout/stopwatch.h"
+#include "playout/wipe_family.h"
+
+class BlockGrid;
+
+// Per-step timing of the wipes, gathered only when asked for (benchmarks).
+struct TransitionStepStats {
+    int64_t steps = 0;
+    int64_t worstStepNs = 0;      // drawing one step
+    int64_t worstLatenessNs = 0;  // how late a step started against its due time
+};
+
+// What the engine writes to, taken once when it is constructed.
+struct TransitionOutput {
+    CFrameBuffer* device = nullptr;
+    int deviceKind = 0;          // 0 null, 1 overlay board, 2 DigiSuite, 3 NTV2
+    DWORD* staging = nullptr;    // the overlay board's staging buffer (device pitch)
+    CSize frame;                 // the visible frame
+    double frameAspect = 1.0;    // the frame aspect the iris corrects by
+    bool multiInstance = false;  // yield after every step
+    bool multiProcessor = true;  // the overlay dissolve is paced by the stopwatch
+
+    // The current device and the runtime state record.
+    static TransitionOutput Current();
+};
+
+class CTransitionEngine {
+public:
+    CTransitionEngine();
+    explicit CTransitionEngine(const TransitionOutput& output,
+                               StopwatchClock& clock = StopwatchClock::System());
+    virtual ~CTransitionEngine();
+    CTransitionEngine(const CTransitionEngine&) = delete;
+    CTransitionEngine& operator=(const CTransitionEngine&) = delete;
+
+    // One transition: `image` is a full-frame picture stored bottom-up (frame line y is
+    // image row height - 1 - y), or null for black; `duration` in tenths of a second.
+    void Run(const DWORD* image, int effect, int duration);
+    // Blacks the whole output at once.
+    void ClearOutput();
+
+    // Ends a running transition (and roll or crawl) within one step. Sticky until cleared.
+    void Abort() { m_bAbort.store(1); }
+    void ClearAbort() { m_bAbort.store(0); }
+    bool IsAborted() const { return m_bAbort.load() != 0; }
+
+    void SetStepStats(TransitionStepStats* stats) { m_pStats = stats; }
+
+    // The seed of the random wipes (varies from run to run unless set).
+    void SetRandomSeed(uint32_t seed) { m_random = WipeRandom(seed); }
+
+    // 1 after a transition to black (and at construction), 0 after one in.
+    std::atomic<int> m_bOutputClear{1};
+    std::atomic<int> m_nSpeedLevel{0};
+
+    // Longest duration accepted, in tenths of a second (the effect page's range).
+    static constexpr int kMaxDuration = 99;
+
+    // Frame rectangle writes from the incoming picture (or black); used by the cut and the
+    // wipes. Public for the roll and crawl feeders and for tests.
+    void WriteFrameRect(const CRect& rect);
+    void WriteFramePoint(int x, int y);
+
+protected:
+    const TransitionOutput& Output() const { return m_output; }
+
+private:
+    void RunWipe(int effect);
+    void RunCut();
+    void RunDissolve();
+    void WriteWholeFrame();
+    // Waits until step k of n is due: (k x 1000 / n) x duration x 100 microseconds.
+    void WaitStep(int64_t k, int64_t n);
+    void AfterStep();
+    template <class Draw>
+    void TimedStep(int64_t k, int64_t n, Draw&& draw);
+
+    TransitionOutput m_output;
+    DWORD* m_pOutput = nullptr;  // frame memory (moved by the DigiSuite cut)
+    int m_nPitch = 0;
+    CStopwatch m_stopwatch;
+    WipeRandom m_random;
+    std::atomic<int> m_bAbort{0};
+    const DWORD* m_pImage = nullptr;
+    int m_nDuration = 0;
+    TransitionStepStats* m_pStats = nullptr;
+};
+
+// The bitmap resource of an effect's icon: 0 -> 281, 1 -> 294, 2, 3, 6, 7 -> 282, 4 -> 292,
+// 5 -> 293, 175 -> 283, every other n from 8 to 199 -> 300 + n; 0 for numbers out of range.
+int EffectIconResource(int effect);

@@ -1,0 +1,90 @@
+#include "render/page_thumbnail.h"
+
+#include <algorithm>
+
+#include "devices/frame_geometry.h"
+#include "platform/fw_archive.h"
+#include "render/argb_surface.h"
+
+std::atomic<int> g_thumbnailVersion{0};
+
+CPageThumbnail::CPageThumbnail(CSize size)
+    : m_pixels(static_cast<size_t>(std::max(size.cx, 0)) * std::max(size.cy, 0), 0),
+      m_width(std::max(size.cx, 0)),
+      m_height(std::max(size.cy, 0)) {
+    NewVersion();
+}
+
+void CPageThumbnail::Update(const CArgbSurface& image) {
+    const CRect source = image.GetImageRect();
+    CRect r;
+    if (!r.IntersectRect(source, m_dirty)) {
+        m_dirty.SetRectEmpty();
+        return;
+    }
+    r.OffsetRect(-source.left, -source.top);
+    const int64_t w = source.Width(), h = source.Height(), tw = m_width, th = m_height;
+    // Cells touched by R, rounding outwards.
+    const int left = static_cast<int>(tw * r.left / w);
+    const int top = static_cast<int>(th * r.top / h);
+    const int right = static_cast<int>((tw * r.right + w - 1) / w);
+    const int bottom = static_cast<int>((th * r.bottom + h - 1) / h);
+    for (int y = top; y < std::min(bottom, m_height); ++y) {
+        const int y0 = static_cast<int>(y * h / th), y1 = static_cast<int>((y + 1) * h / th);
+        for (int x = left; x < std::min(right, m_width); ++x) {
+            const int x0 = static_cast<int>(x * w / tw), x1 = static_cast<int>((x + 1) * w / tw);
+            const int64_t count = static_cast<int64_t>(x1 - x0) * (y1 - y0) * 255;
+            // An image smaller than the thumbnail leaves cells without source pixels as they are.
+            if (count == 0) continue;
+            // Block average composited over black: sum(ch x alpha) / (cols x rows x 255).
+            int64_t red = 0, green = 0, blue = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                const DWORD* p = image.PixelAddress(source.left + x0, source.top + sy);
+                for (int i = 0; i < x1 - x0; ++i) {
+                    const int a = AlphaOf(p[i]);
+                    red += RedOf(p[i]) * a;
+                    green += GreenOf(p[i]) * a;
+                    blue += BlueOf(p[i]) * a;
+                }
+            }
+            m_pixels[static_cast<size_t>(y) * m_width + x] = static_cast<WORD>(
+                ((red / count) >> 3) << 10 | ((green / count) >> 3) << 5 | ((blue / count) >> 3));
+        }
+    }
+    NewVersion();
+    m_dirty.SetRectEmpty();
+}
+
+void CPageThumbnail::CopyFrom(const CPageThumbnail& other) {
+    m_width = other.m_width;
+    m_height = other.m_height;
+    m_pixels = other.m_pixels;
+    m_dirty = other.m_dirty;
+    NewVersion();
+}
+
+void CPageThumbnail::SetPixels(const WORD* pixels) {
+    std::copy(pixels, pixels + m_pixels.size(), m_pixels.begin());
+    NewVersion();
+}
+
+void CPageThumbnail::Serialize(platform::FwArchive& ar) {
+    const size_t bytes = m_pixels.size() * 2;
+    if (ar.IsStoring()) {
+        std::vector<uint8_t> raw(bytes);
+        for (size_t i = 0; i < m_pixels.size(); ++i) {
+            raw[2 * i] = static_cast<uint8_t>(m_pixels[i]);
+            raw[2 * i + 1] = static_cast<uint8_t>(m_pixels[i] >> 8);
+        }
+        ar.WriteRaw(raw.data(), raw.size());
+        return;
+    }
+    if (ar.GetVersion() > 2) {
+        // Read whole before anything changes: a short stream throws and keeps the old cells.
+        const std::vector<uint8_t> raw = ar.ReadBytes(bytes);
+        for (size_t i = 0; i < m_pixels.size(); ++i)
+            m_pixels[i] = static_cast<WORD>(raw[2 * i] | raw[2 * i + 1] << 8);
+        NewVersion();
+    }
+    AddDirtyRect(g_frameRect);
+}

@@ -1,0 +1,54 @@
+// The small picture every page carries: RGB555 cells (bit 15 zero), top row first, re-sampled
+// lazily from rendered frames over the part marked dirty.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace platform {
+class FwArchive;
+}
+class CArgbSurface;
+using WORD = uint16_t;
+
+// Process-wide thumbnail counter: incremented before each assignment of a version.
+extern std::atomic<int> g_thumbnailVersion;
+
+class CPageThumbnail {
+public:
+    static constexpr CSize kSize{120, 90};
+
+    explicit CPageThumbnail(CSize size = kSize);
+    CPageThumbnail(const CPageThumbnail&) = delete;
+    CPageThumbnail& operator=(const CPageThumbnail&) = delete;
+
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    const WORD* GetPixels() const { return m_pixels.data(); }
+    CRect GetDirtyRect() const { return m_dirty; }
+    int GetVersion() const { return m_version; }
+
+    // dirty = dirty union rect (no clipping).
+    void AddDirtyRect(const CRect& rect) { m_dirty.UnionRect(m_dirty, rect); }
+    // Re-samples the dirty part from a rendered frame image and empties the dirty rectangle.
+    void Update(const CArgbSurface& image);
+    // Pixels and dirty rectangle; the copy gets a version of its own.
+    void CopyFrom(const CPageThumbnail& other);
+    // Sets every cell (width x height words), e.g. from a resized picture; new version.
+    void SetPixels(const WORD* pixels);
+    // Storing writes width x height little-endian words; loading reads them for documents
+    // above version 2 and always marks the whole frame dirty.
+    void Serialize(platform::FwArchive& ar);
+
+private:
+    void NewVersion() { m_version = ++g_thumbnailVersion; }
+
+    std::vector<WORD> m_pixels;
+    int m_width;
+    int m_height;
+    CRect m_dirty;
+    int m_version = 0;
+};

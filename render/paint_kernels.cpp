@@ -1,0 +1,108 @@
+#include "render/paint_kernels.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace paint {
+
+DWORD TwoMaskPixel(DWORD dst, int m1, int m2, DWORD c1, DWORD c2) {
+    if (m1 == 0 && m2 == 0) return dst;
+    DWORD colour;
+    int coverage;
+    if (m1 == 255 || m2 == 0) {
+        colour = c1;
+        coverage = m1;
+    } else if (m1 == 0) {
+        colour = c2;
+        coverage = m2;
+    } else {
+        const DWORD border =
+            (c2 & 0x00FFFFFFu) | (static_cast<DWORD>(AlphaOf(c2) * m2 / 255) << 24);
+        colour = BlendArgb(c1, border, m1);
+        coverage = 255;
+    }
+    return coverage == 255 ? FullCoverageOver(colour, dst) : AlphaOver(colour, dst, coverage);
+}
+
+void PaintMaskRowReference(DWORD* dst, const BYTE* cov, int n, DWORD colour) {
+    DWORD lastDst = 0, lastResult = 0;
+    int lastCov = -1;
+    for (int i = 0; i < n; ++i) {
+        const int m = cov[i];
+        if (m == 0) continue;
+        if (m != lastCov || dst[i] != lastDst) {
+            lastCov = m;
+            lastDst = dst[i];
+            lastResult = MaskOverArgb(colour, lastDst, m);
+        }
+        dst[i] = lastResult;
+    }
+}
+
+void PaintMaskRow(DWORD* dst, const BYTE* cov, int n, DWORD colour) {
+    // Runs of no coverage are skipped and runs of full coverage of an opaque colour filled
+    // outright; what is left goes through the reference kernel.
+    const bool opaque = AlphaOf(colour) == 255;
+    int i = 0;
+    while (i < n) {
+        int j = i;
+        if (cov[i] == 0) {
+            while (j < n && cov[j] == 0) ++j;
+        } else if (opaque && cov[i] == 255) {
+            while (j < n && cov[j] == 255) ++j;
+            std::fill(dst + i, dst + j, colour);
+        } else {
+            while (j < n && cov[j] != 0 && !(opaque && cov[j] == 255)) ++j;
+            PaintMaskRowReference(dst + i, cov + i, j - i, colour);
+        }
+        i = j;
+    }
+}
+
+void PaintTwoMasksRowReference(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, DWORD c1,
+                               DWORD c2) {
+    DWORD lastDst = 0, lastResult = 0;
+    int last1 = -1, last2 = -1;
+    for (int i = 0; i < n; ++i) {
+        if (m1[i] == 0 && m2[i] == 0) continue;
+        if (m1[i] != last1 || m2[i] != last2 || dst[i] != lastDst) {
+            last1 = m1[i];
+            last2 = m2[i];
+            lastDst = dst[i];
+            lastResult = TwoMaskPixel(lastDst, last1, last2, c1, c2);
+        }
+        dst[i] = lastResult;
+    }
+}
+
+void PaintTwoMasksRow(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, DWORD c1, DWORD c2) {
+    // Same split as PaintMaskRow: empty runs skipped, solid face runs of an opaque face
+    // colour filled, the rest per pixel.
+    const bool opaque = AlphaOf(c1) == 255;
+    int i = 0;
+    while (i < n) {
+        int j = i;
+        if (m1[i] == 0 && m2[i] == 0) {
+            while (j < n && m1[j] == 0 && m2[j] == 0) ++j;
+        } else if (opaque && m1[i] == 255) {
+            while (j < n && m1[j] == 255) ++j;
+            std::fill(dst + i, dst + j, c1);
+        } else {
+            while (j < n && !(m1[j] == 0 && m2[j] == 0) && !(opaque && m1[j] == 255)) ++j;
+            PaintTwoMasksRowReference(dst + i, m1 + i, m2 + i, j - i, c1, c2);
+        }
+        i = j;
+    }
+}
+
+void PaintMaskTextureRow(DWORD* dst, const BYTE* cov, const DWORD* src, int n) {
+    for (int i = 0; i < n; ++i)
+        if (cov[i] != 0) dst[i] = MaskOverArgb(src[i], dst[i], cov[i]);
+}
+
+void PaintTwoMasksTextureRow(DWORD* dst, const BYTE* m1, const BYTE* m2, const DWORD* s1,
+                             const DWORD* s2, int n) {
+    for (int i = 0; i < n; ++i) dst[i] = TwoMaskPixel(dst[i], m1[i], m2[i], s1[i], s2[i]);
+}
+
+}  // namespace paint

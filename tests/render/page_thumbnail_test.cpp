@@ -1,0 +1,124 @@
+#include "render/page_thumbnail.h"
+
+#include <gtest/gtest.h>
+
+#include "devices/frame_geometry.h"
+#include "platform/byte_stream.h"
+#include "platform/fw_archive.h"
+#include "render/argb_surface.h"
+
+namespace {
+
+using platform::FwArchive;
+using platform::MemoryStream;
+
+WORD Rgb555(int r, int g, int b) {
+    return static_cast<WORD>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+}
+
+TEST(PageThumbnail, StartsBlackWithAFreshVersion) {
+    CPageThumbnail a, b;
+    EXPECT_EQ(a.GetWidth(), 120);
+    EXPECT_EQ(a.GetHeight(), 90);
+    EXPECT_EQ(a.GetPixels()[0], 0);
+    EXPECT_TRUE(a.GetDirtyRect().IsRectEmpty());
+    EXPECT_GT(b.GetVersion(), a.GetVersion());
+    b.CopyFrom(a);
+    EXPECT_NE(b.GetVersion(), a.GetVersion());
+}
+
+TEST(PageThumbnail, AveragesBlocksOverBlack) {
+    CArgbSurface frame(CSize(720, 486), CSize(0, 0));
+    // Cell (0, 0) covers columns 0..5 and rows 0..4 (486 / 90 = 5.4): half of it opaque red,
+    // half half-transparent white.
+    frame.FillRect(CRect(0, 0, 3, 5), 0xFFFF0000);
+    frame.FillRect(CRect(3, 0, 6, 5), 0x80FFFFFF);
+    // Cell (1, 1): columns 6..11, rows 5..9, opaque grey 0x808080.
+    frame.FillRect(CRect(6, 5, 12, 11), 0xFF808080);
+    // Cell (119, 89): transparent colour gives black.
+    frame.FillRect(CRect(714, 480, 720, 486), 0x00FFFFFF);
+    CPageThumbnail t;
+    const int before = t.GetVersion();
+    t.AddDirtyRect(g_frameRect);
+    t.Update(frame);
+    // red = (15 x 255 x 255 + 15 x 255 x 128) / (30 x 255) = 191, green = blue = 64.
+    EXPECT_EQ(t.GetPixels()[0], Rgb555(191, 64, 64));
+    EXPECT_EQ(t.GetPixels()[121], Rgb555(128, 128, 128));
+    EXPECT_EQ(t.GetPixels()[120 * 90 - 1], 0);
+    EXPECT_GT(t.GetVersion(), before);
+    EXPECT_TRUE(t.GetDirtyRect().IsRectEmpty());
+}
+
+TEST(PageThumbnail, OnlyDirtyCellsAreResampled) {
+    CArgbSurface frame(CSize(720, 486), CSize(0, 0));
+    frame.FillRect(g_frameRect, 0xFFFFFFFF);
+    CPageThumbnail t;
+    t.AddDirtyRect(CRect(7, 6, 12, 10));  // cells 1 (x), 1 (y) rounding outwards
+    t.Update(frame);
+    EXPECT_EQ(t.GetPixels()[0], 0);
+    EXPECT_EQ(t.GetPixels()[121], 0x7FFF);
+    EXPECT_EQ(t.GetPixels()[122], 0);
+    EXPECT_EQ(t.GetPixels()[241], 0);
+    // A dirty rectangle outside the frame changes nothing and keeps the version.
+    const int version = t.GetVersion();
+    t.AddDirtyRect(CRect(800, 0, 900, 10));
+    t.Update(frame);
+    EXPECT_EQ(t.GetVersion(), version);
+    EXPECT_TRUE(t.GetDirtyRect().IsRectEmpty());
+}
+
+TEST(PageThumbnail, FollowsTheImageOrigin) {
+    CArgbSurface strip(CSize(720, 486), CSize(0, 0));
+    strip.SetOrigin(CPoint(0, 486), false);
+    strip.ResetClip();
+    strip.FillRect(strip.GetImageRect(), 0xFF00FF00);
+    CPageThumbnail t;
+    t.AddDirtyRect(CRect(0, 486, 6, 491));
+    t.Update(strip);
+    EXPECT_EQ(t.GetPixels()[0], Rgb555(0, 255, 0));
+}
+
+TEST(PageThumbnail, SerialisesRawLittleEndianWords) {
+    CPageThumbnail t;
+    std::vector<WORD> cells(120 * 90);
+    for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<WORD>(i * 7 & 0x7FFF);
+    t.SetPixels(cells.data());
+    MemoryStream out;
+    {
+        FwArchive ar(out, FwArchive::store);
+        t.Serialize(ar);
+        ar.Flush();
+    }
+    ASSERT_EQ(out.Bytes().size(), 21600u);
+    EXPECT_EQ(out.Bytes()[2 * 1000], (1000 * 7) & 0xFF);
+    EXPECT_EQ(out.Bytes()[2 * 1000 + 1], (1000 * 7) >> 8);
+
+    CPageThumbnail back;
+    MemoryStream in(out.Bytes());
+    FwArchive ar(in, FwArchive::load);
+    ar.SetVersion(3);
+    back.Serialize(ar);
+    EXPECT_EQ(std::vector<WORD>(back.GetPixels(), back.GetPixels() + cells.size()), cells);
+    EXPECT_EQ(back.GetDirtyRect(), g_frameRect);
+}
+
+TEST(PageThumbnail, OldDocumentsAndShortInput) {
+    // Version 2 documents hold no thumbnail: nothing is read, the page is rebuilt later.
+    CPageThumbnail t;
+    MemoryStream empty;
+    FwArchive old(empty, FwArchive::load);
+    old.SetVersion(2);
+    t.Serialize(old);
+    EXPECT_EQ(t.GetDirtyRect(), g_frameRect);
+    EXPECT_EQ(t.GetPixels()[0], 0);
+    // A short stream throws and keeps the cells.
+    std::vector<WORD> cells(120 * 90, 0x1234);
+    t.SetPixels(cells.data());
+    MemoryStream shortIn(std::vector<uint8_t>(21599, 0xFF));
+    FwArchive ar(shortIn, FwArchive::load);
+    ar.SetVersion(5);
+    EXPECT_THROW(t.Serialize(ar), platform::ArchiveException);
+    EXPECT_EQ(t.GetPixels()[5000], 0x1234);
+}
+
+}  // namespace
