@@ -5,11 +5,12 @@ RUN_DIR   ?= build/release
 TEST_DIR  ?= build/test
 BENCH_DIR ?= build/bench
 FUZZ_DIR  ?= build/fuzz
+TSAN_DIR  ?= build/tsan
 FUZZ_SECONDS ?= 30
 # One simulated NTSC overlay board, shown in the monitor window.
 RUN_BOARDS ?= trimova:ntsc
 
-.PHONY: all deps run build test bench fuzz clean format
+.PHONY: all deps run build test tsan bench fuzz clean format
 
 all: build
 
@@ -29,6 +30,13 @@ test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVIK_SANITIZE=$(SANITIZE)
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The tests of code shared between threads, under ThreadSanitizer.
+tsan: deps
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVIK_TSAN=ON \
+	    -DTOVIK_BUILD_APP=OFF
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target tests_render
+	$(TSAN_DIR)/tests/tests_render --gtest_filter='*Thread*'
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,16 @@ namespace {
 std::string Getenv(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
+}
+
+fs::path HomeDir() {
+    if (const std::string home = Getenv("HOME"); !home.empty()) return home;
+    std::vector<char> buf(16384);
+    struct passwd pw, *found = nullptr;
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found &&
+        found->pw_dir)
+        return found->pw_dir;
+    return "/tmp";
 }
 
 fs::path EnsureFolder(const fs::path& dir) {
@@ -106,7 +117,7 @@ fs::path WorkingHome() {
     if (const std::string home = Getenv("TOVIK_HOME"); !home.empty()) return EnsureFolder(home);
     if (const fs::path exeDir = ExecutableDir(); IsWritableFolder(exeDir)) return exeDir;
     fs::path data = Getenv("XDG_DATA_HOME");
-    if (data.empty() || data.is_relative()) data = fs::path(Getenv("HOME")) / ".local" / "share";
+    if (data.empty() || data.is_relative()) data = HomeDir() / ".local" / "share";
     return EnsureFolder(data / "MiravelltoneTovik");
 }
 
@@ -114,7 +125,8 @@ fs::path RuntimeDir() {
     fs::path dir;
     if (const std::string v = Getenv("TOVIK_RUNTIME_DIR"); !v.empty()) {
         dir = v;
-    } else if (const std::string xdg = Getenv("XDG_RUNTIME_DIR"); !xdg.empty() && xdg[0] == '/') {
+    } else if (const std::string xdg = Getenv("XDG_RUNTIME_DIR");
+               !xdg.empty() && xdg[0] == '/' && fs::is_directory(xdg)) {
         dir = fs::path(xdg) / "miravelltone-tovik";
     } else {
         dir = "/tmp/miravelltone-tovik-" + std::to_string(::getuid());

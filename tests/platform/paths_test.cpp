@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,14 @@ TEST(PathsTest, RuntimeDirIsPrivateAndNeverALink) {
         struct stat st;
         ASSERT_EQ(::stat(run.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+    {
+        // A session folder that is not there falls back to a private folder in /tmp.
+        ScopedEnv env("TOVIK_RUNTIME_DIR", "");
+        ScopedEnv xdg("XDG_RUNTIME_DIR", (dir.Path() / "absent").string());
+        EXPECT_EQ(platform::RuntimeDir(),
+                  fs::path("/tmp/miravelltone-tovik-" + std::to_string(::getuid())));
+        EXPECT_FALSE(fs::exists(dir.Path() / "absent"));
     }
     fs::create_symlink(dir.Path() / "run", dir.Path() / "link");
     ScopedEnv env("TOVIK_RUNTIME_DIR", (dir.Path() / "link").string());

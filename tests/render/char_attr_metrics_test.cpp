@@ -40,9 +40,13 @@ public:
 
 class CharAttrMetricsTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetGlyphStyleTarget(&fake); }
-    void TearDown() override { SetGlyphStyleTarget(nullptr); }
+    void SetUp() override {
+        saved = GetGlyphStyleTarget();  // the program's rasteriser when it is linked in
+        SetGlyphStyleTarget(&fake);
+    }
+    void TearDown() override { SetGlyphStyleTarget(saved); }
     FakeRasterizer fake;
+    GlyphStyleTarget* saved = nullptr;
 };
 
 TEST_F(CharAttrMetricsTest, CachedUntilSetAndCopiedByAssign) {
@@ -72,6 +76,8 @@ TEST_F(CharAttrMetricsTest, CachedUntilSetAndCopiedByAssign) {
 }
 
 TEST(CharAttrNoRasterizerTest, MetricsStayInvalidWithoutARasterizer) {
+    GlyphStyleTarget* saved = GetGlyphStyleTarget();
+    SetGlyphStyleTarget(nullptr);
     CCharAttr a;
     a.Set(1, 0, 0, 0, 40, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     TEXTMETRICA tm;
@@ -79,6 +85,7 @@ TEST(CharAttrNoRasterizerTest, MetricsStayInvalidWithoutARasterizer) {
     a.GetTextMetrics(tm);
     EXPECT_EQ(tm.tmAscent, 0);
     EXPECT_FALSE(a.HasValidMetrics());
+    SetGlyphStyleTarget(saved);
 }
 
 }  // namespace

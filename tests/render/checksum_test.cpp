@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/cp949.h"
+
 namespace {
 
 template <class Crc>
@@ -21,13 +23,20 @@ TEST(ChecksumTest, Crc32IsTheSignedShiftVariant) {
         {"abc", 0x356598D0},
         {"Arial", 0x24419ED4},  // the default character font id
         {"123456789", 0x0000C2FA},
-        {"\xB1\xBC\xB8\xB2", 0x9F06279B},  // 굴림 in CP949
         {"", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
         EXPECT_EQ(Checksum<CCrc32>(c.bytes), c.crc);
     }
+}
+
+TEST(ChecksumTest, HangulFaceNamesAreSummedInTheirCp949Bytes) {
+    const auto name = platform::cp949::FromUtf8("굴림");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(*name, "\xB1\xBC\xB8\xB2");
+    EXPECT_EQ(Checksum<CCrc32>(*name), 0x9F06279Bu);
+    EXPECT_NE(Checksum<CCrc32>("굴림"), 0x9F06279Bu);  // not over UTF-8
 }
 
 TEST(ChecksumTest, Crc16IsXmodemWhenFedTwoZeroBytes) {

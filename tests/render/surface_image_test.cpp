@@ -48,12 +48,13 @@ TEST(SurfaceImage, MissingPictureDrawsThePlaceholder) {
 }
 
 TEST(SurfaceImage, PlaceholderCaptionGoesThroughTheGlyphSeam) {
+    const NoFileCaptionPainter installed = GetNoFileCaptionPainter();
     SetNoFileCaptionPainter([](DWORD* pixels, int w, int h) {
         static const uint8_t bits[2 * 4] = {255, 128, 0, 0, 64, 255, 0, 0};
         CompositeNoFileGlyph(pixels, w, h, GreyGlyph{bits, 4, CRect(-1, -1, 1, 1)}, 0, 0);
     });
     const std::vector<DWORD> img = CArgbSurface::MakeNoFileImage(3, 2);
-    SetNoFileCaptionPainter(nullptr);
+    SetNoFileCaptionPainter(installed);
     // Glyph pixels outside the array are skipped; the full level gives 0xB4FF9E73.
     EXPECT_EQ(img[0], 0xB4FF9E73u);
     EXPECT_EQ(img[1], kNoFileFill);

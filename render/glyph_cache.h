@@ -1,0 +1,63 @@
+// Rendered glyphs kept for reuse: a page of Hangul is rasterised once, not at every render.
+// Filled on demand and bounded in bytes; the least recently used glyphs go first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/geometry.h"
+
+struct RenderedGlyph {
+    bool ok = false;            // false: the code has no glyph (the cell takes no width)
+    int advance = 0;            // pixels, after the horizontal stretch
+    CRect box;                  // black box relative to the pen on the baseline; empty for a space
+    int stride = 0;             // bytes per row, a multiple of 4
+    std::vector<uint8_t> bits;  // rows top-down, levels 0, 4, ..., 252, 255
+
+    size_t ByteCount() const { return bits.size(); }
+};
+
+struct GlyphKey {
+    uint32_t face = 0;  // serial of the resolved face (file and synthesis)
+    int32_t height = 0;
+    int32_t stretch = 0;  // horizontal scale in 1/256
+    uint16_t code = 0;
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const GlyphKey&) const = default;
+};
+
+struct GlyphKeyHash {
+    size_t operator()(const GlyphKey& k) const;
+};
+
+class GlyphCache {
+public:
+    explicit GlyphCache(size_t budgetBytes) : m_budget(budgetBytes) {}
+
+    // Null when the glyph is not cached; a hit becomes the most recently used.
+    std::shared_ptr<const RenderedGlyph> Find(const GlyphKey& key);
+    // Keeps the glyph unless it alone exceeds the budget; evicts the oldest to make room.
+    void Insert(const GlyphKey& key, std::shared_ptr<const RenderedGlyph> glyph);
+    void Clear();
+
+    size_t GetBytes() const { return m_bytes; }
+    size_t GetCount() const { return m_map.size(); }
+    size_t GetBudget() const { return m_budget; }
+
+private:
+    struct Slot {
+        GlyphKey key;
+        std::shared_ptr<const RenderedGlyph> glyph;
+    };
+    static size_t Cost(const RenderedGlyph& g) { return g.ByteCount() + sizeof(Slot) + 64; }
+
+    size_t m_budget;
+    size_t m_bytes = 0;
+    std::list<Slot> m_lru;  // front: most recent
+    std::unordered_map<GlyphKey, std::list<Slot>::iterator, GlyphKeyHash> m_map;
+};
