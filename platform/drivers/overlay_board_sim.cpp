@@ -304,6 +304,11 @@ void SimOverlayBoard::OnFields(int fields) {
     if (m_running && event) event->Set();
 }
 
+bool SimOverlayBoard::VSyncPending() {
+    std::lock_guard lock(m_mutex);
+    return m_event && m_event->IsSet();
+}
+
 int SimOverlayBoard::VideoStandard() {
     uint8_t code = EepromByte(0);
     int type = m_config.typeByte;

@@ -65,6 +65,7 @@ public:
     void Tick(int fields = 1) { m_vsync.Tick(fields); }
     ScanOut Snapshot();
     uint64_t FieldCount() const { return m_fields.load(); }
+    bool VSyncPending();  // a sync is signalled and no waiter took it yet
     bool OutputRunning() const { return m_running.load(); }
     int OutputMode() const { return m_mode.load(); }
     int VideoStandard();  // 0 NTSC, 1 PAL, 2 and 3 HD, from the type and EEPROM byte 0
