@@ -10,6 +10,8 @@
 #include "devices/worker_stops.h"
 #include "devices/working_folders.h"
 
+CRenderCanvas* g_previewCanvas = nullptr;
+
 bool EntersMultiInstance(bool multiMutexTaken, const BoardCensus& census) {
     if (!multiMutexTaken) return true;
     const int count = census.Count();
@@ -80,10 +82,24 @@ void CStartUp::OpenDevices(const StartUpServices& services, const BoardCensus& c
 
     if (const int preview = census.PreviewIndex(); preview >= 0) {
         m_previewDevice = OpenPreviewDevice(services.probe, preview);
+        if (m_previewDevice) OpenPreviewCanvas();
         g_previewDevice = m_previewDevice.get();
-        if (g_previewDevice)
-            g_previewSize = CSize(g_previewDevice->m_nWidth, g_previewDevice->m_nHeight);
     }
+}
+
+void CStartUp::OpenPreviewCanvas() {
+    const CSize size(m_previewDevice->m_nWidth, m_previewDevice->m_nHeight);
+    try {
+        m_previewCanvas = std::make_unique<CRenderCanvas>(size, CSize(100, 100));
+    } catch (const std::bad_alloc&) {
+        CloseDevice(m_previewDevice);  // a preview board without its canvas is no use
+        return;
+    }
+    CArgbSurface& image = m_previewCanvas->GetImage(0);
+    image.ResetClip();
+    image.AddDirtyRect(image.GetImageRect());
+    g_previewCanvas = m_previewCanvas.get();
+    g_previewSize = size;
 }
 
 bool CStartUp::PrepareFolders(const StartUpServices& services) {
@@ -106,6 +122,8 @@ void CStartUp::ShutDown() {
     CloseDevice(m_outputDevice);
     g_previewDevice = nullptr;
     CloseDevice(m_previewDevice);
+    g_previewCanvas = nullptr;
+    m_previewCanvas.reset();
     m_tempFolder.Release();
     g_tempDir.clear();
     g_sysState.pFrameBuffer32 = nullptr;

@@ -15,6 +15,10 @@
 #include "devices/device_probe.h"
 #include "devices/instance_temp_folder.h"
 #include "platform/named_lock.h"
+#include "render/render_canvas.h"
+
+// The render canvas of the preview board, when one opened.
+extern CRenderCanvas* g_previewCanvas;
 
 inline constexpr const char* kMultiCgMutexName = "Orvane Miravelltone Tovik - Enable Multi-CG";
 inline constexpr const char* kProductMutexName = "Orvane Miravelltone Tovik";
@@ -56,12 +60,14 @@ private:
     bool ArbitrateInstances(const BoardCensus& census);
     void ChooseBoard(const StartUpServices& services);
     void OpenDevices(const StartUpServices& services, const BoardCensus& census);
+    void OpenPreviewCanvas();
     bool PrepareFolders(const StartUpServices& services);
 
     platform::NamedLock m_multiCgMutex;
     platform::NamedLock m_productMutex;
     std::unique_ptr<CFrameBuffer> m_outputDevice;
     std::unique_ptr<CFrameBuffer> m_previewDevice;
+    std::unique_ptr<CRenderCanvas> m_previewCanvas;
     CInstanceTempFolder m_tempFolder;
     std::unique_ptr<uint32_t[]> m_frameBuffer32;
 };

@@ -156,6 +156,11 @@ TEST_F(StartUpTest, FillsDevicesGeometryAndFolders) {
     EXPECT_EQ(g_frameCenter, CPoint(360, 243));
     EXPECT_DOUBLE_EQ(g_frameAspect, 0.9);
     EXPECT_EQ(g_previewSize, CSize(720, 486));
+    ASSERT_NE(g_previewCanvas, nullptr);
+    const CArgbSurface& preview = g_previewCanvas->GetImage(0);
+    EXPECT_EQ(preview.GetSize(), CSize(720, 486));
+    EXPECT_EQ(preview.GetMargin(), CSize(100, 100));
+    EXPECT_EQ(preview.GetDirtyRect(), preview.GetImageRect());
     // The staging buffer spans the board's whole memory and starts black.
     ASSERT_NE(g_sysState.pFrameBuffer32, nullptr);
     EXPECT_EQ(g_sysState.pFrameBuffer32[1024 * 1024 - 1], 0u);
@@ -175,6 +180,7 @@ TEST_F(StartUpTest, FillsDevicesGeometryAndFolders) {
     startUp.ShutDown();
     EXPECT_EQ(g_outputDevice, nullptr);
     EXPECT_EQ(g_previewDevice, nullptr);
+    EXPECT_EQ(g_previewCanvas, nullptr);
     EXPECT_EQ(g_sysState.pFrameBuffer32, nullptr);
     EXPECT_FALSE(fs::exists(home / "Temp0"));
     EXPECT_TRUE(fs::is_directory(home / "Documents"));
