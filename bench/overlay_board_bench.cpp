@@ -53,8 +53,7 @@ void BM_OverlayCopyRectFrame(benchmark::State& state) {
     const Format f = kFormats[state.range(0)];
     CTrimovaBoard& board = Board();
     bench::RatioTimer timer(state, bench::FrameMemcpyNanoseconds());
-    for (auto _ : state)
-        timer.Time([&] { board.CopyRect(0, 0, f.width, f.height, 0, 1024); });
+    for (auto _ : state) timer.Time([&] { board.CopyRect(0, 0, f.width, f.height, 0, 1024); });
     state.SetLabel(std::to_string(f.width) + "x" + std::to_string(f.height));
 }
 BENCHMARK(BM_OverlayCopyRectFrame)->DenseRange(0, 2);

@@ -72,11 +72,17 @@ void CTrimova::StopOutput() {
     m_bOutputRunning = 0;
 }
 
-int CTrimova::WaitVSync() { return m_pBoard->WaitVSync(); }
+int CTrimova::WaitVSync() {
+    return m_pBoard->WaitVSync();
+}
 
-void CTrimova::ResetVSync() { m_pBoard->ResetVSyncEvent(); }
+void CTrimova::ResetVSync() {
+    m_pBoard->ResetVSyncEvent();
+}
 
-int CTrimova::GetStatus() { return static_cast<int>(m_pBoard->ReadStatus()); }
+int CTrimova::GetStatus() {
+    return static_cast<int>(m_pBoard->ReadStatus());
+}
 
 int CTrimova::SyncOnce() {
     StartOutput();
@@ -86,7 +92,9 @@ int CTrimova::SyncOnce() {
     return 1;
 }
 
-void CTrimova::SetDisplayStart(int x, int y) { m_pBoard->SetDisplayStart(x, y); }
+void CTrimova::SetDisplayStart(int x, int y) {
+    m_pBoard->SetDisplayStart(x, y);
+}
 
 void CTrimova::CopyRect(int dstX, int dstY, int width, int height, int srcX, int srcY) {
     m_pBoard->CopyRect(dstX, dstY, width, height, srcX, srcY);
@@ -233,8 +241,8 @@ void CTrimova::CopyFrameLinear(uint32_t from, int toLine) {
 
 void CTrimova::RealignFrame(int x, int y) {
     const uint32_t frame = static_cast<uint32_t>(m_nHeight) * kMemoryPitch;
-    uint32_t c = (static_cast<uint32_t>(x & ~1) + static_cast<uint32_t>(y) * kMemoryPitch) %
-                 kMemoryPixels;
+    uint32_t c =
+        (static_cast<uint32_t>(x & ~1) + static_cast<uint32_t>(y) * kMemoryPitch) % kMemoryPixels;
     if (c == 0) return;
     if (c < frame) {
         // The frame overlaps its goal: park it at the end of memory first.

@@ -123,8 +123,8 @@ TEST_P(TrimovaRingTest, WritePositionAndRoomAhead) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TrimovaRingTest,
     ::testing::Values(RingCase{0, 0, 0, 0, 0, 640, 200}, RingCase{0, 0, 0, 200, 0, 840, 0},
-                      RingCase{0, 1, 0, 300, 0, 640 + 44, -100},
-                      RingCase{0, 0, 1, 10, 730, 0, 190}, RingCase{0, 0, 1, 260, 724, 0, -60},
+                      RingCase{0, 1, 0, 300, 0, 640 + 44, -100}, RingCase{0, 0, 1, 10, 730, 0, 190},
+                      RingCase{0, 0, 1, 260, 724, 0, -60},
                       RingCase{16, 2, 0, 10, 0, 550, 1508 - 10},
                       RingCase{16, 2, 0, 1600, 0, (1600 + 540) % 2048, 1508 - 1600},
                       RingCase{16, 2, 1, 70, 6, 1, 63 - 70}));
