@@ -13,6 +13,7 @@
 #include "app/select_device_dialog.h"
 #include "app/splash_picture.h"
 #include "app/start_up.h"
+#include "devices/frame_buffer.h"
 #include "devices/options.h"
 #include "devices/runtime_state.h"
 #include "devices/worker_stops.h"
@@ -78,6 +79,7 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
         return false;
     }
     ShowMainWindow();
+    m_boardMonitor = ShowBoardMonitorIfAsked(g_outputDevice);
     m_idleDriver = std::make_unique<CIdleDriver>([this](int count) { return OnIdle(count); });
     return true;
 }
@@ -111,6 +113,7 @@ bool CVexalApp::OnIdle(int count) {
 }
 
 int CVexalApp::ExitInstance() {
+    m_boardMonitor.reset();
     m_idleDriver.reset();
     // Workers may still post to the main window or write into the devices.
     StopAllWorkers();

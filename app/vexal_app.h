@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/board_monitor_window.h"
 #include "app/command_line.h"
 #include "app/recent_file_list.h"
 
@@ -61,6 +62,7 @@ private:
     IdleWork m_idleWork;
     std::unique_ptr<QMainWindow> m_mainFrame;
     std::unique_ptr<CIdleDriver> m_idleDriver;
+    std::unique_ptr<CBoardMonitorWindow> m_boardMonitor;  // TOVIK_MONITOR: the board's scan-out
     int m_exitCode = 0;
 };
 

@@ -1,8 +1,11 @@
 #include "devices/board_census.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "boardaccess/trimova_board.h"
 
 namespace {
 
@@ -70,6 +73,18 @@ BoardCensus ParseBoardSetting(std::string_view text) {
 }
 
 BoardCensus TakeBoardCensus() {
-    const char* setting = std::getenv("TOVIK_BOARDS");
-    return setting ? ParseBoardSetting(setting) : BoardCensus{};
+    BoardCensus census;
+    const int count = TrimovaGetBoardCount();
+    for (int i = 0; i < count; ++i) {
+        BoardCensusEntry entry;
+        CTrimovaBoard board;
+        if (board.Open(i, nullptr)) {
+            entry.opened = true;
+            entry.type = board.m_nBoardType;
+            entry.standard = std::min(board.GetVideoStandard(), 2);
+            board.Close();
+        }
+        census.boards.push_back(entry);
+    }
+    return census;
 }

@@ -24,7 +24,7 @@ struct BoardCensus {
     std::vector<int> OutputBoards() const;
 };
 
-// Counts the overlay boards and opens each once to read its type.
+// Counts the overlay boards and opens each once to read its type and video standard.
 BoardCensus TakeBoardCensus();
 
 // The simulated-board setting: comma-separated "<type>:<standard>" entries where type is

@@ -1,10 +1,11 @@
 #include "devices/device_probe.h"
 
 #include "devices/null_frame_buffer.h"
+#include "devices/trimova_device.h"
 
 std::vector<DeviceProbeEntry> DefaultDeviceProbe() {
     return {
-        {kDeviceKindOverlay, "CTrimova", nullptr, true},
+        {kDeviceKindOverlay, "CTrimova", [] { return std::make_unique<CTrimova>(); }, true},
         {kDeviceKindDigiMix, "CDigiMix", nullptr, false},
         {kDeviceKindNtv2, "CNtv2", nullptr, false},
     };

@@ -6,12 +6,14 @@
 #include "devices/frame_buffer.h"
 #include "devices/frame_geometry.h"
 #include "devices/runtime_state.h"
+#include "devices/trimova_device.h"
 #include "render/argb_surface.h"
 #include "render/device_copy.h"
 
 namespace {
 
-std::atomic<OverlayDmaBlit> g_overlayDmaBlit{nullptr};
+// The overlay board's own transfer until start-up says otherwise.
+std::atomic<OverlayDmaBlit> g_overlayDmaBlit{&TrimovaDmaBlit};
 
 constexpr int kOverlayBoard = 1;
 

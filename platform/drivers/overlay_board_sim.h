@@ -1,0 +1,123 @@
+// A simulated overlay board: frame memory, the register block with its blitter, host-data
+// window, display start and status byte, the two IIC buses with their chips, the settings
+// EEPROM kept in a file, and the vertical-sync source that signals the driver's event
+// while output runs.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/drivers/iic_bus.h"
+#include "platform/drivers/iic_chips.h"
+#include "platform/drivers/overlay_control_codes.h"
+#include "platform/drivers/register_port.h"
+#include "platform/drivers/sim_config.h"
+#include "platform/drivers/sim_event.h"
+#include "platform/drivers/vsync_source.h"
+
+namespace platform::drivers {
+
+// What the board scans out: the visible frame read from the latched display start.
+struct ScanOut {
+    int width = 0;
+    int height = 0;
+    uint32_t startAddress = 0;
+    uint64_t field = 0;
+    std::vector<uint32_t> pixels;  // width x height, top line first
+};
+
+class SimOverlayBoard final : public RegisterPort {
+public:
+    SimOverlayBoard(int index, const SimOverlayConfig& config);
+    ~SimOverlayBoard() override;
+
+    int Index() const { return m_index; }
+    const SimOverlayConfig& Config() const { return m_config; }
+    uint32_t* FrameMemory() { return m_frame.get(); }
+    uint8_t* Registers() { return m_regs.get(); }
+    uint32_t* StatusWord() { return &m_statusWord; }
+
+    // RegisterPort.
+    uint8_t Read8(uint32_t offset) override;
+    uint16_t Read16(uint32_t offset) override;
+    uint32_t Read32(uint32_t offset) override;
+    void Write8(uint32_t offset, uint8_t value) override;
+    void Write16(uint32_t offset, uint16_t value) override;
+    void Write32(uint32_t offset, uint32_t value) override;
+    void WriteBurst32(uint32_t offset, const uint32_t* values, size_t count) override;
+    bool WantsBusTiming() const override { return m_config.realTiming; }
+
+    // Driver side.
+    void ReloadEeprom();  // power-on: the EEPROM file as it is now
+    void Map(std::shared_ptr<SimEvent> vsyncEvent);
+    void Unmap();
+    bool StartOutput(int mode);
+    void StopOutput();
+    uint32_t Status();
+    void SetDriverScroll(uint32_t code, uint32_t value);
+    uint32_t DriverScrollPosition() const { return m_scrollPosition; }
+
+    // Observation and test hooks.
+    void Tick(int fields = 1) { m_vsync.Tick(fields); }
+    ScanOut Snapshot();
+    uint64_t FieldCount() const { return m_fields.load(); }
+    bool VSyncPending();  // a sync is signalled and no waiter took it yet
+    bool OutputRunning() const { return m_running.load(); }
+    int OutputMode() const { return m_mode.load(); }
+    int VideoStandard();  // 0 NTSC, 1 PAL, 2 and 3 HD, from the type and EEPROM byte 0
+    uint8_t EepromByte(int address);
+    uint8_t MainChipReg(uint8_t address, size_t reg);  // register-file chips on the main bus
+    uint8_t SecondChipReg(size_t reg);                 // the second bus's encoder
+    uint8_t EncoderTableEntry(size_t index);
+    uint8_t InputProcessorReg(int page, int reg);
+    uint8_t GainEntry(int index);
+    uint32_t DisplayStartAddress();  // decoded from the registers now
+    std::vector<size_t> LastHostBursts();
+    void SetStuckStatus(uint8_t bits);  // busy bits that never clear
+
+private:
+    void PowerOn();
+    void BuildBuses(const std::array<uint8_t, 256>& eeprom);
+    void StoreEeprom(const std::array<uint8_t, 256>& bytes);
+    void OnFields(int fields);
+    void AfterWrite(uint32_t offset, uint32_t length);
+    void StartBlit();
+    void FeedHost(const uint32_t* values, size_t count);
+    uint32_t DecodeDisplayStart() const;
+    std::array<uint8_t, 256> FreshEeprom() const;
+    std::filesystem::path EepromPath() const;
+
+    const int m_index;
+    const SimOverlayConfig m_config;
+    std::unique_ptr<uint32_t[]> m_frame;
+    std::unique_ptr<uint8_t[]> m_regs;
+    uint32_t m_statusWord = 0;
+
+    std::mutex m_mutex;  // registers, buses, blitter, latch
+    IicBus m_mainBus;
+    IicBus m_secondBus;
+    std::shared_ptr<IicEeprom> m_eeprom;
+    std::shared_ptr<IicInputProcessor> m_inputProcessor;
+    std::shared_ptr<IicIndirectEncoder> m_encoder;
+    std::array<std::shared_ptr<IicRegisterChip>, 256> m_chips{};
+
+    // Host-to-frame transfer in progress.
+    int m_hostX = 0, m_hostY = 0, m_hostW = 0, m_hostH = 0;
+    size_t m_hostDone = 0, m_hostTotal = 0;
+    std::vector<size_t> m_bursts;
+    uint8_t m_stuck = 0;
+
+    uint32_t m_latchedStart = 0;
+    std::shared_ptr<SimEvent> m_event;
+    std::atomic<bool> m_running{false};
+    std::atomic<int> m_mode{0};
+    std::atomic<uint64_t> m_fields{0};
+    uint32_t m_scrollStep = 0, m_scrollSpeed = 0, m_scrollPosition = 0;
+    VSyncSource m_vsync;
+};
+
+}  // namespace platform::drivers

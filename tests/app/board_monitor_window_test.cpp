@@ -1,0 +1,57 @@
+#include "app/board_monitor_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "boardaccess/sim_board_fixture.h"
+#include "devices/null_frame_buffer.h"
+#include "devices/trimova_device.h"
+#include "app/qt_application.h"
+
+namespace {
+
+class BoardMonitorTest : public SimBoardTest {
+protected:
+    QApplication& m_application = TestApplication();
+    void TearDown() override {
+        unsetenv("TOVIK_MONITOR");
+        m_device.Close();
+        SimBoardTest::TearDown();
+    }
+    CTrimova m_device;
+};
+
+TEST_F(BoardMonitorTest, ShowsATakeFromTheScanOut) {
+    AddBoard(Board(0));
+    Apply();
+    ASSERT_EQ(m_device.Open(0, 0), 1);
+    setenv("TOVIK_MONITOR", "1", 1);
+    std::unique_ptr<CBoardMonitorWindow> monitor = ShowBoardMonitorIfAsked(&m_device);
+    ASSERT_TRUE(monitor);
+    EXPECT_TRUE(monitor->isVisible());
+    EXPECT_EQ(monitor->Picture().size(), QSize(720, 486));
+
+    std::vector<DWORD> frame(720 * 486, 0xFFCC2211u);
+    TrimovaDmaBlit(&m_device, 0, 0, 720, 486, 720, frame.data());
+    drv::SimOverlayBoardAt(0)->Tick();
+    monitor->Refresh();
+    EXPECT_EQ(monitor->Picture().pixel(100, 200), 0xFFCC2211u);
+    EXPECT_EQ(monitor->Picture().pixel(719, 485), 0xFFCC2211u);
+}
+
+TEST_F(BoardMonitorTest, OnlyWhenAskedAndOnlyForTheOverlayBoard) {
+    AddBoard(Board(0));
+    Apply();
+    ASSERT_EQ(m_device.Open(0, 0), 1);
+    EXPECT_FALSE(ShowBoardMonitorIfAsked(&m_device));
+    setenv("TOVIK_MONITOR", "0", 1);
+    EXPECT_FALSE(ShowBoardMonitorIfAsked(&m_device));
+    setenv("TOVIK_MONITOR", "1", 1);
+    CNullFrameBuffer null;
+    null.Open(0, 0);
+    EXPECT_FALSE(ShowBoardMonitorIfAsked(&null));
+    null.Close();
+}
+
+}  // namespace
