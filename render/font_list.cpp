@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/cp949.h"
 #include "render/checksum.h"
 #include "render/font_aliases.h"
 
@@ -96,6 +97,13 @@ const platform::FwClassInfo& FontList::GetClassInfo() const {
 int FontList::Add(InstalledFace face, std::string_view /*scriptName*/) {
     EnsureBuilt();
     return Insert(std::move(face));
+}
+
+int FontList::Add(const LOGFONTA& logFont, std::string_view scriptName) {
+    InstalledFace face;
+    face.logFont = logFont;
+    face.family = platform::cp949::ToUtf8(logFont.FaceName());
+    return Add(std::move(face), scriptName);
 }
 
 int FontList::Insert(InstalledFace face) {

@@ -77,6 +77,8 @@ public:
     int FindName(std::string_view cp949Name) const;
     // Returns the index of an entry of the same name when there is one.
     int Add(InstalledFace face, std::string_view scriptName = {});
+    // A face known only by its record: its glyphs come from fontconfig's family of that name.
+    int Add(const LOGFONTA& logFont, std::string_view scriptName);
 
 private:
     void EnsureBuilt() const;

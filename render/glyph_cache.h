@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "render/grey_glyph.h"
 
 struct RenderedGlyph {
     bool ok = false;            // false: the code has no glyph (the cell takes no width)
@@ -19,6 +20,8 @@ struct RenderedGlyph {
     std::vector<uint8_t> bits;  // rows top-down, levels 0, 4, ..., 252, 255
 
     size_t ByteCount() const { return bits.size(); }
+    // What a coverage mask copies; null bits when the glyph has no pixels.
+    GreyGlyph View() const { return GreyGlyph{bits.empty() ? nullptr : bits.data(), stride, box}; }
 };
 
 struct GlyphKey {

@@ -166,6 +166,10 @@ int GlyphRasterizer::GetGlyphStride() const {
     return m_glyph ? m_glyph->stride : 0;
 }
 
+GreyGlyph GlyphRasterizer::GetGreyGlyph() const {
+    return m_glyph ? m_glyph->View() : GreyGlyph{};
+}
+
 size_t GlyphRasterizer::GetGlyphByteCount() const {
     return m_glyph ? m_glyph->ByteCount() : 0;
 }

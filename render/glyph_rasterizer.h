@@ -49,6 +49,8 @@ public:
     const uint8_t* GetGlyphBits() const;
     int GetGlyphStride() const;
     size_t GetGlyphByteCount() const;
+    // The last glyph as a coverage mask copies it (valid until the next glyph call).
+    GreyGlyph GetGreyGlyph() const;
 
     int GetAscent();
     int GetDescent();

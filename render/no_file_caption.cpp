@@ -126,9 +126,7 @@ void PaintNoFileCaption(DWORD* pixels, int width, int height) {
     const int baseline = e.cy / 2 + height / 2 - e.descent;
     for (const char c : kCaption) {
         const RenderedGlyph g = font.Render(c, e.ppem);
-        if (!g.bits.empty())
-            CompositeNoFileGlyph(pixels, width, height, GreyGlyph{g.bits.data(), g.stride, g.box},
-                                 penX, baseline);
+        CompositeNoFileGlyph(pixels, width, height, g.View(), penX, baseline);
         penX += g.advance;
     }
 }

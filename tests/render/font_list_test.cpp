@@ -11,6 +11,7 @@
 #include "platform/byte_stream.h"
 #include "platform/fw_archive.h"
 #include "render/embedded_font.h"
+#include "render/glyph_rasterizer.h"
 #include "tests/render/font_test_support.h"
 
 namespace {
@@ -64,6 +65,20 @@ TEST(FontListTest, AddAfterEnumerationAppends) {
     EXPECT_EQ(list.Add(Face("Beta")), 0);
     EXPECT_EQ(list.GetDefaultIndex(), 1);
     EXPECT_EQ(list.GetCount(), 3);
+}
+
+TEST(FontListTest, FaceAddedByRecordRendersFromItsFontconfigFamily) {
+    FontList list({Face("Zed")}, "Zed");
+    LOGFONTA lf;
+    lf.SetFaceName("DejaVu Sans");
+    const int index = list.Add(lf, "Western");
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(list.GetAt(index).GetFace().family, "DejaVu Sans");
+    GlyphRasterizer r(list, 0);
+    GlyphStyleLock lock(r);
+    r.SelectFontId(FontIdOf("DejaVu Sans"));
+    r.SetStyle(0, 0, 30, 100, 0);
+    EXPECT_EQ(r.RasterizeGlyph('A'), 1);
 }
 
 TEST(FontListTest, FindIdGoesThroughAliasesThenTheDefault) {

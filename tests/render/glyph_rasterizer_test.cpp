@@ -140,6 +140,14 @@ TEST(GlyphRasterizerTest, LatinAndHangulGlyphsHaveGlyphLevelsPaddedRowsAndOneBox
         EXPECT_EQ(box, g.box);
         EXPECT_EQ(fresh.GetAdvance(), g.advance);
     }
+    // The view a coverage mask copies is the same glyph.
+    r.RasterizeGlyph(kGa);
+    const GreyGlyph view = r.GetGreyGlyph();
+    EXPECT_EQ(view.bits, r.GetGlyphBits());
+    EXPECT_EQ(view.stride, r.GetGlyphStride());
+    CRect box;
+    r.GetGlyphBox(box);
+    EXPECT_EQ(view.box, box);
     // Baseline: "A" sits on it (antialiased edge row at most), "g" descends below it.
     EXPECT_LE(Rasterize(r, 'A', Style{}).box.bottom, 1);
     EXPECT_GT(Rasterize(r, 'g', Style{}).box.bottom, 4);
