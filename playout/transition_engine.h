@@ -9,7 +9,7 @@
 
 #include "devices/frame_buffer.h"
 #include "platform/geometry.h"
-#include "playout/stopwatch.h"
+#include "platform/stopwatch.h"
 #include "playout/wipe_family.h"
 
 class BlockGrid;
