@@ -26,8 +26,7 @@ std::filesystem::path BackupPathOfUntitled(const std::string& title) {
 
 std::filesystem::path BackupPathOfOpened(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    if (IsReadOnlyEntry(folder))
-        return g_backupDir / (path.filename().string() + kBackupExtension);
+    if (IsReadOnlyEntry(folder)) return g_backupDir / (path.filename().string() + kBackupExtension);
     return BackupPathOfSaved(path);
 }
 

@@ -32,7 +32,8 @@ int ReadHeader(platform::FwArchive& ar) {
     const int v = static_cast<int>(std::clamp<int64_t>(version, -1, CVexalDoc::kVersion + 1));
     g_docVersion = v;
     ar.SetVersion(v);
-    if (!sameSignature || !sameMagic || v < CVexalDoc::kMinVersion || v > CVexalDoc::kVersion) ThrowBadFormat();
+    if (!sameSignature || !sameMagic || v < CVexalDoc::kMinVersion || v > CVexalDoc::kVersion)
+        ThrowBadFormat();
     return v;
 }
 

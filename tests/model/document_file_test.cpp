@@ -28,8 +28,7 @@ docbytes::Doc GoldenDoc(int version) {
     d.fontTable = docbytes::ForeignFontTable();
     d.channels = {0, 5, 239, 250, 255};
     d.run[0] = 3, d.run[1] = 1, d.run[2] = 1, d.run[3] = 5, d.run[4] = 20;
-    d.pages = {{{0, 16, 10, 30, 30, 10, 0}, 3, {kTop, kBottom}},
-               {{1, 4, 5, 30, 1, 10, 0}, 9, {}}};
+    d.pages = {{{0, 16, 10, 30, 30, 10, 0}, 3, {kTop, kBottom}}, {{1, 4, 5, 30, 1, 10, 0}, 9, {}}};
     return d;
 }
 
@@ -171,9 +170,11 @@ std::vector<RefusedCase> RefusedHeaders() {
     shortPrefix.U8(37).Add(docbytes::Header(13));
     return {
         {"version 1", Bytes().Add(docbytes::Header(1)).Add(docbytes::ForeignFontTable()).I32(0).b},
-        {"version 14", Bytes().Add(docbytes::Header(14)).Add(docbytes::ForeignFontTable()).I32(0).b},
+        {"version 14",
+         Bytes().Add(docbytes::Header(14)).Add(docbytes::ForeignFontTable()).I32(0).b},
         {"version -7", Bytes().Add(docbytes::Header(-7)).I32(0).I32(0).b},
-        {"bad magic", Bytes().Add(docbytes::Header(13, 710921)).I32(0).U8(255).Fill(20, 0).I32(0).b},
+        {"bad magic",
+         Bytes().Add(docbytes::Header(13, 710921)).I32(0).U8(255).Fill(20, 0).I32(0).b},
         {"bad signature", badSignature},
         {"long signature prefix", longPrefix.b},
         {"short signature prefix", shortPrefix.b},
@@ -188,7 +189,8 @@ TEST(DocumentFile, RefusedHeadersThrowTheFormatError) {
             LoadBytes(doc, c.bytes);
             ADD_FAILURE() << c.name << " was read";
         } catch (const platform::ArchiveException& e) {
-            if (!c.bytes.empty()) EXPECT_EQ(e.cause(), platform::ArchiveException::badIndex) << c.name;
+            if (!c.bytes.empty())
+                EXPECT_EQ(e.cause(), platform::ArchiveException::badIndex) << c.name;
         }
         EXPECT_EQ(doc.GetPageCount(), 0) << c.name;
     }
@@ -204,7 +206,8 @@ void FillTarget(CVexalDoc& doc) {
 
 std::vector<RefusedCase> CraftedFiles() {
     const std::vector<uint8_t> good = docbytes::DocumentFile(GoldenDoc(13));
-    const size_t pagesAt = docbytes::Header(13).size() + docbytes::ForeignFontTable().size() + 5 + 20;
+    const size_t pagesAt =
+        docbytes::Header(13).size() + docbytes::ForeignFontTable().size() + 5 + 20;
     const size_t thumbAt = pagesAt + 4 + 28;
 
     std::vector<uint8_t> countPastEnd = good;
@@ -253,7 +256,7 @@ TEST(DocumentFile, OutOfRangeValuesAreClampedOnLoad) {
     docbytes::Doc d = GoldenDoc(13);
     d.pages[0].effect[1] = 500;  // no such transition: a cut
     d.pages[0].effect[4] = -3;
-    d.pages[1].effect[0] = 9;    // no such page type
+    d.pages[1].effect[0] = 9;  // no such page type
     CVexalDoc doc;
     LoadBytes(doc, docbytes::DocumentFile(d));
     EXPECT_EQ(doc.GetPage(0)->GetEffect().inEffect, 0);
@@ -265,12 +268,12 @@ TEST(DocumentFile, OutOfRangeValuesAreClampedOnLoad) {
         RunSettings read;
     };
     const RunCase runs[] = {
-        {{0, -4, 1, 1, 0}, {0, 0, 1, 1, 0}},        // negative start
-        {{6, 0, 1, 1, 0}, {0, 0, 1, 1, 0}},         // unknown mode
+        {{0, -4, 1, 1, 0}, {0, 0, 1, 1, 0}},  // negative start
+        {{6, 0, 1, 1, 0}, {0, 0, 1, 1, 0}},   // unknown mode
         {{-1, 0, 1, 1, 0}, {0, 0, 1, 1, 0}},
-        {{5, 0, 7, 1, 0}, {5, 0, 1, 1, 0}},         // end past the last page
-        {{2, 1, 0, 1, 0}, {2, 0, 0, 1, 0}},         // start after end
-        {{1, 0, -2, 0, -5}, {1, 0, 0, 1, 0}},       // repeat 0, negative delay
+        {{5, 0, 7, 1, 0}, {5, 0, 1, 1, 0}},    // end past the last page
+        {{2, 1, 0, 1, 0}, {2, 0, 0, 1, 0}},    // start after end
+        {{1, 0, -2, 0, -5}, {1, 0, 0, 1, 0}},  // repeat 0, negative delay
         {{3, 9, 9, 101, 1000}, {3, 1, 1, 100, 999}},
     };
     for (const RunCase& r : runs) {
