@@ -1,14 +1,28 @@
 // Entry point of the program.
 #include <QApplication>
-#include <QMainWindow>
+#include <cstdio>
+
+#include "app/command_line.h"
+#include "app/exit_signals.h"
+#include "app/program_globals.h"
+#include "app/qsettings_store.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName("Orvane");
-    QApplication::setApplicationName("MiravelltoneTovik");
-    QMainWindow frame;
-    frame.setWindowTitle("Miravelltone Tovik");
-    frame.resize(1024, 768);
-    frame.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(kSettingsOrganization);
+    QApplication::setApplicationName(kSettingsApplication);
+
+    const CCommandLineInfo commandLine = ParseCommandLine(QApplication::arguments().mid(1));
+    if (!commandLine.refusedSwitch.isEmpty()) {
+        // Embedding, automation, DDE and printing through the shell do not exist here.
+        std::fprintf(stderr, "Miravelltone Tovik: %s is not supported on this system\n",
+                     commandLine.refusedSwitch.toLocal8Bit().constData());
+        return 2;
+    }
+
+    CProgramGlobals globals;
+    CExitSignals exitSignals;
+    CVexalApp& app = globals.App();
+    if (app.InitInstance(commandLine)) QApplication::exec();
+    return app.ExitInstance();
 }

@@ -50,6 +50,22 @@ public:
     // Blacks the whole output at once.
     void ClearOutput();
 
+    // Rolls and crawls: feeds a run-length coded strip (rows of 4-byte pixels, frame-width
+    // rows for a roll, frame-height columns for a crawl; `codedBytes` is the code's true
+    // length) into the device's scroll ring while the device moves the picture. `speed`
+    // 0..99 (99 slowest); with `runOut` the content scrolls on until it has left the frame.
+    // Returns false when the feed could not run to its end: the strip's code is damaged or
+    // short (the roll stops instead of airing stale bytes), or the device has no scroll
+    // ring. An abort is not a failure.
+    bool Roll(const uint8_t* strip, size_t codedBytes, int rows, int speed, bool runOut);
+    bool Crawl(const uint8_t* strip, size_t codedBytes, int columns, int speed, bool runOut);
+    // Speed level 0..9 (clamped): the device's step and delay from the speed table.
+    void SetSpeedLevel(int level);
+    void ChangeSpeed(int delta) { SetSpeedLevel(m_nSpeedLevel.load() + delta); }
+    void SetScrollPause(bool paused);
+    // Level of a page's speed value: (99 - speed) / 10, within 0..9.
+    static int SpeedToLevel(int speed);
+
     // Ends a running transition (and roll or crawl) within one step. Sticky until cleared.
     void Abort() { m_bAbort.store(1); }
     void ClearAbort() { m_bAbort.store(0); }
@@ -76,6 +92,8 @@ protected:
     const TransitionOutput& Output() const { return m_output; }
 
 private:
+    bool Feed(const uint8_t* strip, size_t codedBytes, int lines, int speed, bool runOut,
+              int direction);
     void RunWipe(int effect);
     void RunCut();
     void RunDissolve();

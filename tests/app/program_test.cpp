@@ -1,0 +1,81 @@
+// The built program, run as a process offscreen.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "app/start_up.h"
+#include "devices/instance_temp_folder.h"
+#include "platform/named_lock.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::NamedLock;
+
+constexpr const char* kReady = "Miravelltone Tovik: ";
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("TOVIK_RUNTIME_DIR", m_runtime.Path().c_str(), 1); }
+    void TearDown() override { ::unsetenv("TOVIK_RUNTIME_DIR"); }
+
+    std::unique_ptr<ChildProcess> Run(std::vector<std::string> arguments = {}) {
+        arguments.insert(arguments.begin(), TOVIK_BINARY_DIR "/app/MiravelltoneTovik");
+        return std::make_unique<ChildProcess>(arguments,
+                                              std::vector<std::string>{
+                                                  "QT_QPA_PLATFORM=offscreen",
+                                                  "TOVIK_HOME=" + m_home.Path().string(),
+                                                  "TOVIK_RUNTIME_DIR=" + m_runtime.Path().string(),
+                                                  "XDG_CONFIG_HOME=" + m_config.Path().string(),
+                                                  "TOVIK_BOARDS=",
+                                              });
+    }
+    bool LocksFree() {
+        return !NamedLock::IsHeldElsewhere(kProductMutexName) &&
+               !NamedLock::IsHeldElsewhere(kMultiCgMutexName) &&
+               !NamedLock::IsHeldElsewhere(CInstanceTempFolder::LockName(m_home.Path() / "Temp0"));
+    }
+
+    TempFolder m_home, m_runtime, m_config;
+};
+
+TEST_F(ProgramTest, StartsOnTheNullDeviceAndCleansUpOnExit) {
+    auto program = Run();
+    const std::string report = program->WaitForLine(kReady);
+    EXPECT_EQ(report, "single mode, board 1, device kind 0 (null device), working folder " +
+                          m_home.Path().string() + ", temporary folder " +
+                          (m_home.Path() / "Temp0").string())
+        << program->Output();
+    for (const char* name : {"Documents", "Images", "Backgrounds", "Textures", "Text", "Temp0"})
+        EXPECT_TRUE(fs::is_directory(m_home.Path() / name)) << name;
+    EXPECT_TRUE(NamedLock::IsHeldElsewhere(kProductMutexName));
+    EXPECT_FALSE(NamedLock::IsHeldElsewhere(kMultiCgMutexName));  // single mode lets it go
+
+    // A second program while the first runs single ends at once, quietly and cleanly.
+    auto second = Run();
+    EXPECT_EQ(second->Wait(), 0) << second->Output();
+    EXPECT_EQ(second->Output().find(kReady), std::string::npos) << second->Output();
+    EXPECT_TRUE(fs::is_directory(m_home.Path() / "Temp0"));
+
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << program->Output();
+    EXPECT_FALSE(fs::exists(m_home.Path() / "Temp0"));
+    EXPECT_TRUE(fs::is_directory(m_home.Path() / "Documents"));
+    EXPECT_TRUE(LocksFree());
+}
+
+TEST_F(ProgramTest, RefusesTheShellSwitchesThatDoNotExistHere) {
+    for (const char* shellSwitch : {"/Embedding", "-automation", "/p", "/dde"}) {
+        auto program = Run({shellSwitch});
+        EXPECT_EQ(program->Wait(), 2) << shellSwitch;
+        EXPECT_NE(program->Output().find(std::string(shellSwitch) + " is not supported"),
+                  std::string::npos)
+            << program->Output();
+        EXPECT_FALSE(fs::exists(m_home.Path() / "Documents"));  // nothing was started
+    }
+}
+
+}  // namespace
