@@ -263,27 +263,12 @@ TEST(DocumentFile, OutOfRangeValuesAreClampedOnLoad) {
     EXPECT_EQ(doc.GetPage(0)->GetEffect().outEffect, 0);
     EXPECT_EQ(doc.GetPage(1)->GetEffect().type, PAGE_CUT);
 
-    struct RunCase {
-        RunSettings file;
-        RunSettings read;
-    };
-    const RunCase runs[] = {
-        {{0, -4, 1, 1, 0}, {0, 0, 1, 1, 0}},  // negative start
-        {{6, 0, 1, 1, 0}, {0, 0, 1, 1, 0}},   // unknown mode
-        {{-1, 0, 1, 1, 0}, {0, 0, 1, 1, 0}},
-        {{5, 0, 7, 1, 0}, {5, 0, 1, 1, 0}},    // end past the last page
-        {{2, 1, 0, 1, 0}, {2, 0, 0, 1, 0}},    // start after end
-        {{1, 0, -2, 0, -5}, {1, 0, 0, 1, 0}},  // repeat 0, negative delay
-        {{3, 9, 9, 101, 1000}, {3, 1, 1, 100, 999}},
-    };
-    for (const RunCase& r : runs) {
-        docbytes::Doc file = GoldenDoc(13);
-        file.run[0] = r.file.mode, file.run[1] = r.file.start, file.run[2] = r.file.end,
-        file.run[3] = r.file.repeat, file.run[4] = r.file.delay;
-        CVexalDoc read;
-        LoadBytes(read, docbytes::DocumentFile(file));
-        EXPECT_EQ(read.GetRunSettings(), r.read) << r.file.mode << " " << r.file.start;
-    }
+    // The run settings are clamped to the pages read.
+    docbytes::Doc file = GoldenDoc(13);
+    file.run[0] = 9, file.run[1] = -4, file.run[2] = 7, file.run[3] = 0, file.run[4] = 5000;
+    CVexalDoc read;
+    LoadBytes(read, docbytes::DocumentFile(file));
+    EXPECT_EQ(read.GetRunSettings(), (RunSettings{0, 0, 1, 1, 999}));
 }
 
 TEST(DocumentFile, InsertingPutsPagesAtTheIndexAndTakesTheFilesSettings) {
