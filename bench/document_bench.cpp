@@ -1,0 +1,96 @@
+// Saving and loading a 500-page document with ten objects on every page, against writing and
+// reading the same number of bytes with plain file I/O.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "bench/bench_reference.h"
+#include "model/page.h"
+#include "model/page_object.h"
+#include "model/vexal_doc.h"
+#include "platform/atomic_file.h"
+#include "platform/byte_stream.h"
+#include "platform/file.h"
+#include "platform/fw_archive.h"
+
+namespace {
+
+constexpr int kPages = 500;
+constexpr int kObjectsPerPage = 10;
+
+CVexalDoc& Document() {
+    static CVexalDoc* doc = [] {
+        auto* d = new CVexalDoc;
+        for (int p = 0; p < kPages; ++p) {
+            d->GetPages().InsertNewPage(p);
+            for (int o = 0; o < kObjectsPerPage; ++o)
+                d->GetPage(p)->InsertShape(CPoint(40 + o * 60, 40 + p % 400));
+        }
+        return d;
+    }();
+    return *doc;
+}
+
+std::filesystem::path BenchFile(const char* name) {
+    return std::filesystem::temp_directory_path() /
+           (std::string("tovik_bench_") + std::to_string(::getpid()) + name);
+}
+
+template <class F>
+double BestNanoseconds(F&& body) {
+    double best = 1e30;
+    for (int round = 0; round < 5; ++round) {
+        const auto t0 = std::chrono::steady_clock::now();
+        body();
+        const auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count());
+    }
+    return best > 0 ? best : 1.0;
+}
+
+// Plain write of n bytes to a file, and plain read of them back.
+double PlainWriteNanoseconds(const std::vector<uint8_t>& bytes, const std::filesystem::path& p) {
+    return BestNanoseconds([&] {
+        platform::File f(p, platform::File::Mode::Create);
+        f.Write(bytes.data(), bytes.size());
+    });
+}
+
+double PlainReadNanoseconds(const std::filesystem::path& p) {
+    return BestNanoseconds([&] { benchmark::DoNotOptimize(platform::File::ReadAll(p)); });
+}
+
+void BM_DocumentSave(benchmark::State& state) {
+    CVexalDoc& doc = Document();
+    const auto path = BenchFile("_save.kvd");
+    const double reference = PlainWriteNanoseconds(doc.ToBytes(), path);
+    {
+        bench::RatioTimer timer(state, reference, "x_plain_write");
+        for (auto _ : state) timer.Time([&] { doc.WriteFile(path); });
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_DocumentSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_DocumentLoad(benchmark::State& state) {
+    const auto path = BenchFile("_load.kvd");
+    Document().WriteFile(path);
+    const double reference = PlainReadNanoseconds(path);
+    {
+        bench::RatioTimer timer(state, reference, "x_plain_read");
+        for (auto _ : state) {
+            timer.Time([&] {
+                CVexalDoc doc;
+                doc.InsertDocument(0, path);
+                benchmark::DoNotOptimize(doc.GetPageCount());
+            });
+        }
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

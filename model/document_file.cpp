@@ -1,0 +1,123 @@
+// The document file: header, font table, channel set, run settings, pages.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "model/page.h"
+#include "model/vexal_doc.h"
+#include "platform/atomic_file.h"
+#include "platform/byte_stream.h"
+#include "platform/file.h"
+#include "platform/fw_archive.h"
+#include "render/font_list.h"
+
+int g_docVersion = 0;
+
+namespace {
+
+[[noreturn]] void ThrowBadFormat() {
+    throw platform::ArchiveException(platform::ArchiveException::badIndex);
+}
+
+// Reads signature, magic and version; answers the version. The signature's length byte is
+// checked before its bytes are read.
+int ReadHeader(platform::FwArchive& ar) {
+    const auto& sig = CVexalDoc::kSignature;
+    if (ar.ReadByte() != sig.size()) ThrowBadFormat();
+    char text[CVexalDoc::kSignature.size()];
+    ar.ReadExact(text, sizeof text);
+    const bool sameSignature = std::memcmp(text, sig.data(), sig.size()) == 0;
+    const bool sameMagic = ar.ReadInt() == CVexalDoc::kMagic;
+    const int64_t version = int64_t{ar.ReadInt()} - CVexalDoc::kVersionBias;
+    const int v = static_cast<int>(std::clamp<int64_t>(version, -1, CVexalDoc::kVersion + 1));
+    g_docVersion = v;
+    ar.SetVersion(v);
+    if (!sameSignature || !sameMagic || v < CVexalDoc::kMinVersion || v > CVexalDoc::kVersion)
+        ThrowBadFormat();
+    return v;
+}
+
+}  // namespace
+
+void CVexalDoc::SerializeAt(int index, platform::FwArchive& ar) {
+    if (ar.IsStoring()) {
+        Store(ar);
+    } else {
+        Load(index, ar, false);
+    }
+}
+
+void CVexalDoc::Store(platform::FwArchive& ar) {
+    ar.SetVersion(kVersion);
+    ar.WriteString(kSignature);
+    ar.WriteInt(kMagic);
+    ar.WriteInt(kVersionBias + kVersion);
+    g_fontList.Serialize(ar);
+    m_channelSet.Serialize(ar);
+    m_runSettings.Serialize(ar);
+    m_pages.WritePages(0, m_pages.GetCount() - 1, ar);
+}
+
+void CVexalDoc::Load(int index, platform::FwArchive& ar, bool replace) {
+    const int v = ReadHeader(ar);
+    // Another machine's faces: skipped.
+    g_fontList.Serialize(ar);
+    std::optional<CChannelSet> channels;
+    if (v >= 12) channels.emplace().Serialize(ar);
+    std::optional<RunSettings> run;
+    if (v >= 10) run.emplace().Serialize(ar);
+
+    // The page array inserts only once every page was read; nothing below throws.
+    const int before = m_pages.GetCount();
+    if (replace) index = 0;
+    if (index < 0 || index > before) index = before;
+    m_pages.ReadPages(index, ar);
+    // Opening: the pages held before go now that the new ones are in.
+    if (replace && before > 0) {
+        const int count = m_pages.GetCount();
+        m_pages.DeletePages(count - before, count - 1);
+    }
+    if (channels) m_channelSet.Assign(*channels);
+    if (run) {
+        m_runSettings = *run;
+    } else {
+        m_runSettings = RunSettings{};
+        m_runSettings.end = m_pages.GetCount() - 1;
+    }
+    m_runSettings.Clamp(m_pages.GetCount());
+}
+
+std::vector<uint8_t> CVexalDoc::ToBytes() {
+    platform::MemoryStream stream;
+    platform::FwArchive ar(stream, platform::FwArchive::store);
+    Store(ar);
+    ar.Flush();
+    return stream.TakeBytes();
+}
+
+void CVexalDoc::WriteFile(const std::filesystem::path& path) {
+    const std::vector<uint8_t> bytes = ToBytes();
+    platform::WriteFileAtomically(path, bytes);
+}
+
+void CVexalDoc::InsertDocument(int index, const std::filesystem::path& path) {
+    const std::vector<uint8_t> bytes = platform::File::ReadAll(path);
+    platform::MemoryView view(bytes);
+    platform::FwArchive ar(view, platform::FwArchive::load);
+    Load(index, ar, false);
+}
+
+void CVexalDoc::ImportForeignDocument(int index, const std::filesystem::path& path,
+                                      const ForeignConverter& convert) {
+    const std::filesystem::path temp = convert ? convert(path) : std::filesystem::path();
+    if (temp.empty()) return;
+    // The temporary file goes whatever the insertion did.
+    struct Remover {
+        const std::filesystem::path& p;
+        ~Remover() {
+            std::error_code ec;
+            std::filesystem::remove(p, ec);
+        }
+    } remover{temp};
+    InsertDocument(index, temp);
+}

@@ -1,0 +1,321 @@
+// The document around its file: opening and its refusals, saving and the save dialog,
+// backup names, the idle backup, the on-air refusal, closing and the caption.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+
+#include "devices/options.h"
+#include "devices/runtime_state.h"
+#include "devices/working_folders.h"
+#include "document_bytes.h"
+#include "model/backup_paths.h"
+#include "model/document_host.h"
+#include "model/page.h"
+#include "model/vexal_doc.h"
+#include "platform/file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FakeHost : public IDocumentHost {
+public:
+    FakeHost() { SetDocumentHost(this); }
+    ~FakeHost() override { SetDocumentHost(nullptr); }
+    CVexalDoc* GetPlayDocument() override { return playDocument; }
+    bool IsViewDragging() override { return dragging; }
+    void ReplacePlayoutPage(int index, const CPage& page) override {
+        replaced.push_back({index, &page});
+    }
+    void SetStatusText(const std::string& text) override { status.push_back(text); }
+    void SetMainCaption(const std::string& text) override { caption = text; }
+    void OnTitleChanged(CVexalDoc&) override { ++titleChanges; }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    fs::path ChooseSavePath(const SaveDialogRequest& r) override {
+        requests.push_back(r);
+        return chosen;
+    }
+    SaveChangesAnswer AskSaveChanges(const CVexalDoc&) override {
+        ++questions;
+        return answer;
+    }
+
+    CVexalDoc* playDocument = nullptr;
+    bool dragging = false;
+    std::vector<std::pair<int, const CPage*>> replaced;
+    std::vector<std::string> status, messages;
+    std::string caption;
+    int titleChanges = 0;
+    std::vector<SaveDialogRequest> requests;
+    fs::path chosen;
+    SaveChangesAnswer answer = SaveChangesAnswer::cancel;
+    int questions = 0;
+};
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tovik_doc_XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        g_backupDir = dir / "Backup";
+        g_documentDir = dir;
+        fs::create_directories(g_backupDir);
+        g_options.AutoBackup = 1;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir / "ro", fs::perms::owner_all, ec);
+        fs::remove_all(dir);
+        g_backupDir.clear();
+        g_documentDir.clear();
+        g_options.AutoBackup = 0;
+    }
+    fs::path WriteGolden(const fs::path& path, int version = 13, int pages = 1) {
+        docbytes::Doc d;
+        d.version = version;
+        d.fontTable = docbytes::ForeignFontTable();
+        d.channels = {4, 255};
+        d.run[2] = pages - 1;
+        for (int i = 0; i < pages; ++i) d.pages.push_back({{0, 0, 10, 30, 0, 10, 0}, 1, {}});
+        const std::vector<uint8_t> bytes = docbytes::DocumentFile(d);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+    static std::vector<uint8_t> Read(const fs::path& path) { return platform::File::ReadAll(path); }
+
+    fs::path dir;
+    FakeHost host;
+};
+
+TEST_F(DocumentTest, OpeningReadsTheFileAndPlacesTheBackup) {
+    CVexalDoc doc;
+    doc.GetPages().InsertNewPage(0);  // replaced by the file's pages
+    const fs::path file = WriteGolden(dir / "a.kvd", 13, 3);
+    ASSERT_TRUE(doc.OnOpenDocument(file));
+    EXPECT_EQ(doc.GetPageCount(), 3);
+    EXPECT_EQ(doc.GetChannelSet().m_channels[4], 1);
+    EXPECT_EQ(doc.GetTitle(), "a.kvd");
+    EXPECT_EQ(doc.GetPathName(), file);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetBackupPath(), dir / "a.kvd.kvb");
+
+    // From a folder that cannot be written the backup goes to the backup folder.
+    fs::create_directories(dir / "ro");
+    const fs::path locked = WriteGolden(dir / "ro" / "a.kvd");
+    fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    CVexalDoc other;
+    ASSERT_TRUE(other.OnOpenDocument(locked));
+    EXPECT_EQ(other.GetBackupPath(), g_backupDir / "a.kvd.kvb");
+}
+
+TEST_F(DocumentTest, RefusedFilesAreReportedAndChangeNothing) {
+    CVexalDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(WriteGolden(dir / "good.kvd", 13, 2)));
+    const std::vector<uint8_t> before = doc.ToBytes();
+    for (int version : {1, 14}) {
+        EXPECT_FALSE(doc.OnOpenDocument(WriteGolden(dir / "bad.kvd", version)));
+        EXPECT_EQ(host.messages.back(), "Unexpected file format.");
+    }
+    EXPECT_FALSE(doc.OnOpenDocument(dir / "missing.kvd"));
+    EXPECT_EQ(host.messages.back(), "Failed to open document.");
+    EXPECT_EQ(doc.ToBytes(), before);
+    EXPECT_EQ(doc.GetPathName(), dir / "good.kvd");
+    EXPECT_THROW(doc.InsertDocument(1, dir / "bad.kvd"), platform::ArchiveException);
+    EXPECT_EQ(doc.ToBytes(), before);
+}
+
+TEST_F(DocumentTest, NewDocumentHasDefaultSettingsAndItsBackupUnderTheTitle) {
+    CVexalDoc doc;
+    doc.SetTitle("Untitled 1");
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.GetRunSettings(), (RunSettings{0, 0, 0, 1, 0}));
+    EXPECT_EQ(doc.GetBackupPath(), g_backupDir / "Untitled 1.kvb");
+}
+
+TEST_F(DocumentTest, CaptionNamesTheBoard) {
+    CVexalDoc doc;
+    for (int board : {0, 2}) {
+        g_sysState.nBoard = board;
+        doc.SetTitle("x");
+        EXPECT_EQ(host.caption, "Miravelltone Tovik No." + std::to_string(board + 1));
+    }
+    g_sysState.nBoard = 0;
+    EXPECT_EQ(host.titleChanges, 2);
+}
+
+TEST_F(DocumentTest, SavingMovesTheBackupBesideTheSavedFile) {
+    CVexalDoc doc;
+    doc.SetTitle("News #3;x");
+    doc.OnNewDocument();
+    doc.GetPages().InsertNewPage(0);
+    doc.SetModifiedFlag(true);
+    std::ofstream(doc.GetBackupPath()) << "old backup";
+
+    // The dialog: proposed name from the title, start folder, and the folder it ends in.
+    fs::create_directories(dir / "docs");
+    host.chosen = dir / "docs" / "news.kvd";
+    ASSERT_TRUE(doc.DoSave({}, true));
+    ASSERT_EQ(host.requests.size(), 1u);
+    const SaveDialogRequest& r = host.requests[0];
+    EXPECT_EQ(r.proposedName, fs::path("News.kvd"));
+    EXPECT_EQ(r.filter, "Miravelltone Tovik Files (*.kvd)|*.kvd||");
+    EXPECT_EQ(r.defaultExt, ".kvd");
+    EXPECT_EQ(r.titleId, 61441);
+    EXPECT_EQ(r.startFolder, dir);
+    EXPECT_EQ(g_documentDir, dir / "docs");
+
+    EXPECT_FALSE(fs::exists(g_backupDir / "News #3;x.kvb"));
+    EXPECT_EQ(doc.GetBackupPath(), dir / "docs" / "news.kvd.kvb");
+    EXPECT_EQ(doc.GetPathName(), host.chosen);
+    EXPECT_EQ(doc.GetTitle(), "news.kvd");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(Read(host.chosen), doc.ToBytes());
+
+    // A cancelled dialog saves nothing.
+    host.chosen.clear();
+    EXPECT_FALSE(doc.DoSave({}, false));
+    EXPECT_EQ(host.requests.back().titleId, 61444);
+    EXPECT_EQ(host.requests.back().proposedName, dir / "docs" / "news.kvd");
+}
+
+TEST_F(DocumentTest, IdleBackupWaitsForTheThresholdAndKeepsTheDocumentAsItWas) {
+    CVexalDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(WriteGolden(dir / "a.kvd")));
+    doc.SetModifiedFlag(true);
+    for (int i = 0; i < CVexalDoc::kBackupIdleCalls; ++i) ASSERT_FALSE(doc.IdleBackup());
+    EXPECT_FALSE(fs::exists(doc.GetBackupPath()));
+    EXPECT_TRUE(doc.IdleBackup());  // the 301st call
+    EXPECT_EQ(Read(dir / "a.kvd.kvb"), doc.ToBytes());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), dir / "a.kvd");
+    EXPECT_EQ(doc.GetTitle(), "a.kvd");
+    EXPECT_EQ(doc.GetIdleCount(), 0);
+    EXPECT_EQ(host.status, (std::vector<std::string>{"Backup...", ""}));
+}
+
+TEST_F(DocumentTest, IdleBackupConditions) {
+    struct Case {
+        const char* name;
+        bool autoBackup, modified, onAir, dragging, readOnlyBackup;
+        int counted;  // idle count after 301 calls
+    };
+    const Case cases[] = {
+        {"auto backup off", false, true, false, false, false, 0},
+        {"not modified", true, false, false, false, false, 0},
+        {"backup file read-only", true, true, false, false, true, 0},
+        {"a document on air", true, true, true, false, false, 301},
+        {"view dragging", true, true, false, true, false, 301},
+    };
+    for (const Case& c : cases) {
+        CVexalDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(WriteGolden(dir / "c.kvd")));
+        g_options.AutoBackup = c.autoBackup;
+        doc.SetModifiedFlag(c.modified);
+        CVexalDoc other;
+        host.playDocument = c.onAir ? &other : nullptr;
+        host.dragging = c.dragging;
+        fs::remove(doc.GetBackupPath());
+        if (c.readOnlyBackup) {
+            std::ofstream(doc.GetBackupPath()) << "kept";
+            fs::permissions(doc.GetBackupPath(), fs::perms::owner_read);
+        }
+        for (int i = 0; i <= CVexalDoc::kBackupIdleCalls; ++i)
+            EXPECT_FALSE(doc.IdleBackup()) << c.name;
+        EXPECT_EQ(doc.GetIdleCount(), c.counted) << c.name;
+        EXPECT_EQ(fs::exists(doc.GetBackupPath()), c.readOnlyBackup) << c.name;
+        std::error_code ec;
+        fs::permissions(doc.GetBackupPath(), fs::perms::owner_all, ec);
+    }
+    host.playDocument = nullptr;
+    host.dragging = false;
+}
+
+TEST_F(DocumentTest, BackupFailingHalfWayLeavesThePreviousOne) {
+    CVexalDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(WriteGolden(dir / "a.kvd")));
+    doc.SetModifiedFlag(true);
+    for (int i = 0; i <= CVexalDoc::kBackupIdleCalls; ++i) doc.IdleBackup();
+    const std::vector<uint8_t> previous = Read(doc.GetBackupPath());
+
+    // A larger document cannot be written past the file size limit.
+    for (int i = 0; i < 8; ++i) doc.GetPages().InsertNewPage(0);
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = previous.size() + 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    bool written = true;
+    for (int i = 0; i <= CVexalDoc::kBackupIdleCalls; ++i) written = doc.IdleBackup();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Read(doc.GetBackupPath()), previous);
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 2);  // the document and its backup, no temporary left
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocumentTest, OnAirRefusesAndClosingAModifiedDocumentAsks) {
+    CVexalDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(WriteGolden(dir / "a.kvd", 13, 2)));
+    host.playDocument = &doc;
+    EXPECT_TRUE(doc.IsOnAir());
+    EXPECT_EQ(host.messages.back(), "Playback 중에는 페이지 삽입/삭제를 할 수 없습니다. ");
+    EXPECT_FALSE(doc.CanCloseFrame());
+    EXPECT_EQ(host.questions, 0);
+    doc.SendPagesToPlayback();
+    ASSERT_EQ(host.replaced.size(), 2u);
+    EXPECT_EQ(host.replaced[1].second, doc.GetPage(1));
+
+    host.playDocument = nullptr;
+    EXPECT_FALSE(doc.IsOnAir());
+    doc.SendPagesToPlayback();
+    EXPECT_EQ(host.replaced.size(), 2u);
+    EXPECT_TRUE(doc.CanCloseFrame());  // not modified: nothing asked
+    EXPECT_EQ(host.questions, 0);
+
+    doc.SetModifiedFlag(true);
+    host.answer = SaveChangesAnswer::cancel;
+    EXPECT_FALSE(doc.CanCloseFrame());
+    host.answer = SaveChangesAnswer::discard;
+    EXPECT_TRUE(doc.CanCloseFrame());
+    EXPECT_TRUE(doc.IsModified());
+    doc.GetPages().InsertNewPage(0);
+    host.answer = SaveChangesAnswer::save;
+    EXPECT_TRUE(doc.CanCloseFrame());  // saved under its own path without a dialog
+    EXPECT_EQ(host.questions, 3);
+    EXPECT_TRUE(host.requests.empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(Read(dir / "a.kvd"), doc.ToBytes());
+}
+
+TEST_F(DocumentTest, ForeignDocumentIsInsertedAndItsTemporaryFileDeleted) {
+    CVexalDoc doc;
+    const fs::path temp = dir / "converted.kvd";
+    doc.ImportForeignDocument(0, dir / "x.sib", [&](const fs::path& source) {
+        EXPECT_EQ(source, dir / "x.sib");
+        return WriteGolden(temp, 7, 2);
+    });
+    EXPECT_EQ(doc.GetPageCount(), 2);
+    EXPECT_FALSE(fs::exists(temp));
+    doc.ImportForeignDocument(0, dir / "y.sib", [](const fs::path&) { return fs::path(); });
+    EXPECT_EQ(doc.GetPageCount(), 2);
+}
+
+TEST(BackupPaths, Names) {
+    g_backupDir = "/b";
+    EXPECT_EQ(BackupPathOfUntitled("Doc1"), fs::path("/b/Doc1.kvb"));
+    EXPECT_EQ(BackupPathOfSaved("/d/a.kvd"), fs::path("/d/a.kvd.kvb"));
+    EXPECT_EQ(BackupPathOfOpened("/nonexistent-folder/a.kvd"), fs::path("/b/a.kvd.kvb"));
+    g_backupDir.clear();
+}
+
+}  // namespace
