@@ -10,6 +10,10 @@ struct ParseCase {
     std::vector<int> standards;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << '"' << c.setting << '"';
+}
+
 class BoardSetting : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(BoardSetting, ParsesTypesAndStandards) {

@@ -10,6 +10,10 @@ struct GeometryCase {
     double aspect;
 };
 
+void PrintTo(const GeometryCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " standard " << c.standard;
+}
+
 class FrameGeometry : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(FrameGeometry, FollowsTheDeviceFrame) {

@@ -10,6 +10,10 @@ struct OpenSizeCase {
     double aspect;
 };
 
+void PrintTo(const OpenSizeCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
+
 class NullOpenSize : public ::testing::TestWithParam<OpenSizeCase> {};
 
 TEST_P(NullOpenSize, GeometryFollowsTheSize) {

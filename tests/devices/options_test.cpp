@@ -126,6 +126,10 @@ struct ClampCase {
     int32_t loaded;
 };
 
+void PrintTo(const ClampCase& c, std::ostream* os) {
+    *os << c.name << " " << c.stored;
+}
+
 class OptionsClamp : public OptionsTest, public ::testing::WithParamInterface<ClampCase> {};
 
 TEST_P(OptionsClamp, OutOfRangeValuesComeBackInRange) {
