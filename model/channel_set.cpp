@@ -1,6 +1,5 @@
 #include "model/channel_set.h"
 
-#include "model/doc_version.h"
 #include "platform/fw_archive.h"
 
 void CChannelSet::Serialize(platform::FwArchive& ar) {
@@ -16,7 +15,8 @@ void CChannelSet::Serialize(platform::FwArchive& ar) {
     }
     // A fresh set, so that neither a stale map flag nor a half-read list survives.
     CChannelSet read;
-    if (DocVersionOf(ar) >= 12) {
+    // An archive without a version carries the current format.
+    if (ar.GetVersion() == 0 || ar.GetVersion() >= 12) {
         // Each byte is taken from the archive, which throws at the end of the input.
         for (uint8_t b = ar.ReadByte(); b != kEndByte; b = ar.ReadByte()) {
             if (b < kChannelCount) {
