@@ -301,11 +301,6 @@ std::vector<uint8_t> EncodeBmp(const KitBitmap& bitmap, int bitsPerPixel) {
         put(0xFF000000, 4);
         put(0x73524742, 4);  // 'sRGB'; end points and gammas stay 0
     }
-    std::vector<uint32_t> argb(w);
-    for (int i = 0; i < h; ++i) {
-        const int row = bitmap.IsBottomUp() ? i : h - 1 - i;
-        UnpackKitRow(bitmap.Row(row), bitmap.BitsPerPixel(), w, argb.data());
-        PackKitRow(argb.data(), bitsPerPixel, w, file.data() + offset + stride * i);
-    }
+    bitmap.ExportRows(bitsPerPixel, true, file.data() + offset, stride);
     return file;
 }

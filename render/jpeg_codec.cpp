@@ -11,7 +11,6 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "render/kit_pixel_format.h"
 #include "render/picture_limits.h"
 
 namespace {
@@ -171,9 +170,7 @@ std::vector<uint8_t> EncodeJpeg(const KitBitmap& bitmap) {
     if (bitmap.IsEmpty()) return {};
     const int w = bitmap.Width(), h = bitmap.Height();
     std::vector<uint32_t> rows(size_t(w) * h);
-    for (int i = 0; i < h; ++i)
-        UnpackKitRow(bitmap.Row(bitmap.IsBottomUp() ? h - 1 - i : i), bitmap.BitsPerPixel(), w,
-                     rows.data() + size_t(i) * w);
+    bitmap.ExportRows(32, false, reinterpret_cast<uint8_t*>(rows.data()), size_t(w) * 4);
     Compressor jpeg;
     if (!jpeg.Encode(rows.data(), w, h)) return {};
     return jpeg.Bytes();

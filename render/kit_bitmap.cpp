@@ -38,6 +38,15 @@ size_t KitBitmap::WriteRow(int row, const void* src, size_t bytes) {
     return n;
 }
 
+void KitBitmap::ExportRows(int bitsPerPixel, bool bottomFirst, uint8_t* dst, size_t stride) const {
+    std::vector<uint32_t> argb(m_width);
+    for (int i = 0; i < m_height; ++i) {
+        const int row = bottomFirst == m_bottomUp ? i : m_height - 1 - i;
+        UnpackKitRow(Row(row), m_bpp, m_width, argb.data());
+        PackKitRow(argb.data(), bitsPerPixel, m_width, dst + stride * i);
+    }
+}
+
 bool KitBitmap::Resize(int width, int height) {
     if (IsEmpty() || !PictureSizeAllowed(width, height)) return false;
     if (width == m_width && height == m_height) return true;

@@ -29,6 +29,10 @@ public:
     size_t ReadRow(int row, void* dst, size_t bytes) const;
     size_t WriteRow(int row, const void* src, size_t bytes);
 
+    // Every row converted to `bitsPerPixel` (16, 24 or 32) into `dst`, one row each `stride`
+    // bytes, the bottom row first or the top row first, whatever the bitmap's own order.
+    void ExportRows(int bitsPerPixel, bool bottomFirst, uint8_t* dst, size_t stride) const;
+
     // Resamples to the new size in the same depth and row order; false for a size beyond
     // the picture limits (the bitmap is then unchanged).
     bool Resize(int width, int height);

@@ -20,9 +20,8 @@ void FillWorkImage(CArgbSurface& image, const CArgbSurface& target, const ColorS
     if (image.SetClip(target.GetWorkRect())) image.FillRect(target.GetWorkRect(), 0);
     if (!image.SetClip(R)) return;
     if (fill.HasTexture()) {
-        TextureSource* source = GetTextureSource();
         TexturePixels tex;
-        if (source && source->GetTexture(fill.GetPath(), tex) && tex.pixels && tex.width > 0 &&
+        if (GetTextureSource().GetTexture(fill.GetPath(), tex) && tex.pixels && tex.width > 0 &&
             tex.height > 0) {
             // Copy, then draw over the copy: partial alpha is strengthened, colour kept.
             image.TileImage(tex.pixels, tex.width, tex.height, false);

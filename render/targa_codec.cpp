@@ -205,12 +205,6 @@ std::vector<uint8_t> EncodeTarga(const KitBitmap& bitmap, int bitsPerPixel) {
     file[15] = static_cast<uint8_t>(h >> 8);
     file[16] = static_cast<uint8_t>(bitsPerPixel);
     file[17] = bitsPerPixel == 32 ? 8 : 0;  // alpha bits; bottom-left origin
-    std::vector<uint32_t> argb(w);
-    for (int i = 0; i < h; ++i) {
-        // File row i is the i-th row from the bottom.
-        const int row = bitmap.IsBottomUp() ? i : h - 1 - i;
-        UnpackKitRow(bitmap.Row(row), bitmap.BitsPerPixel(), w, argb.data());
-        PackKitRow(argb.data(), bitsPerPixel, w, file.data() + kHeaderSize + rowBytes * i);
-    }
+    bitmap.ExportRows(bitsPerPixel, true, file.data() + kHeaderSize, rowBytes);
     return file;
 }

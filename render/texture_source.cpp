@@ -2,12 +2,31 @@
 
 #include <atomic>
 
-namespace {
-std::atomic<TextureSource*> g_source{nullptr};
-}
+#include "render/image_cache.h"
 
-TextureSource* GetTextureSource() {
-    return g_source.load(std::memory_order_acquire);
+namespace {
+
+class ImageCacheTextures : public TextureSource {
+public:
+    bool GetTexture(std::string_view path, TexturePixels& out) override {
+        std::shared_ptr<const CCachedImage> image = g_imageCache.Lookup(path);
+        if (!image || image->IsEmpty()) return false;
+        out.pixels = image->GetPixels();
+        out.width = image->GetWidth();
+        out.height = image->GetHeight();
+        out.owner = std::move(image);
+        return true;
+    }
+};
+
+std::atomic<TextureSource*> g_source{nullptr};
+
+}  // namespace
+
+TextureSource& GetTextureSource() {
+    static ImageCacheTextures cache;
+    TextureSource* source = g_source.load(std::memory_order_acquire);
+    return source ? *source : cache;
 }
 
 void SetTextureSource(TextureSource* source) {

@@ -9,6 +9,7 @@
 #include "devices/options.h"
 #include "render/char_attr.h"
 #include "render/color_attr.h"
+#include "render/image_cache.h"
 #include "render/object_painter.h"
 #include "render/render_canvas.h"
 #include "render/shape_attr.h"
@@ -277,6 +278,32 @@ TEST_F(ObjectPainterTest, EmptyWorkAreaPaintsNothing) {
     for (int y = 0; y < kImageSize.cy; ++y)
         for (int x = 0; x < kImageSize.cx; ++x)
             ASSERT_EQ(canvas.GetImage(0).GetPixel({x, y}), in.image0.At(x, y));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjectPainterPictureTest, TexturesComeFromThePictureCacheByDefault) {
+    const std::string path = std::string(TOVIK_TEST_DATA_DIR) + "/pictures/bmp_rgb24.bmp";
+    const auto picture = g_imageCache.Lookup(path);
+    ASSERT_FALSE(picture->IsEmpty());
+    CRenderCanvas canvas(kImageSize, kMargin);
+    CArgbSurface& target = canvas.GetImage(0);
+    target.SetWorkRect(target.GetImageRect());
+    canvas.GetMask(0).Fill(0);
+    const CRect body(10, 10, 30, 30);
+    canvas.GetMask(0).SetRect(body);
+    CShapeAttr attr;
+    CColorAttr fills;
+    fills.SetAll(Texture(path.c_str()), Flat(0), Flat(0));
+    PaintSurfaceBorderShadow(canvas, body, attr, fills, false);
+    // Opaque picture, full coverage: the tile anchored at multiples of its size.
+    const int w = picture->GetWidth(), h = picture->GetHeight();
+    for (int y = body.top; y < body.bottom; ++y)
+        for (int x = body.left; x < body.right; ++x)
+            ASSERT_EQ(target.GetPixel({x, y}), picture->GetPixels()[(y % h) * w + x % w])
+                << x << "," << y;
 }
 
 }  // namespace
