@@ -1,37 +1,25 @@
 #include "model/clock_format.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
 
+#include "model/ui_language.h"
 #include "platform/cp949.h"
 
 namespace {
 
-// Korean when the time locale of the environment is; tests set it explicitly.
-bool LocaleIsKorean() {
-    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
-        const char* v = std::getenv(name);
-        if (v && *v) return std::strncmp(v, "ko", 2) == 0;
-    }
-    return false;
-}
-
-std::atomic<int> g_korean{-1};
-
 const char* const kWeekdaysEn[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                     "Thursday", "Friday", "Saturday"};
-const char* const kMonthsEn[12] = {"January", "February", "March",     "April",
-                                   "May",     "June",     "July",      "August",
-                                   "September", "October", "November", "December"};
+const char* const kMonthsEn[12] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
 // 일요일 .. 토요일 and 일 .. 토 in code page 949.
 const char* const kWeekdaysKo[7] = {"\xC0\xCF\xBF\xE4\xC0\xCF", "\xBF\xF9\xBF\xE4\xC0\xCF",
                                     "\xC8\xAD\xBF\xE4\xC0\xCF", "\xBC\xF6\xBF\xE4\xC0\xCF",
                                     "\xB8\xF1\xBF\xE4\xC0\xCF", "\xB1\xDD\xBF\xE4\xC0\xCF",
                                     "\xC5\xE4\xBF\xE4\xC0\xCF"};
-constexpr char kMonthKo[] = "\xBF\xF9";                             // 월
-constexpr char kAmKo[] = "\xBF\xC0\xC0\xFC";                        // 오전
-constexpr char kPmKo[] = "\xBF\xC0\xC8\xC4";                        // 오후
+constexpr char kMonthKo[] = "\xBF\xF9";       // 월
+constexpr char kAmKo[] = "\xBF\xC0\xC0\xFC";  // 오전
+constexpr char kPmKo[] = "\xBF\xC0\xC8\xC4";  // 오후
 
 void AppendNumber(std::string& out, int value, bool pad) {
     if (pad && value < 10) out += '0';
@@ -40,7 +28,7 @@ void AppendNumber(std::string& out, int value, bool pad) {
 
 // One field: the letter and whether its run had two letters.
 void AppendField(std::string& out, char letter, bool twoLetters, const std::tm& t) {
-    const bool korean = ClockNamesKorean();
+    const bool korean = UiIsKorean();
     const int wday = (t.tm_wday % 7 + 7) % 7;
     const int mon = (t.tm_mon % 12 + 12) % 12;
     switch (letter) {
@@ -51,15 +39,20 @@ void AppendField(std::string& out, char letter, bool twoLetters, const std::tm& 
                 AppendNumber(out, ((t.tm_year + 1900) % 100 + 100) % 100, true);
             }
             break;
-        case 'M': AppendNumber(out, mon + 1, twoLetters); break;
-        case 'D': AppendNumber(out, t.tm_mday, twoLetters); break;
+        case 'M':
+            AppendNumber(out, mon + 1, twoLetters);
+            break;
+        case 'D':
+            AppendNumber(out, t.tm_mday, twoLetters);
+            break;
         case 'A':
             if (korean) {
                 // The short Korean name is the first syllable.
-                out += twoLetters ? std::string(kWeekdaysKo[wday]) : std::string(kWeekdaysKo[wday], 2);
+                out +=
+                    twoLetters ? std::string(kWeekdaysKo[wday]) : std::string(kWeekdaysKo[wday], 2);
             } else {
-                out += twoLetters ? std::string(kWeekdaysEn[wday])
-                                  : std::string(kWeekdaysEn[wday], 3);
+                out +=
+                    twoLetters ? std::string(kWeekdaysEn[wday]) : std::string(kWeekdaysEn[wday], 3);
             }
             break;
         case 'B':
@@ -69,10 +62,18 @@ void AppendField(std::string& out, char letter, bool twoLetters, const std::tm& 
                 out += twoLetters ? std::string(kMonthsEn[mon]) : std::string(kMonthsEn[mon], 3);
             }
             break;
-        case 'H': AppendNumber(out, t.tm_hour, twoLetters); break;
-        case 'h': AppendNumber(out, t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12, twoLetters); break;
-        case 'm': AppendNumber(out, t.tm_min, twoLetters); break;
-        case 's': AppendNumber(out, t.tm_sec, twoLetters); break;
+        case 'H':
+            AppendNumber(out, t.tm_hour, twoLetters);
+            break;
+        case 'h':
+            AppendNumber(out, t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12, twoLetters);
+            break;
+        case 'm':
+            AppendNumber(out, t.tm_min, twoLetters);
+            break;
+        case 's':
+            AppendNumber(out, t.tm_sec, twoLetters);
+            break;
         case 't':
             if (korean) {
                 out += t.tm_hour < 12 ? kAmKo : kPmKo;
@@ -80,7 +81,8 @@ void AppendField(std::string& out, char letter, bool twoLetters, const std::tm& 
                 out += t.tm_hour < 12 ? "AM" : "PM";
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -93,19 +95,6 @@ bool IsAsciiLetter(char c) {
 }
 
 }  // namespace
-
-void SetClockNamesKorean(bool korean) {
-    g_korean = korean ? 1 : 0;
-}
-
-bool ClockNamesKorean() {
-    int k = g_korean.load();
-    if (k < 0) {
-        k = LocaleIsKorean() ? 1 : 0;
-        g_korean = k;
-    }
-    return k != 0;
-}
 
 std::string FormatClockPicture(std::string_view format, const std::tm& time) {
     std::string out;

@@ -25,7 +25,3 @@ struct ClockPreset {
 };
 ClockPreset ClockPresetOf(int32_t preset);
 constexpr int kClockPresetCount = 13;
-
-// Names of weekdays and months and the AM/PM marks, in code page 949: Korean or English.
-void SetClockNamesKorean(bool korean);
-bool ClockNamesKorean();

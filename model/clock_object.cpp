@@ -16,8 +16,8 @@ constexpr size_t kMaxFormatLength = 255;
 
 CClockObject::CClockObject(CPage* page) : CTextObject(page) {}
 
-CClockObject::CClockObject(CPage* page, CPoint point, int mode, std::string format,
-                           int32_t limit, int32_t start, int32_t end)
+CClockObject::CClockObject(CPage* page, CPoint point, int mode, std::string format, int32_t limit,
+                           int32_t start, int32_t end)
     : CTextObject(page, point),
       m_mode(mode),
       m_format(std::move(format)),

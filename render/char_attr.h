@@ -26,6 +26,8 @@ public:
     // cache stays invalid and the metrics are zero.
     void GetTextMetrics(TEXTMETRICA& out) const;
     bool HasValidMetrics() const { return m_bMetricsValid != 0; }
+    // After a value was changed directly: the metrics are realised again on the next use.
+    void InvalidateMetrics() { m_bMetricsValid = 0; }
 
     uint32_t m_nFontId = 0;  // CRC-32 face id
     int32_t m_bBold = 0;
