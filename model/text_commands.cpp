@@ -46,30 +46,32 @@ private:
     bool m_recorded = false;
 };
 
+// The first cell attribute equal to the view's current one, else a new copy of it; without
+// a view the caret cell's.
+template <class T>
+T* InputAttr(CellList& cells, const T* current, T* caretAttr, T* (CCharCell::*get)() const,
+             bool& isNew) {
+    isNew = false;
+    if (!current) return caretAttr;
+    for (auto& cell : cells) {
+        if (((*cell).*get)()->IsEqual(*current)) return ((*cell).*get)();
+    }
+    isNew = true;
+    return new T(*current);
+}
+
 }  // namespace
 
 CCharAttr* CTextObject::GetInputCharAttr(bool& isNew) {
-    isNew = false;
     IPageView* view = GetView();
-    if (!view) return (*m_caret)->GetCharAttr();
-    const CCharAttr& current = view->GetCurrentCharAttr();
-    for (auto& cell : m_cells) {
-        if (cell->GetCharAttr()->IsEqual(current)) return cell->GetCharAttr();
-    }
-    isNew = true;
-    return new CCharAttr(current);
+    return InputAttr(m_cells, view ? &view->GetCurrentCharAttr() : nullptr,
+                     (*m_caret)->GetCharAttr(), &CCharCell::GetCharAttr, isNew);
 }
 
 CColorAttr* CTextObject::GetInputColorAttr(bool& isNew) {
-    isNew = false;
     IPageView* view = GetView();
-    if (!view) return (*m_caret)->GetColorAttr();
-    const CColorAttr& current = view->GetCurrentTextFill();
-    for (auto& cell : m_cells) {
-        if (cell->GetColorAttr()->IsEqual(current)) return cell->GetColorAttr();
-    }
-    isNew = true;
-    return new CColorAttr(current);
+    return InputAttr(m_cells, view ? &view->GetCurrentTextFill() : nullptr,
+                     (*m_caret)->GetColorAttr(), &CCharCell::GetColorAttr, isNew);
 }
 
 void CTextObject::CommandRange(bool withEndCell, CellPos& first, CellPos& last) {
