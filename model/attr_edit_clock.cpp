@@ -2,23 +2,26 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
+#include <cstdint>
 
 namespace {
 
-std::atomic<int> g_lastEdit{0};
+// Far from any first reading, so that the first edit records its step.
+std::atomic<int> g_lastEdit{INT32_MIN};
 std::function<int()> g_clock;
 
-int SystemMsOfMinute() {
+// Milliseconds of the monotonic clock, wrapping at 2^32: differences stay right over any
+// span shorter than 24 days, and neither minutes nor clock changes mix steps together.
+int MonotonicMs() {
     using namespace std::chrono;
-    const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    return static_cast<int>(ms % 60000);
+    const auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return static_cast<int>(static_cast<uint32_t>(ms));
 }
 
 }  // namespace
 
 int AttrEditNow() {
-    return g_clock ? g_clock() : SystemMsOfMinute();
+    return g_clock ? g_clock() : MonotonicMs();
 }
 
 int GetLastAttrEditTime() {
@@ -30,7 +33,9 @@ void SetLastAttrEditTime(int ms) {
 }
 
 bool AttrEditStartsNewStep(int now) {
-    return std::abs(now - g_lastEdit.load()) > 500;
+    const auto d =
+        static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(g_lastEdit.load()));
+    return d > 500 || d < -500;
 }
 
 void SetAttrEditClock(std::function<int()> clock) {

@@ -1,10 +1,10 @@
-// Attribute edits made within half a second of each other share one undo step. The time
-// of the last edit is kept in milliseconds within the current minute of the system time.
+// Attribute edits made within half a second of each other share one undo step. Times are
+// milliseconds of the monotonic clock.
 #pragma once
 
 #include <functional>
 
-// Now, as second x 1000 + millisecond of the system time.
+// Now, in milliseconds of the monotonic clock (wrapping).
 int AttrEditNow();
 // The time of the last attribute edit (text and shapes share it).
 int GetLastAttrEditTime();

@@ -1,7 +1,10 @@
 #include "model/object_factory.h"
 
+#include "model/clock_object.h"
+#include "model/image_object.h"
 #include "model/page_object.h"
 #include "model/shape_object.h"
+#include "model/text_object.h"
 
 namespace {
 
@@ -14,14 +17,14 @@ CPageObject* Make(CPage* page) {
 
 // Indexed by type code; each object type adds its constructor here.
 constexpr Factory kFactories[kMaxObjectType + 1] = {
-    nullptr,              // 0 ends a stream
-    nullptr,              // OBJ_TEXT
-    &Make<CShapeObject>,  // OBJ_SHAPE
-    nullptr,              // OBJ_IMAGE
-    nullptr,              // OBJ_BACK_IMAGE
-    nullptr,              // OBJ_ANIM
-    nullptr,              // OBJ_CLOCK
-    nullptr,              // OBJ_RESIDENT_CLOCK
+    nullptr,                      // 0 ends a stream
+    &Make<CTextObject>,           // OBJ_TEXT
+    &Make<CShapeObject>,          // OBJ_SHAPE
+    &Make<CImageObject>,          // OBJ_IMAGE
+    &Make<CBackImageObject>,      // OBJ_BACK_IMAGE
+    &Make<CAnimObject>,           // OBJ_ANIM
+    &Make<CClockObject>,          // OBJ_CLOCK
+    &Make<CResidentClockObject>,  // OBJ_RESIDENT_CLOCK
 };
 
 }  // namespace

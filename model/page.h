@@ -14,7 +14,12 @@
 namespace platform {
 class FwArchive;
 }
+class CBackImageObject;
 class CCharCell;
+class CClockObject;
+class CImageObject;
+class CResidentClockObject;
+class CTextObject;
 class CPageArray;
 class CPageObject;
 class CPageThumbnail;
@@ -66,6 +71,15 @@ public:
     // Puts a new object on top of its type's layer; the page takes it.
     CPageObject* InsertObject(CPageObject* object);
     CPageObject* InsertShape(CPoint point);
+    CTextObject* InsertText(CPoint point);
+    // A picture at the top-left of what the view shows; the chooser when the path is
+    // empty. Null, and nothing kept, when no usable file was named.
+    CImageObject* InsertImage(const std::string& path);
+    CBackImageObject* InsertBackImage();
+    // A clock centred on what the view shows.
+    CClockObject* InsertClock(int mode, const std::string& format, int32_t limit, int32_t start,
+                              int32_t end);
+    CResidentClockObject* InsertResidentClock(const std::string& format);
     // Takes the object out of its layer without deleting it.
     void RemoveObject(CPageObject* object);
     void SetCurrentObject(CPageObject* object);

@@ -367,7 +367,15 @@ void CPageObject::DrawSelection(IMarkPainter& painter) {
     painter.XorHatchRect(CRect(f.right, f.top - m, f.right + m, f.bottom + m));
     painter.XorHatchRect(CRect(f.left - 1, f.top - m, f.right + 1, f.top));
     painter.XorHatchRect(CRect(f.left - 1, f.bottom, f.right + 1, f.bottom + m));
+    DrawHandles(painter);
+}
+
+void CPageObject::DrawHandles(IMarkPainter& painter) {
     if (!IsCurrent()) return;
+    CRect f = PageFrame();
+    f.right += 1;
+    f.bottom += 1;
+    const int m = kSelectionMargin;
     // Boxes at the corners and edge middles of the marked area, inside it.
     CRect a = f;
     a.InflateRect(m, m);

@@ -133,6 +133,8 @@ protected:
     void Reshape(CPoint position, const CRect& frame);
     // The base part of CMD_APPLY_TRACK: take the tracking rectangle, at least 4 x 4.
     void ApplyTracking();
+    // The eight handle boxes of the current object.
+    void DrawHandles(IMarkPainter& painter);
     // The base part of CMD_ALIGN.
     void AlignTo(const AlignParam& param);
     // CMD_SAME_SIZE for the types that take it.

@@ -32,6 +32,11 @@ std::string CImageNameList::GetPath(ImageNamePosition position) const {
     return position ? position->path : std::string();
 }
 
+void CImageNameList::SetPath(ImageNamePosition position, std::string_view path) {
+    std::lock_guard lock(m_lock);
+    if (position) position->path = std::string(path);
+}
+
 int32_t CImageNameList::GetDeclined(ImageNamePosition position) const {
     std::lock_guard lock(m_lock);
     return position ? position->bDeclined : 0;

@@ -37,6 +37,8 @@ public:
     void Release(ImageNamePosition position);
 
     std::string GetPath(ImageNamePosition position) const;
+    // Renames the file of every object that shares the entry.
+    void SetPath(ImageNamePosition position, std::string_view path);
     int32_t GetDeclined(ImageNamePosition position) const;
     void SetDeclined(ImageNamePosition position, int32_t declined);
     int32_t GetRefCount(ImageNamePosition position) const;

@@ -1,0 +1,214 @@
+#include "model/char_cell.h"
+
+#include <algorithm>
+
+#include "devices/options.h"
+#include "model/doc_version.h"
+#include "platform/fw_archive.h"
+#include "render/glyph_rasterizer.h"
+#include "render/object_painter.h"
+#include "render/render_canvas.h"
+#include "render/shared_attr_table.h"
+
+namespace {
+
+// Generous beyond what the attribute pane allows (scaling by drag goes further), and small
+// enough that a line of the longest text cannot overflow a coordinate.
+constexpr int kMaxHeight = 2000;
+constexpr int kMaxWidthPercent = 1000;
+constexpr int kMaxSpacing = 2000;
+// Cell records of documents before version 7 carry measuring data that is measured again.
+constexpr int kOldCellExtraBytes = 40;
+
+// The rasteriser that character attributes select themselves into.
+GlyphRasterizer* CellRasterizer() {
+    return dynamic_cast<GlyphRasterizer*>(GetGlyphStyleTarget());
+}
+
+// One value of the character pane: compares and copies that value between attributes.
+struct FieldAccess {
+    int id;
+    int32_t CCharAttr::*member;
+};
+
+constexpr FieldAccess kFields[] = {
+    {ATTR_BOLD, &CCharAttr::m_bBold},
+    {ATTR_ITALIC, &CCharAttr::m_bItalic},
+    {ATTR_HOLLOW, &CCharAttr::m_bHollow},
+    {ATTR_HEIGHT, &CCharAttr::m_nHeight},
+    {ATTR_WIDTH, &CCharAttr::m_nWidth},
+    {ATTR_THICKNESS, &CCharAttr::m_nThickness},
+    {ATTR_LINE_SPACING, &CCharAttr::m_nLineSpacing},
+    {ATTR_LETTER_SPACING, &CCharAttr::m_nLetterSpacing},
+    {ATTR_BORDER_WIDTH, &CCharAttr::m_nBorderWidth},
+    {ATTR_BORDER_KIND, &CCharAttr::m_nBorderKind},
+    {ATTR_BORDER_KIND_2, &CCharAttr::m_nBorderKind},
+    {ATTR_SHADOW_DENSITY, &CCharAttr::m_nShadowDensity},
+    {ATTR_SHADOW_KIND, &CCharAttr::m_nShadowKind},
+    {ATTR_SHADOW_KIND_2, &CCharAttr::m_nShadowKind},
+    {ATTR_SHADOW_KIND_3, &CCharAttr::m_nShadowKind},
+    {ATTR_SHADOW_DISTANCE, &CCharAttr::m_nShadowDistance},
+    {ATTR_SHADOW_DIRECTION, &CCharAttr::m_nShadowDirection},
+};
+
+// Copies field `id` from `from` into `to`; false when the field names nothing or both
+// already hold the same value.
+bool CopyField(int id, const CCharAttr& from, CCharAttr& to, bool apply) {
+    if (id == ATTR_FONT) {
+        if (from.m_nFontId == to.m_nFontId) return false;
+        if (apply) to.m_nFontId = from.m_nFontId;
+        return true;
+    }
+    for (const FieldAccess& f : kFields) {
+        if (f.id != id) continue;
+        if (from.*f.member == to.*f.member) return false;
+        if (apply) to.*f.member = from.*f.member;
+        return true;
+    }
+    return false;
+}
+
+// The copy made of `source` in the current clone batch, made on first use.
+template <class T>
+T* CloneCopyOf(T* source) {
+    if (auto* known = static_cast<T*>(source->GetCloneCopy())) return known;
+    T* copy = new T(*source);
+    source->SetCloneCopy(copy);
+    return copy;
+}
+
+}  // namespace
+
+void BoundCharAttr(CCharAttr& a) {
+    const CCharAttr before = a;
+    a.m_nHeight = std::clamp(a.m_nHeight, 0, kMaxHeight);
+    a.m_nWidth = std::clamp(a.m_nWidth, 1, kMaxWidthPercent);
+    a.m_nLineSpacing = std::clamp(a.m_nLineSpacing, -kMaxSpacing, kMaxSpacing);
+    a.m_nLetterSpacing = std::clamp(a.m_nLetterSpacing, -kMaxSpacing, kMaxSpacing);
+    if (!a.IsEqual(before)) a.InvalidateMetrics();
+}
+
+CCharCell::CCharCell() = default;
+
+CCharCell::CCharCell(uint16_t code, CCharAttr* attr, CColorAttr* fill)
+    : m_attr(attr), m_fill(fill), m_code(code) {}
+
+void CCharCell::Serialize(platform::FwArchive& ar, SharedAttrTable& table) {
+    if (ar.IsStoring()) {
+        ar.WriteWord(m_code);
+        bool attrNew = false, fillNew = false;
+        const int32_t attrIndex = table.MarkForWrite(*m_attr, attrNew);
+        const int32_t fillIndex = table.MarkForWrite(*m_fill, fillNew);
+        ar.WriteInt(attrIndex);
+        ar.WriteInt(fillIndex);
+        if (attrNew) m_attr->Serialize(ar);
+        if (fillNew) m_fill->Serialize(ar);
+        return;
+    }
+    const uint16_t code = ar.ReadWord();
+    if (DocVersionOf(ar) < 7) ar.Skip(kOldCellExtraBytes);
+    const int32_t attrIndex = ar.ReadInt();
+    const int32_t fillIndex = ar.ReadInt();
+    CCharAttr* attr = table.Resolve<CCharAttr>(attrIndex, ar);
+    CColorAttr* fill = table.Resolve<CColorAttr>(fillIndex, ar);
+    BoundCharAttr(*attr);
+    m_code = code;
+    m_attr.reset(attr);
+    m_fill.reset(fill);
+}
+
+CCharCell* CCharCell::Clone() const {
+    auto* cell = new CCharCell(m_code, CloneCopyOf(m_attr.get()), CloneCopyOf(m_fill.get()));
+    cell->m_offset = m_offset;
+    cell->m_layoutBox = m_layoutBox;
+    cell->m_glyphBox = m_glyphBox;
+    cell->m_advance = m_advance;
+    cell->m_spacing = m_spacing;
+    return cell;
+}
+
+void CCharCell::Measure() {
+    const int thickness = m_attr->m_nThickness;
+    if (GlyphRasterizer* r = CellRasterizer()) {
+        GlyphStyleLock lock(*r);
+        m_attr->SelectIntoRasterizer();
+        r->MeasureGlyph(m_code);
+        m_advance = r->GetAdvance();
+        r->GetGlyphBox(m_glyphBox);
+        m_spacing = m_code == CELL_LINE_END ? m_attr->m_nLineSpacing : r->GetLetterSpacing();
+    } else {
+        m_advance = 0;
+        m_glyphBox.SetRectEmpty();
+        m_spacing = m_code == CELL_LINE_END ? m_attr->m_nLineSpacing : m_attr->m_nLetterSpacing;
+    }
+    m_glyphBox.InflateRect(thickness, thickness);
+    if (g_options.SoftenFont) {
+        ++m_glyphBox.right;
+        ++m_glyphBox.bottom;
+    }
+    TEXTMETRICA tm;
+    m_attr->GetTextMetrics(tm);
+    m_layoutBox = CRect(0, 1 - tm.tmAscent, m_advance, tm.tmDescent);
+}
+
+CRect CCharCell::GetGrownRect() const {
+    return m_attr ? m_attr->GetShadowedBounds(m_glyphBox) : m_glyphBox;
+}
+
+void CCharCell::Draw(CRenderCanvas& canvas, int x, int y) const {
+    const CPoint pen(x + m_offset.x, y + m_offset.y);
+    CRect grown = GetGrownRect();
+    grown.OffsetRect(pen);
+    CArgbSurface& target = canvas.GetImage(0);
+    CRect visible;
+    if (!visible.IntersectRect(grown, target.GetDirtyRect())) return;
+    GlyphRasterizer* r = CellRasterizer();
+    if (!r) return;
+    GlyphStyleLock lock(*r);
+    m_attr->SelectIntoRasterizer();
+    if (!r->RasterizeGlyph(m_code)) return;
+    const GreyGlyph glyph = r->GetGreyGlyph();
+    if (glyph.box.IsRectEmpty() || !glyph.bits) return;
+    target.SetWorkRect(grown);
+    CCoverageMask& body = canvas.GetMask(0);
+    const int thickness = m_attr->m_nThickness;
+    if (thickness > 0) {
+        CCoverageMask& glyphMask = canvas.GetMask(1);
+        glyphMask.Fill(0);
+        glyphMask.CopyGlyph(glyph, pen);
+        body.Dilate(glyphMask, thickness);
+        // A hollow character keeps only the grown outline.
+        if (m_attr->m_bHollow) body.SubtractSaturate(glyphMask);
+    } else {
+        body.Fill(0);
+        body.CopyGlyph(glyph, pen);
+    }
+    CRect box = m_glyphBox;
+    box.OffsetRect(pen);
+    PaintSurfaceBorderShadow(canvas, box, *m_attr, *m_fill, g_options.SoftenFont != 0);
+}
+
+int CCharCell::ApplyAttrField(CCharAttr* a, int fieldId, int& outWhole) {
+    outWhole = 1;
+    if (fieldId == ATTR_WHOLE) {
+        if (a == m_attr.get()) return 0;
+        m_attr.reset(a);
+        Measure();
+        outWhole = 0;
+        return 1;
+    }
+    if (!CopyField(fieldId, *a, *m_attr, false)) return 0;
+    // Copy on write, also when no other cell shares the attribute: undo copies may.
+    auto* copy = new CCharAttr(*m_attr);
+    CopyField(fieldId, *a, *copy, true);
+    copy->InvalidateMetrics();
+    m_attr.reset(copy);
+    Measure();
+    return 1;
+}
+
+int CCharCell::SetColorAttr(CColorAttr* fill) {
+    if (fill == m_fill.get()) return 0;
+    m_fill.reset(fill);
+    return 1;
+}

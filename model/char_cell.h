@@ -1,0 +1,100 @@
+// One character of a text: its code, its shared character attribute and fills, where the
+// text layout put it, and the boxes and advance its glyph measured.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/geometry.h"
+#include "render/char_attr.h"
+#include "render/color_attr.h"
+#include "render/shared_attr.h"
+
+namespace platform {
+class FwArchive;
+}
+class CRenderCanvas;
+class SharedAttrTable;
+
+// Offset of a cell that has not been laid out yet.
+constexpr int32_t CELL_UNPLACED = static_cast<int32_t>(0xCCCCCCCCu);
+// Codes with a meaning of their own.
+constexpr uint16_t CELL_END = 0;
+constexpr uint16_t CELL_LINE_END = 13;
+
+// Attribute field ids of the character pane; 40013 names nothing.
+enum CharAttrField : int {
+    ATTR_WHOLE = 0,
+    ATTR_FONT = 40000,
+    ATTR_BOLD = 40001,
+    ATTR_ITALIC = 40002,
+    ATTR_HOLLOW = 40003,
+    ATTR_HEIGHT = 40004,
+    ATTR_WIDTH = 40005,
+    ATTR_THICKNESS = 40006,
+    ATTR_LINE_SPACING = 40007,
+    ATTR_LETTER_SPACING = 40008,
+    ATTR_BORDER_WIDTH = 40009,
+    ATTR_BORDER_KIND = 40010,
+    ATTR_SHADOW_DENSITY = 40011,
+    ATTR_SHADOW_KIND = 40012,
+    ATTR_SHADOW_DISTANCE = 40014,
+    ATTR_BORDER_KIND_2 = 40015,
+    ATTR_SHADOW_KIND_2 = 40016,
+    ATTR_SHADOW_KIND_3 = 40017,
+    ATTR_SHADOW_DIRECTION = 40018,
+};
+
+class CCharCell {
+public:
+    // For loading: unplaced, no attributes until the record is read.
+    CCharCell();
+    // Takes a reference on both attributes.
+    CCharCell(uint16_t code, CCharAttr* attr, CColorAttr* fill);
+    virtual ~CCharCell() = default;
+    CCharCell(const CCharCell&) = delete;
+    CCharCell& operator=(const CCharCell&) = delete;
+
+    // The cell record; shared attributes are written once per table and referred to by
+    // index afterwards. A corrupt record throws and leaves the cell as it was.
+    void Serialize(platform::FwArchive& ar, SharedAttrTable& table);
+    // A copy whose attributes are copies shared among the cells cloned in one batch (the
+    // save marks of the sources were reset before the batch).
+    CCharCell* Clone() const;
+    // Advance, boxes and spacing from the rasteriser and the attribute's metrics.
+    void Measure();
+    // Draws the glyph with border and shadow at the object position plus the offset.
+    void Draw(CRenderCanvas& canvas, int x, int y) const;
+    // Takes attribute A whole (field 0) or one of its values (copy on write); nonzero when
+    // the cell changed. outWhole is 0 when the cell took A itself, else 1.
+    int ApplyAttrField(CCharAttr* a, int fieldId, int& outWhole);
+    // Nonzero when the fill set changed.
+    int SetColorAttr(CColorAttr* fill);
+
+    uint16_t GetCode() const { return m_code; }
+    bool IsLineEnd() const { return m_code == CELL_LINE_END; }
+    bool IsEndCell() const { return m_code == CELL_END; }
+    CCharAttr* GetCharAttr() const { return m_attr.get(); }
+    CColorAttr* GetColorAttr() const { return m_fill.get(); }
+    CPoint GetOffset() const { return m_offset; }
+    void SetOffset(CPoint offset) { m_offset = offset; }
+    bool IsPlaced() const { return m_offset.x != CELL_UNPLACED || m_offset.y != CELL_UNPLACED; }
+    const CRect& GetLayoutBox() const { return m_layoutBox; }
+    const CRect& GetGlyphBox() const { return m_glyphBox; }
+    int GetAdvance() const { return m_advance; }
+    int GetSpacing() const { return m_spacing; }
+    // The glyph box grown by the border and shadow, relative to the pen position.
+    CRect GetGrownRect() const;
+
+private:
+    AttrRef<CCharAttr> m_attr;
+    AttrRef<CColorAttr> m_fill;
+    uint16_t m_code = CELL_END;
+    CPoint m_offset{CELL_UNPLACED, CELL_UNPLACED};
+    CRect m_layoutBox;
+    CRect m_glyphBox;
+    int32_t m_advance = 0;
+    int32_t m_spacing = 0;
+};
+
+// Brings the values of an attribute read from a file into the ranges the editor can make.
+void BoundCharAttr(CCharAttr& attr);

@@ -1,0 +1,126 @@
+// A block of text: character cells laid out in lines with left, right or centred alignment,
+// its record, layout, drawing, the typing reveal used on air and its attribute commands.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/char_cell.h"
+#include "model/page_object.h"
+#include "platform/stopwatch.h"
+
+enum TextAlignment : int { TEXT_LEFT = 0, TEXT_RIGHT = 1, TEXT_CENTER = 2 };
+
+// Cells in reading order; the last one is always the end cell.
+using CellList = std::list<std::unique_ptr<CCharCell>>;
+using CellPos = CellList::iterator;
+
+// Longest text a record may hold; bounds every layout sum.
+constexpr int kMaxTextCells = 32767;
+
+class CTextObject : public CPageObject {
+public:
+    // No cells: loading fills them.
+    explicit CTextObject(CPage* page);
+    // One end cell in copies of the view's current character attribute and text fills.
+    CTextObject(CPage* page, CPoint point);
+    ~CTextObject() override;
+
+    // Base record, alignment, cell count and the cells. A count below 1 or beyond what is
+    // left, or a text whose last cell is not an end cell, is a corrupt record.
+    void Serialize(platform::FwArchive& ar) override;
+    int GetType() const override { return OBJ_TEXT; }
+    CPageObject* Clone(CPage* page) const override;
+    void CopyFrom(const CTextObject& other);
+
+    // Replaces the text by single-line code page 949 text in the end cell's attributes.
+    void SetText(std::string_view text);
+    std::string GetText() const override;
+
+    void RecalcBounds() override;
+    void Remeasure() override;
+    void Draw(CRenderCanvas& canvas) override;
+    // Draws the cells in order up to and including `cell`; 1 when the cell is not one of
+    // this object's (all cells drawn), 0 when drawing stopped at it.
+    int DrawUpToCell(CRenderCanvas& canvas, const CCharCell* cell);
+    void DrawRevealed(CRenderCanvas& canvas) override;
+    // Reveals the cells one by one onto the output device (on the playout thread) while
+    // the state word says taking (1) or paused (3); any other state shows the rest at once.
+    void TypeOnDraw(CRenderCanvas& canvas, int64_t microsecondsPerCell,
+                    const std::atomic<int>* state,
+                    StopwatchClock& clock = StopwatchClock::System());
+    bool IsEmpty() const override;
+    void Activate() override;
+    void Deactivate() override;
+    void DrawTracker(IMarkPainter& painter) override;
+    int DoCommand(int code, CommandParam param) override;
+
+    // Caret and attributes shown in the view.
+    virtual void UpdateCaret();
+    void PushCaretAttrs();
+    CellPos GetCaret() { return m_caret; }
+    void SetCaret(CellPos pos);
+
+    // Attributes.
+    void SetAlignment(int alignment);
+    int GetAlignment() const { return m_alignment; }
+    void ApplyCharAttr(int fieldId);
+    void ApplyColorAttr();
+    // The first cell attribute equal to the view's current one, else a new copy of it
+    // (isNew set); the caller takes the reference.
+    CCharAttr* GetInputCharAttr(bool& isNew);
+    CColorAttr* GetInputColorAttr(bool& isNew);
+    // The run an attribute command changes: [first, last).
+    void SetSelectionRange(CellPos start, CellPos end);
+
+    // Layout.
+    void LayoutLines();
+    // Metrics of the line starting at `first`; answers its line end (or the last cell).
+    CellPos MeasureLine(CellPos first, CRect& line, int& maxAscent, int& maxDescent);
+    CRect GetTextExtent() const;
+    CRect GetGlyphExtent() const;
+    int CountCells() const { return static_cast<int>(m_cells.size()); }
+    const CellList& GetCells() const { return m_cells; }
+    CellList& GetCells() { return m_cells; }
+
+    // Hit tests in page coordinates.
+    CellPos CellFromPoint(CPoint p);
+    CellPos LineStartFromPoint(CPoint p);
+    CellPos LineEndFromPoint(CPoint p);
+    CPoint GetCellPosition(const CCharCell& cell) const;
+    CPoint GetFirstCellPosition() const;
+    CPoint GetEndCellPosition() const;
+
+protected:
+    // Layout, frame := text extent, bounds; repaints what moved.
+    void Relayout();
+    // The end cell (the last one).
+    CCharCell& EndCell() const { return *m_cells.back(); }
+
+private:
+    // Finds the line holding local y: its first cell and its last cell.
+    void LineFromPoint(CPoint p, CellPos& first, CellPos& last);
+    // The cells of [first, last) draw themselves at the position.
+    void DrawCells(CRenderCanvas& canvas, CellList::const_iterator first,
+                   CellList::const_iterator last) const;
+    void ScaleToTracking();
+    void MoveToTracking();
+    // Cells that an attribute command changes.
+    void CommandRange(bool withEndCell, CellPos& first, CellPos& last);
+    void ResetCellMarks();
+    void ApplyFaceFill(const ColorSet& fill);
+    // Renders a page rectangle in reveal mode and copies it to the output device.
+    void RevealRect(CRenderCanvas& canvas, const CRect& pageRect);
+    void CollapseSelection() { m_selStart = m_selEnd = m_caret; }
+
+    CellList m_cells;
+    int32_t m_alignment = TEXT_LEFT;
+    CellPos m_caret;
+    int32_t m_pendingLead = 0;
+    CellPos m_selEnd;
+    CellPos m_selStart;
+};

@@ -1,0 +1,213 @@
+#include "model/char_cell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/byte_stream.h"
+#include "platform/fw_archive.h"
+#include "render/shared_attr_table.h"
+#include "text_test_support.h"
+
+namespace {
+
+using platform::FwArchive;
+using texttest::Look;
+using texttest::MakeAttr;
+using texttest::MakeFill;
+
+class CharCellTest : public ::testing::Test {
+protected:
+    texttest::TextScope scope;
+};
+
+std::vector<uint8_t> WriteCells(const std::vector<CCharCell*>& cells, int version = 13) {
+    for (CCharCell* c : cells) {
+        c->GetCharAttr()->ResetSaveMark();
+        c->GetColorAttr()->ResetSaveMark();
+    }
+    platform::MemoryStream out;
+    FwArchive ar(out, FwArchive::store);
+    ar.SetVersion(version);
+    SharedAttrTable table;
+    table.BeginWrite();
+    for (CCharCell* c : cells) c->Serialize(ar, table);
+    ar.Flush();
+    return out.TakeBytes();
+}
+
+std::vector<std::unique_ptr<CCharCell>> ReadCells(const std::vector<uint8_t>& bytes, int count,
+                                                  int version = 13) {
+    platform::MemoryView in(bytes.data(), bytes.size());
+    FwArchive ar(in, FwArchive::load);
+    ar.SetVersion(version);
+    SharedAttrTable table;
+    table.BeginRead();
+    std::vector<std::unique_ptr<CCharCell>> cells;
+    for (int i = 0; i < count; ++i) {
+        cells.push_back(std::make_unique<CCharCell>());
+        cells.back()->Serialize(ar, table);
+    }
+    table.EndRead();
+    return cells;
+}
+
+TEST_F(CharCellTest, SharedAttributesAreWrittenOnceAndReadBackShared) {
+    CCharAttr* attr = MakeAttr({});
+    CColorAttr* fill = MakeFill();
+    CCharCell a('A', attr, fill), b('B', attr, fill);
+    const std::vector<uint8_t> bytes = WriteCells({&a, &b});
+    // First cell: code, indices 0 and 1, both records; second: code and the same indices.
+    const size_t fillRecord = 3 * (4 + 4 + 1 + 4);
+    ASSERT_EQ(bytes.size(), 2 + 8 + 30 + fillRecord + 2 + 8);
+    const uint8_t second[] = {'B', 0, 0, 0, 0, 0, 1, 0, 0, 0};
+    EXPECT_TRUE(std::equal(std::begin(second), std::end(second), bytes.end() - 10));
+
+    auto cells = ReadCells(bytes, 2);
+    EXPECT_EQ(cells[0]->GetCharAttr(), cells[1]->GetCharAttr());
+    EXPECT_EQ(cells[0]->GetColorAttr(), cells[1]->GetColorAttr());
+    EXPECT_EQ(cells[0]->GetCharAttr()->GetRefCount(), 2);
+    EXPECT_TRUE(cells[0]->GetCharAttr()->IsEqual(*attr));
+    EXPECT_EQ(cells[1]->GetCode(), 'B');
+}
+
+TEST_F(CharCellTest, OldRecordsCarryFortyBytesOfMeasuringData) {
+    CCharCell a('A', MakeAttr({}), MakeFill());
+    std::vector<uint8_t> bytes = WriteCells({&a});
+    bytes.insert(bytes.begin() + 2, 40, 0xEE);
+    auto cells = ReadCells(bytes, 1, 6);
+    EXPECT_EQ(cells[0]->GetCode(), 'A');
+    EXPECT_TRUE(cells[0]->GetCharAttr()->IsEqual(*a.GetCharAttr()));
+    // The same bytes are no version-7 record.
+    EXPECT_THROW(ReadCells(bytes, 1, 7), platform::ArchiveException);
+}
+
+TEST_F(CharCellTest, CorruptIndicesAreRefused) {
+    CCharCell a('A', MakeAttr({}), MakeFill());
+    const std::vector<uint8_t> good = WriteCells({&a});
+    for (int32_t bad : {-1, 1, 5, INT32_MIN}) {
+        std::vector<uint8_t> bytes = good;
+        std::memcpy(bytes.data() + 2, &bad, 4);
+        EXPECT_THROW(ReadCells(bytes, 1), platform::ArchiveException) << bad;
+    }
+    // A fill index that names the character attribute is the wrong kind.
+    std::vector<uint8_t> bytes(good.begin(), good.begin() + 2 + 8 + 30);
+    const int32_t zero = 0;
+    std::memcpy(bytes.data() + 6, &zero, 4);
+    EXPECT_THROW(ReadCells(bytes, 1), platform::ArchiveException);
+}
+
+TEST_F(CharCellTest, ValuesFromAFileAreBounded) {
+    Look huge;
+    huge.height = 1 << 30;
+    huge.width = -5;
+    huge.letterSpacing = INT32_MIN;
+    CCharCell a('A', MakeAttr(huge), MakeFill());
+    auto cells = ReadCells(WriteCells({&a}), 1);
+    const CCharAttr& read = *cells[0]->GetCharAttr();
+    EXPECT_LE(read.m_nHeight, 2000);
+    EXPECT_GE(read.m_nWidth, 1);
+    EXPECT_GE(read.m_nLetterSpacing, -2000);
+    cells[0]->Measure();  // measurable without a huge glyph
+}
+
+TEST_F(CharCellTest, ChangingOneValueCopiesTheAttribute) {
+    CCharAttr* shared = MakeAttr({});
+    CColorAttr* fill = MakeFill();
+    CCharCell a('A', shared, fill), b('B', shared, fill), c('C', shared, fill);
+    Look taller;
+    taller.height = 60;
+    const AttrRef<CCharAttr> request(MakeAttr(taller));
+    int whole = -1;
+    EXPECT_EQ(b.ApplyAttrField(request.get(), ATTR_HEIGHT, whole), 1);
+    EXPECT_EQ(whole, 1);
+    EXPECT_NE(b.GetCharAttr(), shared);
+    EXPECT_EQ(b.GetCharAttr()->m_nHeight, 60);
+    EXPECT_EQ(a.GetCharAttr(), shared);
+    EXPECT_EQ(c.GetCharAttr(), shared);
+    EXPECT_EQ(shared->GetRefCount(), 2);
+    EXPECT_EQ(shared->m_nHeight, 40);
+
+    // The value it already has changes nothing, also for an unshared attribute.
+    CCharAttr* own = b.GetCharAttr();
+    EXPECT_EQ(b.ApplyAttrField(request.get(), ATTR_HEIGHT, whole), 0);
+    EXPECT_EQ(b.GetCharAttr(), own);
+    // 40013 names nothing.
+    EXPECT_EQ(a.ApplyAttrField(request.get(), 40013, whole), 0);
+    // Field 0 takes the attribute itself.
+    EXPECT_EQ(a.ApplyAttrField(request.get(), ATTR_WHOLE, whole), 1);
+    EXPECT_EQ(whole, 0);
+    EXPECT_EQ(a.GetCharAttr(), request.get());
+}
+
+TEST_F(CharCellTest, EveryFieldIdCopiesItsValue) {
+    struct Field {
+        int id;
+        int32_t CCharAttr::*member;
+    };
+    const Field fields[] = {{ATTR_BOLD, &CCharAttr::m_bBold},
+                            {ATTR_ITALIC, &CCharAttr::m_bItalic},
+                            {ATTR_HOLLOW, &CCharAttr::m_bHollow},
+                            {ATTR_WIDTH, &CCharAttr::m_nWidth},
+                            {ATTR_THICKNESS, &CCharAttr::m_nThickness},
+                            {ATTR_LINE_SPACING, &CCharAttr::m_nLineSpacing},
+                            {ATTR_LETTER_SPACING, &CCharAttr::m_nLetterSpacing},
+                            {ATTR_BORDER_WIDTH, &CCharAttr::m_nBorderWidth},
+                            {ATTR_BORDER_KIND, &CCharAttr::m_nBorderKind},
+                            {ATTR_BORDER_KIND_2, &CCharAttr::m_nBorderKind},
+                            {ATTR_SHADOW_DENSITY, &CCharAttr::m_nShadowDensity},
+                            {ATTR_SHADOW_KIND, &CCharAttr::m_nShadowKind},
+                            {ATTR_SHADOW_KIND_2, &CCharAttr::m_nShadowKind},
+                            {ATTR_SHADOW_KIND_3, &CCharAttr::m_nShadowKind},
+                            {ATTR_SHADOW_DISTANCE, &CCharAttr::m_nShadowDistance},
+                            {ATTR_SHADOW_DIRECTION, &CCharAttr::m_nShadowDirection}};
+    for (const Field& f : fields) {
+        CCharCell cell('A', MakeAttr({}), MakeFill());
+        const AttrRef<CCharAttr> request(new CCharAttr(*cell.GetCharAttr()));
+        request.get()->*f.member = 1 + cell.GetCharAttr()->*f.member;
+        int whole = 0;
+        EXPECT_EQ(cell.ApplyAttrField(request.get(), f.id, whole), 1) << f.id;
+        EXPECT_TRUE(cell.GetCharAttr()->IsEqual(*request)) << f.id;
+    }
+}
+
+TEST_F(CharCellTest, MeasuresSpacingAndBoxes) {
+    Look look;
+    look.lineSpacing = 7;
+    look.letterSpacing = 3;
+    look.thickness = 2;
+    CCharAttr* attr = MakeAttr(look);
+    CColorAttr* fill = MakeFill();
+    CCharCell letter('H', attr, fill), lineEnd(CELL_LINE_END, attr, fill);
+    letter.Measure();
+    lineEnd.Measure();
+    EXPECT_EQ(letter.GetSpacing(), 3);
+    EXPECT_EQ(lineEnd.GetSpacing(), 7);
+    EXPECT_GT(letter.GetAdvance(), 0);
+    TEXTMETRICA tm;
+    attr->GetTextMetrics(tm);
+    EXPECT_EQ(letter.GetLayoutBox(), CRect(0, 1 - tm.tmAscent, letter.GetAdvance(), tm.tmDescent));
+    const CRect thick = letter.GetGlyphBox();
+
+    g_options.SoftenFont = 1;
+    letter.Measure();
+    const CRect soft = letter.GetGlyphBox();
+    EXPECT_EQ(soft, CRect(thick.left, thick.top, thick.right + 1, thick.bottom + 1));
+}
+
+TEST_F(CharCellTest, ClonesShareCopiesAmongThemselvesOnly) {
+    CCharAttr* attr = MakeAttr({});
+    CColorAttr* fill = MakeFill();
+    CCharCell a('A', attr, fill), b('B', attr, fill);
+    attr->ResetSaveMark();
+    fill->ResetSaveMark();
+    std::unique_ptr<CCharCell> ca(a.Clone()), cb(b.Clone());
+    EXPECT_NE(ca->GetCharAttr(), attr);
+    EXPECT_EQ(ca->GetCharAttr(), cb->GetCharAttr());
+    EXPECT_EQ(ca->GetColorAttr(), cb->GetColorAttr());
+    EXPECT_NE(ca->GetColorAttr(), fill);
+    EXPECT_EQ(ca->GetCharAttr()->GetRefCount(), 2);
+    EXPECT_EQ(attr->GetRefCount(), 2);
+}
+
+}  // namespace

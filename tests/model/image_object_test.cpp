@@ -1,0 +1,302 @@
+#include "model/image_object.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "devices/frame_geometry.h"
+#include "devices/runtime_state.h"
+#include "model/page.h"
+#include "model/playout_state.h"
+#include "model_fakes.h"
+#include "platform/byte_stream.h"
+#include "platform/fw_archive.h"
+#include "render/image_cache.h"
+#include "render/render_canvas.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using platform::FwArchive;
+
+// A top-down Targa of 2 x 1 pixels: the first one coloured, the second black.
+std::string WriteTarga(const std::filesystem::path& path, int bits, uint8_t alpha) {
+    std::vector<uint8_t> b = {0,
+                              0,
+                              2,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              2,
+                              0,
+                              1,
+                              0,
+                              static_cast<uint8_t>(bits),
+                              static_cast<uint8_t>(bits == 32 ? 0x28 : 0x20)};
+    const uint8_t pixels[2][4] = {{0x30, 0x20, 0x10, alpha}, {0, 0, 0, alpha}};
+    for (const auto& p : pixels) b.insert(b.end(), p, p + bits / 8);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
+    return path.string();
+}
+
+class FakePrompt : public IUserPrompt {
+public:
+    std::string ChoosePictureFile(const std::string& filter, const std::string&) override {
+        ++chooses;
+        lastFilter = filter;
+        return choice;
+    }
+    PromptAnswer AskYesNoNoToAll(const std::string&) override {
+        ++questions;
+        return answer;
+    }
+    void ShowMessage(const std::string&) override {}
+    std::string ChooseSavePath(const std::string&) override { return {}; }
+    std::string choice;
+    std::string lastFilter;
+    PromptAnswer answer = PromptAnswer::no;
+    int chooses = 0, questions = 0;
+};
+
+class FakeKeys : public IKeyState {
+public:
+    bool AltDown() const override { return alt; }
+    bool ShiftDown() const override { return false; }
+    bool CtrlDown() const override { return false; }
+    bool alt = false;
+};
+
+class PromptContext : public FakeContext {
+public:
+    IUserPrompt* Prompt() override { return &prompt; }
+    IKeyState* Keys() override { return &keys; }
+    FakePrompt prompt;
+    FakeKeys keys;
+};
+
+class ImageObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetFrameGeometry(720, 486, 0);
+        g_imageCache.RemoveAll();
+        page.SetView(&view);
+    }
+    void TearDown() override {
+        page.SetView(nullptr);
+        g_playoutRunning = 0;
+        g_sysState.bLiveOutput = 0;
+        g_sysState.nAnimPlayMix = 0;
+    }
+    // Draws the object over transparent black; the frame is 4 x 2 at (10, 10).
+    template <class T>
+    T* Add(const std::string& path, int transparency = 0) {
+        auto* o = new T(&page, CPoint(10, 10));
+        o->SetFile(path);
+        o->SetFrame(CRect(0, 0, 4, 2));
+        o->SetTransparency(transparency);
+        page.InsertObject(o);
+        return o;
+    }
+    std::vector<DWORD> Row(CPageObject& o) {
+        CRenderCanvas canvas(CSize(64, 32), CSize(8, 8));
+        canvas.GetImage(0).AddDirtyRect(CRect(0, 0, 64, 32));
+        o.Draw(canvas);
+        std::vector<DWORD> row;
+        for (int x = 10; x < 14; ++x) row.push_back(canvas.GetImage(0).GetPixel(CPoint(x, 10)));
+        return row;
+    }
+
+    TempFolder folder;
+    PromptContext context;
+    FakeView view;
+    CPage page;
+};
+
+TEST_F(ImageObjectTest, AlphaFollowsTheTransparency) {
+    const std::string rgb = WriteTarga(folder.Path() / "rgb.tga", 24, 0);
+    const std::string argb = WriteTarga(folder.Path() / "argb.tga", 32, 200);
+    struct Case {
+        std::string path;
+        int t;
+        DWORD alpha;
+    };
+    for (const Case& c : {Case{rgb, 0, 255}, Case{rgb, 100, 0}, Case{rgb, 50, 128},
+                          Case{argb, 50, 100}, Case{argb, 0, 200}, Case{argb, 100, 0}}) {
+        CImageObject* o = Add<CImageObject>(c.path, c.t);
+        EXPECT_EQ(Row(*o)[0] >> 24, c.alpha) << c.path << " " << c.t;
+        EXPECT_EQ(Row(*o)[0] & 0xFFFFFF, c.alpha ? 0x102030u : 0u) << c.path << " " << c.t;
+    }
+    // The cached picture itself is never changed.
+    EXPECT_EQ(g_imageCache.Lookup(argb)->GetPixels()[0] >> 24, 200u);
+}
+
+TEST_F(ImageObjectTest, BlackIsLeftOutOfImagesButNotOfBackgrounds) {
+    const std::string rgb = WriteTarga(folder.Path() / "rgb.tga", 24, 0);
+    CImageObject* image = Add<CImageObject>(rgb);
+    CBackImageObject* back = Add<CBackImageObject>(rgb);
+    EXPECT_EQ(Row(*image)[2], 0u);
+    EXPECT_EQ(Row(*back)[2], 0xFF000000u);
+    // A 32-bit picture's black stays.
+    CImageObject* argb = Add<CImageObject>(WriteTarga(folder.Path() / "a.tga", 32, 255));
+    EXPECT_EQ(Row(*argb)[2], 0xFF000000u);
+}
+
+TEST_F(ImageObjectTest, AMissingPictureShowsItsPlaceholderOnlyInTheEditor) {
+    CImageObject* o = Add<CImageObject>((folder.Path() / "gone.tga").string());
+    o->SetFrame(CRect(0, 0, 40, 20));
+    auto drawn = [&] {
+        CRenderCanvas canvas(CSize(64, 32), CSize(8, 8));
+        canvas.GetImage(0).AddDirtyRect(CRect(0, 0, 64, 32));
+        o->Draw(canvas);
+        int n = 0;
+        for (int i = 0; i < 64 * 32; ++i) n += canvas.GetImage(0).GetBits()[i] != 0;
+        return n;
+    };
+    EXPECT_GT(drawn(), 100);
+    g_playoutRunning = 1;
+    EXPECT_EQ(drawn(), 0);
+    g_playoutRunning = 0;
+    g_sysState.bLiveOutput = 1;
+    EXPECT_EQ(drawn(), 0);
+}
+
+TEST_F(ImageObjectTest, SetFileSizesTheFrameAndRenamesForEverySharer) {
+    const std::string first = WriteTarga(folder.Path() / "one.tga", 24, 0);
+    const std::string second = WriteTarga(folder.Path() / "two.tga", 24, 0);
+    auto* a = new CImageObject(&page, CPoint(5, 6));
+    a->SetFile(first);
+    EXPECT_EQ(a->GetFrame(), CRect(0, 0, 2, 1));
+    EXPECT_TRUE(a->TestFlags(OBJ_PLACED));
+    page.InsertObject(a);
+    std::unique_ptr<CPageObject> b(a->Clone(&page));
+    auto* copy = static_cast<CImageObject*>(b.get());
+    EXPECT_EQ(copy->GetFileRef(), a->GetFileRef());
+    copy->SetFile(second);
+    EXPECT_EQ(a->GetFilePath(), second);
+}
+
+TEST_F(ImageObjectTest, MissingFilesAreLocatedDeclinedOrDeleted) {
+    const std::string gone = (folder.Path() / "gone.tga").string();
+    const std::string found = WriteTarga(folder.Path() / "found.tga", 24, 0);
+    FakePrompt& prompt = context.prompt;
+
+    CImageObject* a = Add<CImageObject>(gone);
+    prompt.choice = found;
+    EXPECT_EQ(a->ResolveMissingFile(false), 1);
+    EXPECT_EQ(a->GetFilePath(), found);
+    EXPECT_EQ(prompt.lastFilter,
+              "Image Files (*.tga;*.bmp;*.jpg)|*.tga;*.bmp;*.jpg|All Files (*.*)|*.*||");
+
+    prompt.choice.clear();
+    CImageObject* b = Add<CImageObject>(gone + "2");
+    prompt.answer = PromptAnswer::no;
+    EXPECT_EQ(b->ResolveMissingFile(false), 1);
+    EXPECT_EQ(g_imageFileList.GetDeclined(b->GetFileRef()), 1);
+    // Once declined it is not asked again.
+    EXPECT_EQ(b->ResolveMissingFile(false), 1);
+    EXPECT_EQ(prompt.questions, 1);
+
+    CImageObject* c = Add<CImageObject>(gone + "3");
+    prompt.answer = PromptAnswer::noToAll;
+    EXPECT_EQ(c->ResolveMissingFile(false), 0);
+
+    Add<CImageObject>(gone + "4");
+    prompt.answer = PromptAnswer::yes;
+    EXPECT_EQ(page.GetLayer(1).front()->ResolveMissingFile(false), 1);
+    EXPECT_EQ(page.GetLayer(1).size(), 3u);
+
+    // Quietly, or off the editor's thread, nothing is asked.
+    CImageObject* d = Add<CImageObject>(gone + "5");
+    const int asked = prompt.chooses;
+    EXPECT_EQ(d->ResolveMissingFile(true), 0);
+    CImageObject* e = Add<CImageObject>(gone + "6");
+    int answer = -1;
+    std::thread([&] { answer = e->ResolveMissingFile(false); }).join();
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(prompt.chooses, asked);
+}
+
+TEST_F(ImageObjectTest, RecordCarriesTransparencyFromVersion13) {
+    CImageObject* o = Add<CImageObject>("C:\\Pictures\\Logo.tga", 40);
+    platform::MemoryStream out;
+    FwArchive w(out, FwArchive::store);
+    w.SetVersion(13);
+    o->Serialize(w);
+    w.Flush();
+    std::vector<uint8_t> bytes = out.TakeBytes();
+    auto read = [&](int version, const std::vector<uint8_t>& b) {
+        platform::MemoryView in(b.data(), b.size());
+        FwArchive ar(in, FwArchive::load);
+        ar.SetVersion(version);
+        CImageObject back(&page);
+        back.Serialize(ar);
+        return std::pair(back.GetFilePath(), back.GetTransparency());
+    };
+    EXPECT_EQ(read(13, bytes), std::pair(std::string("C:\\Pictures\\Logo.tga"), 40));
+    bytes.resize(bytes.size() - 4);
+    EXPECT_EQ(read(12, bytes).second, 0);
+    // Out-of-range transparencies are brought into 0..100.
+    std::vector<uint8_t> big = bytes;
+    const int32_t t = 1000;
+    big.insert(big.end(), reinterpret_cast<const uint8_t*>(&t),
+               reinterpret_cast<const uint8_t*>(&t) + 4);
+    EXPECT_EQ(read(13, big).second, 100);
+    // In a package import only the file name is kept, inside the package folder.
+    g_sysState.bPackageImport = 1;
+    const std::string mapped = read(12, bytes).first;
+    g_sysState.bPackageImport = 0;
+    EXPECT_EQ(std::filesystem::path(mapped).filename(), "Logo.tga");
+}
+
+TEST_F(ImageObjectTest, BackgroundsAreHitOnlyWithAlt) {
+    CBackImageObject* back = Add<CBackImageObject>("x.tga");
+    EXPECT_FALSE(back->HitTest(CPoint(11, 11)));
+    context.keys.alt = true;
+    EXPECT_TRUE(back->HitTest(CPoint(11, 11)));
+    EXPECT_EQ(page.LayerOfType(back->GetType()), 0);
+}
+
+TEST_F(ImageObjectTest, AnimationsOnlyMoveAndLandOnEvenLines) {
+    auto* anim = new CAnimObject(&page, CPoint(100, 100));
+    anim->SetFrame(CRect(0, 0, 80, 60));
+    anim->SetFlags(OBJ_SELECTED | OBJ_PLACED);
+    page.InsertObject(anim);
+    struct Case {
+        CRect tracking;
+        CPoint position;
+    };
+    for (const Case& c : {Case{CRect(200, 101, 280, 161), CPoint(200, 100)},
+                          Case{CRect(-40, 50, 40, 110), CPoint(0, 50)},
+                          Case{CRect(700, 470, 780, 530), CPoint(640, 426)},
+                          Case{CRect(0, 0, 120, 60), CPoint(640, 426)}}) {
+        anim->SetTracking(c.tracking);
+        page.DoObjectCommand(CMD_APPLY_TRACK);
+        EXPECT_EQ(anim->GetPosition(), c.position);
+        EXPECT_EQ(anim->GetFrame(), CRect(0, 0, 80, 60));
+    }
+}
+
+TEST_F(ImageObjectTest, InsertingKeepsOnlyUsablePictures) {
+    view.origin = CPoint(30, 40);
+    const std::string rgb = WriteTarga(folder.Path() / "rgb.tga", 24, 0);
+    CImageObject* image = page.InsertImage(rgb);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->PageFrame(), CRect(30, 40, 32, 41));
+    EXPECT_EQ(page.InsertImage((folder.Path() / "none.tga").string()), nullptr);
+    context.prompt.choice.clear();
+    EXPECT_EQ(page.InsertBackImage(), nullptr);
+    context.prompt.choice = rgb;
+    CBackImageObject* back = page.InsertBackImage();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(page.GetLayer(0).front(), back);
+    EXPECT_EQ(page.GetLayer(1).size(), 1u);
+}
+
+}  // namespace
