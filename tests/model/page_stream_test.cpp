@@ -7,6 +7,7 @@
 #include "devices/frame_geometry.h"
 #include "model/page.h"
 #include "model/shape_object.h"
+#include "document_bytes.h"
 #include "model_fakes.h"
 #include "platform/byte_stream.h"
 #include "platform/fw_archive.h"
@@ -14,27 +15,7 @@
 
 namespace {
 
-class Bytes {
-public:
-    Bytes& I32(int32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(uint32_t(v) >> (8 * i)));
-        return *this;
-    }
-    Bytes& U8(uint8_t v) {
-        b.push_back(v);
-        return *this;
-    }
-    Bytes& Str(const std::string& s) {
-        b.push_back(static_cast<uint8_t>(s.size()));
-        b.insert(b.end(), s.begin(), s.end());
-        return *this;
-    }
-    Bytes& Add(const std::vector<uint8_t>& more) {
-        b.insert(b.end(), more.begin(), more.end());
-        return *this;
-    }
-    std::vector<uint8_t> b;
-};
+using docbytes::Bytes;
 
 struct ShapeSpec {
     CPoint pos;
