@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "devices/frame_buffer.h"
+#include "support/stub_frame_buffer.h"
 
-class RingFrameBuffer final : public CFrameBuffer {
+class RingFrameBuffer final : public StubFrameBuffer {
 public:
     static constexpr int kCapacity = 200;
 
@@ -26,17 +27,6 @@ public:
     }
     ~RingFrameBuffer() override { StopTicking(); }
 
-    int Open(int, int) override { return 1; }
-    int Close() override { return 1; }
-    int StartOutput() override { return 1; }
-    void StopOutput() override {}
-    int WaitVSync() override { return 1; }
-    void ResetVSync() override {}
-    int GetStatus() override { return 0; }
-    int SyncOnce() override { return 1; }
-    void SetDisplayStart(int, int) override {}
-    void CopyRect(int, int, int, int, int, int) override {}
-    void CopyRectAlt(int, int, int, int, int, int) override {}
     void WriteRect(int dx, int dy, int sx, int sy, int w, int h, int stride,
                    const DWORD* src) override {
         ++dmaWrites;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "devices/frame_buffer.h"
+#include "support/stub_frame_buffer.h"
 #include "render/font_list.h"
 #include "render/installed_faces.h"
 
@@ -21,21 +22,9 @@ inline FontList& TestFontList() {
     return list;
 }
 
-class FakeDevice : public CFrameBuffer {
+class FakeDevice : public StubFrameBuffer {
 public:
     explicit FakeDevice(int standard) { m_nStandard = standard; }
-    int Open(int, int) override { return 1; }
-    int Close() override { return 1; }
-    int StartOutput() override { return 1; }
-    void StopOutput() override {}
-    int WaitVSync() override { return 1; }
-    void ResetVSync() override {}
-    int GetStatus() override { return 0; }
-    int SyncOnce() override { return 1; }
-    void SetDisplayStart(int, int) override {}
-    void CopyRect(int, int, int, int, int, int) override {}
-    void CopyRectAlt(int, int, int, int, int, int) override {}
-    void WriteRect(int, int, int, int, int, int, int, const DWORD*) override {}
 };
 
 }  // namespace fonttest

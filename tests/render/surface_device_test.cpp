@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "devices/frame_buffer.h"
+#include "support/stub_frame_buffer.h"
 #include "devices/frame_geometry.h"
 #include "devices/runtime_state.h"
 #include "render/argb_surface.h"
@@ -11,7 +12,7 @@
 namespace {
 
 // A device with frame memory only.
-class MemoryDevice : public CFrameBuffer {
+class MemoryDevice : public StubFrameBuffer {
 public:
     MemoryDevice(int w, int h, int pitch) : memory(static_cast<size_t>(pitch) * h, 0) {
         m_nWidth = w;
@@ -19,18 +20,6 @@ public:
         m_nPitch = pitch;
         m_pFrameMemory = memory.data();
     }
-    int Open(int, int) override { return 1; }
-    int Close() override { return 1; }
-    int StartOutput() override { return 1; }
-    void StopOutput() override {}
-    int WaitVSync() override { return 1; }
-    void ResetVSync() override {}
-    int GetStatus() override { return 0; }
-    int SyncOnce() override { return 1; }
-    void SetDisplayStart(int, int) override {}
-    void CopyRect(int, int, int, int, int, int) override {}
-    void CopyRectAlt(int, int, int, int, int, int) override {}
-    void WriteRect(int, int, int, int, int, int, int, const DWORD*) override {}
     DWORD At(int x, int y) const { return memory[static_cast<size_t>(y) * m_nPitch + x]; }
     std::vector<DWORD> memory;
 };
