@@ -1,5 +1,7 @@
 #include "model/clock_object.h"
 
+#include "platform/local_clock.h"
+
 #include "model/doc_version.h"
 #include "model/editor_hooks.h"
 #include "platform/fw_archive.h"
@@ -103,8 +105,5 @@ void CClockObject::UpdateCaret() {
 }
 
 std::tm CClockObject::Now() {
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    localtime_r(&now, &t);
-    return t;
+    return LocalClock::System().Now();
 }

@@ -1,0 +1,26 @@
+#include "platform/local_clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class SystemLocalClock final : public LocalClock {
+public:
+    std::tm Now() override {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return local;
+    }
+    void Sleep(int milliseconds) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+};
+
+}  // namespace
+
+LocalClock& LocalClock::System() {
+    static SystemLocalClock clock;
+    return clock;
+}

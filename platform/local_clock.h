@@ -1,0 +1,15 @@
+// The wall clock the on-air clocks follow: local time to the second, and the short sleeps
+// of their polling loops. Tests inject a fake whose Sleep moves time on.
+#pragma once
+
+#include <ctime>
+
+class LocalClock {
+public:
+    virtual ~LocalClock() = default;
+    virtual std::tm Now() = 0;
+    virtual void Sleep(int milliseconds) = 0;
+
+    // localtime_r of the system time.
+    static LocalClock& System();
+};
