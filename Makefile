@@ -35,8 +35,9 @@ test: deps
 tsan: deps
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVIK_TSAN=ON \
 	    -DTOVIK_BUILD_APP=OFF
-	cmake --build $(TSAN_DIR) -j $(JOBS) --target tests_render
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target tests_render tests_playout
 	$(TSAN_DIR)/tests/tests_render --gtest_filter='*Thread*'
+	$(TSAN_DIR)/tests/tests_playout --gtest_filter='*Thread*'
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
