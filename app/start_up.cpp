@@ -9,6 +9,7 @@
 #include "devices/runtime_state.h"
 #include "devices/worker_stops.h"
 #include "devices/working_folders.h"
+#include "playout/playback.h"
 
 CRenderCanvas* g_previewCanvas = nullptr;
 
@@ -50,6 +51,7 @@ bool CStartUp::StartUp(const StartUpServices& services) {
         g_frameBufferOffset = CPoint(0, 0);
     }
     g_sysState.bMultiProcessor = std::thread::hardware_concurrency() > 1;
+    g_playback.CreateEngine();
     return true;
 }
 
@@ -118,6 +120,7 @@ bool CStartUp::PrepareFolders(const StartUpServices& services) {
 void CStartUp::ShutDown() {
     // No thread may outlive the devices and buffers it writes into.
     StopAllWorkers();
+    g_playback.DestroyEngine();
     g_outputDevice = nullptr;
     CloseDevice(m_outputDevice);
     g_previewDevice = nullptr;

@@ -1,0 +1,241 @@
+#include "playout/playback.h"
+
+#include <algorithm>
+
+#include "devices/frame_geometry.h"
+#include "devices/worker_stops.h"
+#include "model/page.h"
+#include "model/playout_state.h"
+#include "model/vexal_doc.h"
+#include "platform/thread_priority.h"
+#include "playout/playout_listener.h"
+#include "playout/resident_clock.h"
+#include "render/render_canvas.h"
+
+CPlayback g_playback;
+
+CPlayback::CPlayback() = default;
+
+CPlayback::~CPlayback() {
+    FreePages();
+}
+
+void CPlayback::DestroyEngine() {
+    FreePages();
+    m_stopRegistration.reset();
+    m_engine.reset();
+    m_preview.reset();
+    m_work.reset();
+}
+
+void CPlayback::CreateEngine() {
+    CreateEngine(TransitionOutput::Current(), StopwatchClock::System(), LocalClock::System());
+}
+
+void CPlayback::CreateEngine(const TransitionOutput& output, StopwatchClock& clock,
+                             LocalClock& localTime) {
+    WaitForThread();
+    m_clock = &clock;
+    m_localTime = &localTime;
+    m_stopwatch = std::make_unique<CStopwatch>(clock);
+    m_work = std::make_unique<CRenderCanvas>(output.frame, g_canvasMargin);
+    m_preview = std::make_unique<CRenderCanvas>(output.frame, g_canvasMargin);
+    m_engine = std::make_unique<CTransitionEngine>(output, clock);
+    m_engineOutput = output;
+    // Shut-down ends the run and the resident clock before the device goes.
+    m_stopRegistration.reset();
+    m_stopRegistration = std::make_unique<CWorkerStopRegistration>(this, [this] {
+        WaitForThread();
+        std::lock_guard<std::mutex> guard(m_clockLock);
+        m_residentClock.reset();
+    });
+}
+
+bool CPlayback::LoadDocument(const CVexalDoc& doc) {
+    return LoadPages(doc.GetPages(), doc.GetRunSettings(), doc.GetChannelSet());
+}
+
+bool CPlayback::LoadPages(const CPageArray& pages, const RunSettings& settings,
+                          const CChannelSet& channels) {
+    if (pages.GetCount() == 0 || IsThreadRunning()) return false;
+    FreePages();
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_runSettings = settings;
+    m_runSettings.Clamp(pages.GetCount());
+    m_channels.Assign(channels);
+    for (int i = 0; i < pages.GetCount(); ++i) {
+        m_pages.InsertPageCopy(i, *pages.GetAt(i));
+        m_pages.GetAt(i)->SetOwner(nullptr);
+    }
+    m_nPreparedIndex.store(-1);
+    m_nNextPage.store(m_runSettings.start);
+    m_bHasPages.store(true);
+    return true;
+}
+
+void CPlayback::UpdateStripCaches(int first, int last) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    first = std::max(first, 0);
+    last = std::min(last, m_pages.GetCount() - 1);
+    if (first > last) return;
+    CRenderCanvas canvas(g_frameSize, g_canvasMargin);
+    for (int i = first; i <= last; ++i) {
+        CPage* page = m_pages.GetAt(i);
+        page->SetView(nullptr);
+        page->UpdateStripCache(canvas, i);
+    }
+}
+
+bool CPlayback::Start(bool waitForFirstTake) {
+    std::lock_guard<std::mutex> guard(m_threadLock);
+    if (!m_engine || !HasPages() || m_bThreadAlive.load()) return false;
+    if (m_thread.joinable()) m_thread.join();  // the last run's thread has ended
+    m_bQuitting = false;
+    m_nState.store(waitForFirstTake ? STATE_OPERATOR_WAIT : STATE_TAKE);
+    m_bThreadAlive.store(true);
+    m_thread = std::thread([this] { ThreadProc(); });
+    return true;
+}
+
+void CPlayback::ThreadProc() {
+    platform::ScopedThreadPriority priority(platform::ThreadPriority::Highest);
+    Run();
+}
+
+// Operator requests: any state of a run but a stop becomes the request; idle stays idle.
+namespace {
+void Request(std::atomic<int>& state, int next) {
+    int s = state.load();
+    while (s != STATE_IDLE && s != STATE_STOP && !state.compare_exchange_weak(s, next)) {
+    }
+}
+}  // namespace
+
+void CPlayback::Take() {
+    Request(m_nState, STATE_TAKE);
+    if (m_bFeeding.load() && m_engine) m_engine->SetScrollPause(false);
+}
+
+void CPlayback::Pause(bool pause) {
+    Request(m_nState, STATE_OPERATOR_WAIT);
+    if (m_bFeeding.load() && m_engine) m_engine->SetScrollPause(pause);
+}
+
+bool CPlayback::Skip() {
+    Request(m_nState, STATE_SKIP);
+    const bool feeding = m_bFeeding.load() != 0;
+    if (feeding && m_engine) m_engine->Abort();
+    return feeding;
+}
+
+void CPlayback::ChangeSpeed(int delta) {
+    if (m_bFeeding.load() && m_engine) m_engine->ChangeSpeed(delta);
+}
+
+void CPlayback::Stop() {
+    int s = m_nState.load();
+    while (s != STATE_IDLE && !m_nState.compare_exchange_weak(s, STATE_STOP)) {
+    }
+    if (!IsThreadRunning()) Post(PLAYOUT_FINISHED, 0);
+    if (IPlayoutListener* listener = m_listener.load()) listener->RestorePreview();
+}
+
+void CPlayback::SetNextPage(int index) {
+    if (index < 0 || index >= m_pages.GetCount()) return;
+    m_nNextPage.store(index);
+    m_bNextChosen.store(1);
+}
+
+void CPlayback::ReplacePage(int index, const CPage& page) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (index < 0 || index >= m_pages.GetCount()) return;
+    if (!m_pages.GetAt(index)->StampDiffers(page)) return;
+    m_pages.DeletePages(index, index);
+    m_pages.InsertPageCopy(index, page);
+    m_pages.GetAt(index)->SetOwner(nullptr);
+}
+
+const CPage* CPlayback::GetRunPage(int index) const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (index < 0 || index >= m_pages.GetCount()) return nullptr;
+    return m_pages.GetAt(index);
+}
+
+void CPlayback::RenderPreview(const CPage* page) {
+    if (!m_preview) return;
+    CArgbSurface& image = m_preview->GetImage(0);
+    image.SetOrigin(g_pageOrigin, false);
+    image.InvalidateFrame();
+    image.SetClip(g_frameRect);
+    image.FillRect(g_frameRect, 0);
+    if (page) const_cast<CPage*>(page)->Render(*m_preview, RENDER_ALL);
+    if (IPlayoutListener* listener = m_listener.load()) listener->ShowPreview(image);
+}
+
+const CArgbSurface* CPlayback::GetPreviewImage() const {
+    return m_preview ? &m_preview->GetImage(0) : nullptr;
+}
+
+void CPlayback::FreePrepared() {
+    m_prepared.Reset();
+    m_preparedPage.reset();
+    m_bPrepareFailed = false;
+    m_nPreparedIndex.store(-1);
+}
+
+void CPlayback::FreePages() {
+    WaitForThread();
+    {
+        std::lock_guard<std::mutex> guard(m_clockLock);
+        m_residentClock.reset();
+    }
+    std::lock_guard<std::mutex> lock(m_lock);
+    FreePrepared();
+    m_bHasPages.store(false);
+    if (m_pages.GetCount() > 0) m_pages.DeletePages(0, m_pages.GetCount() - 1);
+}
+
+void CPlayback::WaitForThread() {
+    std::thread thread;
+    {
+        std::lock_guard<std::mutex> guard(m_threadLock);
+        if (!m_thread.joinable()) return;
+        m_bQuitting = true;
+        int s = m_nState.load();
+        while (s != STATE_IDLE && !m_nState.compare_exchange_weak(s, STATE_STOP)) {
+        }
+        if (m_engine) m_engine->Abort();
+        thread = std::move(m_thread);
+    }
+    // No time limit: the transition in progress ends within a step of the abort.
+    thread.join();
+}
+
+void CPlayback::ArmEngine() {
+    std::lock_guard<std::mutex> guard(m_threadLock);
+    if (!m_bQuitting) m_engine->ClearAbort();
+}
+
+void CPlayback::ClearOutputFrame() {
+    {
+        std::lock_guard<std::mutex> guard(m_clockLock);
+        if (m_residentClock && m_residentClock->ClearBackground()) return;
+    }
+    if (m_engine) {
+        m_engine->ClearOutput();
+    } else {
+        CTransitionEngine(TransitionOutput::Current()).ClearOutput();
+    }
+}
+
+void CPlayback::Post(int code, int page) {
+    if (IPlayoutListener* listener = m_listener.load()) listener->Notify(code, page);
+}
+
+void CPlayback::ReportError(const std::string& message) {
+    if (IPlayoutListener* listener = m_listener.load()) listener->ReportError(message);
+}
+
+void CPlayback::Sleep(int milliseconds) {
+    m_clock->Sleep(milliseconds);
+}

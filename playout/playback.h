@@ -1,0 +1,209 @@
+// Plays a document's pages on air. A run thread walks the run's page range by play mode,
+// prepares each page while the one before is on air, waits for the operator or the page's
+// dwell, takes pages in and out through the transition engine, repeats the range and
+// reports every step to its listener.
+//
+// The state word is shared with the operator's thread. The run thread only ever changes it
+// by compare-and-swap from the value it read, so an operator's Take, Skip or Stop that
+// lands in between is never overwritten, and Stop (5) is never left by anyone but the end
+// of the run.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "devices/worker_stops.h"
+#include "model/channel_set.h"
+#include "model/page_array.h"
+#include "model/page_effect.h"
+#include "model/prepared_frames.h"
+#include "model/run_settings.h"
+#include "platform/local_clock.h"
+#include "platform/stopwatch.h"
+#include "playout/transition_engine.h"
+
+class CArgbSurface;
+class CClockObject;
+class CPage;
+class CPageObject;
+class CRenderCanvas;
+class CResidentClock;
+class CTextObject;
+class CVexalDoc;
+class IMultiChannelUnit;
+class IPlayoutListener;
+
+enum PlayoutState : int {
+    STATE_IDLE = 0,
+    STATE_TAKE = 1,
+    STATE_TIMED_WAIT = 2,
+    STATE_OPERATOR_WAIT = 3,
+    STATE_SKIP = 4,
+    STATE_STOP = 5,
+};
+
+enum TakePhase : int { TAKE_NONE = 0, TAKE_IN = 1, TAKE_OUT = 2 };
+
+class CPlayback {
+public:
+    CPlayback();
+    ~CPlayback();
+    CPlayback(const CPlayback&) = delete;
+    CPlayback& operator=(const CPlayback&) = delete;
+
+    // Once the output device is open: the two work images and the transition engine.
+    void CreateEngine();
+    // The same over a given output and clocks (tests, benchmarks).
+    void CreateEngine(const TransitionOutput& output, StopwatchClock& clock, LocalClock& localTime);
+    bool HasEngine() const { return m_engine != nullptr; }
+    // Shut-down, before the output device goes: ends the run, frees the pages, the work
+    // images and the engine.
+    void DestroyEngine();
+
+    void SetNotifyWindow(IPlayoutListener* listener) { m_listener.store(listener); }
+    void SetMultiChannelUnit(IMultiChannelUnit* unit) { m_unit = unit; }
+
+    // Clones the document's pages with its run settings (brought within the pages) and
+    // channel set. Refused (false, nothing loaded) for an empty document or while a run is
+    // active.
+    bool LoadDocument(const CVexalDoc& doc);
+    bool LoadPages(const CPageArray& pages, const RunSettings& settings,
+                   const CChannelSet& channels);
+    // Renders stale roll and crawl strips of the range; file errors pass to the caller.
+    void UpdateStripCaches(int first, int last);
+
+    // Starts the run thread; state 3 (wait for the first take) or 1. False when nothing is
+    // loaded or a run is still active.
+    bool Start(bool waitForFirstTake);
+    void Take();
+    void Pause(bool pause);
+    // Ends the current wait (or the roll being fed) without a take; answers whether a roll
+    // or crawl was being fed.
+    bool Skip();
+    void ChangeSpeed(int delta);
+    void Stop();
+
+    void SetNextPage(int index);
+    int GetNextPage() const { return m_nNextPage.load(); }
+    bool IsNextChosen() const { return m_bNextChosen.load() != 0; }
+    int GetOnAirPage() const { return m_nOnAirPage.load(); }
+    int GetPreparedPage() const { return m_nPreparedIndex.load(); }
+    bool IsTaking() const { return m_nState.load() == STATE_TAKE; }
+    bool IsWaiting() const { return m_nState.load() == STATE_OPERATOR_WAIT; }
+    bool HasPages() const { return m_bHasPages.load(); }
+    bool IsThreadRunning() const { return m_bThreadAlive.load(); }
+    const RunSettings& GetRunSettings() const { return m_runSettings; }
+    const CChannelSet& GetChannels() const { return m_channels; }
+
+    // Re-clones the run's page at the index when the given page's stamp differs.
+    void ReplacePage(int index, const CPage& page);
+    // The run's clone at the index (null outside), for the on-air bar's thumbnails. Only
+    // valid while the caller keeps the pages loaded.
+    const CPage* GetRunPage(int index) const;
+
+    // Renders the page (or nothing) into the preview image and hands it to the listener.
+    void RenderPreview(const CPage* page);
+    const CArgbSurface* GetPreviewImage() const;
+
+    // Ends any run, then frees the prepared pixels, the resident clock and every clone.
+    void FreePages();
+    // Stops the run, ends the transition or roll in progress within a step and joins the
+    // run thread.
+    void WaitForThread();
+
+    // Blacks the output at once (and what the resident clock puts back under it).
+    void ClearOutputFrame();
+
+    std::atomic<int> m_nState{STATE_IDLE};
+    std::atomic<int> m_nTakePhase{TAKE_NONE};
+    std::atomic<int> m_bFeeding{0};
+    std::atomic<int> m_bRunning{0};
+
+    static constexpr int64_t kMicrosecondsPerTenth = 100000;
+    static constexpr int64_t kTypingMicrosecondsPerCell = 100000;
+
+private:
+    void ThreadProc();
+    void Run();
+    void Prepare(int index);
+    int Wait(int64_t tenths);
+    void TakeIn();
+    void TakeOut();
+    void RunObjectEffect(CPageObject* object);
+    void RunTypingObject(CTextObject* object);
+    void RunTimerObject(CClockObject* object);
+    // Play modes 0 and 1 wait for the operator's take before a typing or clock object;
+    // false when the run should not play it.
+    bool WaitForObjectTake();
+    void RunResidentClock(const CPage& page);
+    int CurrentSecond();
+
+    // The run thread's changes of the state word; false when the operator changed it first.
+    bool ChangeState(int& observed, int next);
+    // The run thread's "set the state unless stopped".
+    void SetStateUnlessStopped(int next);
+    // Clears a previous abort before a transition, unless the run is being shut down.
+    void ArmEngine();
+    int NextPageAfter(int index) const;
+    void Post(int code, int page);
+    void ReportError(const std::string& message);
+    void Sleep(int milliseconds);
+    bool AutoMode() const { return m_bAutomatic; }
+    bool ManualOperatorMode() const {
+        return m_runSettings.mode == PLAY_MANUAL_IN_OUT || m_runSettings.mode == PLAY_MANUAL_IN;
+    }
+    bool TakesOut() const {
+        return m_runSettings.mode == PLAY_MANUAL_IN_OUT || m_runSettings.mode == PLAY_AUTO_IN_OUT ||
+               m_runSettings.mode == PLAY_CUT_IN_OUT;
+    }
+    void FreePrepared();
+
+    std::atomic<IPlayoutListener*> m_listener{nullptr};
+    IMultiChannelUnit* m_unit = nullptr;
+
+    CPageArray m_pages;
+    std::atomic<bool> m_bHasPages{false};
+    RunSettings m_runSettings;
+    CChannelSet m_channels;
+
+    std::unique_ptr<CRenderCanvas> m_work;     // prepared pages (run thread)
+    std::unique_ptr<CRenderCanvas> m_preview;  // preview renders (operator's thread)
+    std::unique_ptr<CTransitionEngine> m_engine;
+    TransitionOutput m_engineOutput;
+    StopwatchClock* m_clock = &StopwatchClock::System();
+    LocalClock* m_localTime = &LocalClock::System();
+    std::unique_ptr<CStopwatch> m_stopwatch;
+
+    std::atomic<int> m_nOnAirPage{0};
+    std::atomic<int> m_nNextPage{0};
+    std::atomic<int> m_bNextChosen{0};
+    std::atomic<int> m_nPreparedIndex{-1};
+
+    // Run thread only, apart from FreePages once the thread has ended.
+    std::unique_ptr<CPage> m_preparedPage;
+    PreparedFrames m_prepared;
+    bool m_bPrepareFailed = false;
+    CPageEffect m_onAirEffect;
+    bool m_bAutomatic = false;
+    // Replaced by the run thread; the operator's Clear reaches it under the lock.
+    std::unique_ptr<CResidentClock> m_residentClock;
+    std::mutex m_clockLock;
+
+    // Guards preparation and page replacement.
+    mutable std::mutex m_lock;
+
+    // Guards the thread object, and the shut-down flag against the run thread's ArmEngine.
+    std::mutex m_threadLock;
+    std::thread m_thread;
+    std::atomic<bool> m_bThreadAlive{false};
+    bool m_bQuitting = false;
+
+    // Last: shut-down reaches the run thread through it while everything else still exists.
+    std::unique_ptr<CWorkerStopRegistration> m_stopRegistration;
+};
+
+extern CPlayback g_playback;

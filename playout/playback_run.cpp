@@ -1,0 +1,213 @@
+// The run thread: the walk through the page range, preparation ahead, waits, takes.
+#include <exception>
+#include <string>
+
+#include "model/clock_object.h"
+#include "model/page.h"
+#include "model/page_object.h"
+#include "model/playout_state.h"
+#include "playout/multi_channel_port.h"
+#include "playout/playback.h"
+#include "playout/playout_listener.h"
+#include "playout/resident_clock.h"
+#include "render/render_canvas.h"
+
+namespace {
+
+bool IsAutomatic(int mode) {
+    return mode == PLAY_AUTO_IN_OUT || mode == PLAY_AUTO_IN;
+}
+
+// Cut modes play every wipe and dissolve as a cut; 1..6 (nothing, roll, crawl) stay.
+constexpr int32_t kLastKeptInCutModes = 6;
+
+}  // namespace
+
+bool CPlayback::ChangeState(int& observed, int next) {
+    return m_nState.compare_exchange_strong(observed, next);
+}
+
+void CPlayback::SetStateUnlessStopped(int next) {
+    int s = m_nState.load();
+    while (s != STATE_STOP && !m_nState.compare_exchange_weak(s, next)) {
+    }
+}
+
+int CPlayback::NextPageAfter(int index) const {
+    return index + 1 > m_runSettings.end ? m_runSettings.start : index + 1;
+}
+
+void CPlayback::Run() {
+    const bool mapped = m_channels.m_bMapPageToChannel != 0;
+    if (m_unit && !mapped) m_unit->SelectChannels(m_channels);
+    m_bRunning.store(1);
+    g_playoutRunning.store(1);
+
+    m_bAutomatic = IsAutomatic(m_runSettings.mode);
+    m_nNextPage.store(m_runSettings.start);
+    m_stopwatch->Start();
+    Prepare(m_nNextPage.load());
+    int64_t d = 0;
+    int pass = 0;
+
+    while (m_nState.load() != STATE_STOP && pass < m_runSettings.repeat) {
+        if (!AutoMode()) SetStateUnlessStopped(STATE_OPERATOR_WAIT);
+        for (;;) {
+            m_nOnAirPage.store(m_nPreparedIndex.load());
+            m_bNextChosen.store(0);
+            if (Wait(d) == STATE_TAKE) TakeIn();
+            // What the take (or skip) left is the value the run thread moves on from; an
+            // operator's request made since stays.
+            int s = m_nState.load();
+            if (s != STATE_STOP) {
+                if (AutoMode()) {
+                    m_stopwatch->Start();
+                    d = m_onAirEffect.hold;
+                    ChangeState(s, STATE_TIMED_WAIT);
+                } else {
+                    ChangeState(s, STATE_OPERATOR_WAIT);
+                }
+            }
+            m_nNextPage.store(NextPageAfter(m_nOnAirPage.load()));
+            if (TakesOut()) {
+                if (Wait(d) == STATE_TAKE) TakeOut();
+                s = m_nState.load();
+                if (s == STATE_STOP) break;
+                if (AutoMode()) {
+                    m_stopwatch->Start();
+                    d = m_onAirEffect.extra;
+                    ChangeState(s, STATE_TIMED_WAIT);
+                } else {
+                    ChangeState(s, STATE_OPERATOR_WAIT);
+                }
+            }
+            if (m_nState.load() == STATE_STOP || m_nOnAirPage.load() == m_runSettings.end) break;
+        }
+        if (m_runSettings.repeat < RunSettings::kMaxRepeat) ++pass;
+        d += m_runSettings.delay;
+    }
+
+    if (m_unit && !mapped) {
+        m_unit->CaptureThumbnails(m_channels);
+        m_unit->ReleaseAll();
+    }
+    m_nState.store(STATE_IDLE);
+    g_playoutRunning.store(0);
+    m_bRunning.store(0);
+    m_bThreadAlive.store(false);
+    Post(PLAYOUT_FINISHED, 0);
+}
+
+void CPlayback::Prepare(int index) {
+    if (index != m_nPreparedIndex.load()) {
+        std::string failure;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_prepared.Reset();
+            m_preparedPage.reset();
+            m_bPrepareFailed = false;
+            if (index >= 0 && index < m_pages.GetCount()) {
+                m_preparedPage = m_pages.GetAt(index)->Clone(nullptr);
+                try {
+                    m_preparedPage->PrepareFrames(*m_work, index, m_prepared);
+                } catch (const std::exception& e) {
+                    // The page stays in the run but plays as nothing; the run goes on.
+                    m_prepared.Reset();
+                    m_bPrepareFailed = true;
+                    failure = e.what();
+                }
+                if (m_runSettings.mode == PLAY_CUT_IN_OUT || m_runSettings.mode == PLAY_CUT_IN) {
+                    CPageEffect effect = m_preparedPage->GetEffect();
+                    if (effect.inEffect > kLastKeptInCutModes) effect.inEffect = 0;
+                    if (effect.outEffect > kLastKeptInCutModes) effect.outEffect = 0;
+                    m_preparedPage->SetEffect(effect);
+                }
+            } else {
+                m_bPrepareFailed = true;
+            }
+            m_nPreparedIndex.store(index);
+        }
+        if (!failure.empty())
+            ReportError("Page " + std::to_string(index + 1) + " could not be prepared: " + failure);
+    }
+    Post(PLAYOUT_PREPARED, index);
+}
+
+int CPlayback::Wait(int64_t tenths) {
+    const int64_t due = tenths * kMicrosecondsPerTenth;
+    for (;;) {
+        int s = m_nState.load();
+        if (s != STATE_TIMED_WAIT && s != STATE_OPERATOR_WAIT) return s;
+        const int next = m_nNextPage.load();
+        if (next != m_nPreparedIndex.load()) Prepare(next);
+        if (s == STATE_TIMED_WAIT && m_stopwatch->HasElapsedMicroseconds(due) &&
+            ChangeState(s, STATE_TAKE))
+            continue;
+        Sleep(1);
+    }
+}
+
+void CPlayback::TakeIn() {
+    m_nTakePhase.store(TAKE_IN);
+    const int index = m_nPreparedIndex.load();
+    m_nOnAirPage.store(index);
+    if (m_preparedPage) m_onAirEffect.CopyFrom(m_preparedPage->GetEffect());
+    if (m_residentClock) m_residentClock->Stop();
+    Post(PLAYOUT_TAKE_IN_STARTED, index);
+
+    if (m_preparedPage && !m_bPrepareFailed) {
+        ArmEngine();
+        const CPageEffect& fx = m_onAirEffect;
+        if (fx.type == PAGE_ROLL || fx.type == PAGE_CRAWL) {
+            m_bFeeding.store(1);
+            const bool runOut = fx.outEffect == kStripOutEffect;
+            const bool fed = fx.type == PAGE_ROLL
+                                 ? m_engine->Roll(m_prepared.pixels.get(), m_prepared.bytes,
+                                                  m_prepared.lines, fx.inSpeed, runOut)
+                                 : m_engine->Crawl(m_prepared.pixels.get(), m_prepared.bytes,
+                                                   m_prepared.lines, fx.inSpeed, runOut);
+            m_bFeeding.store(0);
+            if (!fed)
+                ReportError("Page " + std::to_string(index + 1) +
+                            ": the roll or crawl could not be played to its end.");
+        } else {
+            m_engine->Run(reinterpret_cast<const DWORD*>(m_prepared.pixels.get()), fx.inEffect,
+                          fx.inSpeed);
+            CPage& page = *m_preparedPage;
+            if (fx.type == PAGE_REVEAL) {
+                for (int i = 0, n = page.CountObjectsOfType(OBJ_TEXT); i < n; ++i)
+                    RunObjectEffect(page.GetObjectOfType(i, OBJ_TEXT));
+            }
+            for (int i = 0, n = page.CountObjectsOfType(OBJ_CLOCK); i < n; ++i)
+                RunObjectEffect(page.GetObjectOfType(i, OBJ_CLOCK));
+            RunResidentClock(page);
+        }
+    }
+
+    Post(PLAYOUT_TAKE_IN_DONE, index);
+    if (m_unit && m_channels.m_bMapPageToChannel) m_unit->TakeToChannel(index);
+    if (m_residentClock) m_residentClock->Start();
+    m_nTakePhase.store(TAKE_NONE);
+}
+
+void CPlayback::RunResidentClock(const CPage& page) {
+    const int count = page.CountObjectsOfType(OBJ_RESIDENT_CLOCK);
+    if (count == 0) return;
+    const auto* last = static_cast<const CResidentClockObject*>(
+        page.GetObjectOfType(count - 1, OBJ_RESIDENT_CLOCK));
+    std::lock_guard<std::mutex> guard(m_clockLock);
+    m_residentClock.reset();
+    m_residentClock = std::make_unique<CResidentClock>(*last, m_engineOutput.device, *m_localTime);
+}
+
+void CPlayback::TakeOut() {
+    m_nTakePhase.store(TAKE_OUT);
+    const int index = m_nOnAirPage.load();
+    if (m_residentClock) m_residentClock->Stop();
+    Post(PLAYOUT_TAKE_OUT_STARTED, index);
+    ArmEngine();
+    m_engine->Run(nullptr, m_onAirEffect.outEffect, m_onAirEffect.outSpeed);
+    Post(PLAYOUT_TAKE_OUT_DONE, index);
+    if (m_residentClock) m_residentClock->Start();
+    m_nTakePhase.store(TAKE_NONE);
+}

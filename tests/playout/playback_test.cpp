@@ -1,0 +1,337 @@
+#include "playout/playback.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "model/vexal_doc.h"
+#include "playback_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The notifications of an undisturbed run of the range start..end: the first page is
+// prepared, then every page is taken in (and out in modes 0, 2, 4) while the next one is
+// prepared; then the finish.
+std::vector<Note> ExpectedRun(int mode, int start, int end, int passes) {
+    const bool takesOut = mode == 0 || mode == 2 || mode == 4;
+    std::vector<Note> notes{{0, start}};
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int p = start; p <= end; ++p) {
+            const int next = p + 1 > end ? start : p + 1;
+            notes.push_back({1, p});
+            notes.push_back({2, p});
+            if (takesOut) {
+                notes.push_back({0, next});
+                notes.push_back({3, p});
+                notes.push_back({4, p});
+            } else if (p != end || pass + 1 < passes) {
+                notes.push_back({0, next});
+            }
+        }
+    }
+    notes.push_back({5, 0});
+    return notes;
+}
+
+class PlayModes : public PlaybackTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PlayModes, NotificationSequenceOfEveryMode) {
+    const int mode = GetParam();
+    RunSettings settings;
+    settings.mode = mode;
+    settings.start = 1;
+    settings.end = 3;
+    settings.repeat = 2;
+    LoadShapePages(5, settings, /*hold=*/1, /*extra=*/1);
+    const bool automatic = mode == 2 || mode == 3;
+    ASSERT_TRUE(m_playback.Start(/*waitForFirstTake=*/!automatic));
+    if (automatic) {
+        ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+    } else {
+        OperateUntilFinished();
+    }
+    EXPECT_EQ(m_listener.Notes(), ExpectedRun(mode, 1, 3, 2));
+    EXPECT_FALSE(m_playback.IsThreadRunning());
+    EXPECT_EQ(m_playback.m_nState.load(), STATE_IDLE);
+    EXPECT_TRUE(m_listener.Errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModes, PlayModes, ::testing::Range(0, 6));
+
+TEST_F(PlaybackTest, AutomaticRunTakesThePagesAfterTheirDwell) {
+    RunSettings settings;
+    settings.mode = PLAY_AUTO_IN;
+    settings.end = 2;
+    LoadShapePages(3, settings, /*hold=*/2);
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_playback.Start(false));
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+    // The first take is at once; two dwells of 0.2 s follow; the last page ends the run.
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, 400ms);
+    EXPECT_EQ(m_listener.Notes(), ExpectedRun(PLAY_AUTO_IN, 0, 2, 1));
+}
+
+TEST_F(PlaybackTest, ManualModeWaitsForTheOperator) {
+    RunSettings settings;
+    settings.mode = PLAY_MANUAL_IN;
+    settings.end = 1;
+    LoadShapePages(2, settings);
+    ASSERT_TRUE(m_playback.Start(true));
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_PREPARED));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(m_playback.IsWaiting());
+    EXPECT_EQ(m_listener.Notes(), (std::vector<Note>{{0, 0}}));
+    m_playback.Take();
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE));
+    m_playback.Stop();
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+    EXPECT_EQ(m_listener.Notes().back(), Note(5, 0));
+}
+
+TEST_F(PlaybackTest, EndlessRepeatRunsUntilStopped) {
+    RunSettings settings;
+    settings.mode = PLAY_AUTO_IN;
+    settings.end = 1;
+    settings.repeat = RunSettings::kMaxRepeat;
+    LoadShapePages(2, settings, /*hold=*/0);
+    ASSERT_TRUE(m_playback.Start(false));
+    // Ten passes of two pages, far more than any counted repeat would allow of "once".
+    while (m_listener.Count() < 60) std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(m_playback.IsThreadRunning());
+    m_playback.Stop();
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+    const auto notes = m_listener.Notes();
+    const auto expected = ExpectedRun(PLAY_AUTO_IN, 0, 1, 1000);
+    ASSERT_GT(notes.size(), 60u);
+    EXPECT_TRUE(std::equal(notes.begin(), notes.end() - 1, expected.begin()));
+}
+
+TEST_F(PlaybackTest, StopDuringADwellEndsTheRunPromptly) {
+    RunSettings settings;
+    settings.mode = PLAY_AUTO_IN_OUT;
+    settings.end = 1;
+    LoadShapePages(2, settings, /*hold=*/99);
+    ASSERT_TRUE(m_playback.Start(false));
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE));
+    while (m_playback.m_nState.load() != STATE_TIMED_WAIT) std::this_thread::sleep_for(1ms);
+    const auto begin = std::chrono::steady_clock::now();
+    m_playback.Stop();
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+    // Within a few fields, not the 9.9 s dwell.
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 2s);
+    const auto notes = m_listener.Notes();
+    EXPECT_EQ(std::count_if(notes.begin(), notes.end(), [](const Note& n) { return n.first == 3; }),
+              0);
+}
+
+TEST_F(PlaybackTest, SkipInsteadOfTakeOutLeavesThePageForTheNext) {
+    RunSettings settings;
+    settings.mode = PLAY_MANUAL_IN_OUT;
+    settings.end = 1;
+    LoadShapePages(2, settings);
+    ASSERT_TRUE(m_playback.Start(true));
+    auto press = [&](auto action, size_t after) {
+        while (!(m_playback.IsWaiting() && m_listener.Count() >= after))
+            std::this_thread::sleep_for(1ms);
+        action();
+    };
+    press([&] { m_playback.Take(); }, 1);  // page 1 in
+    press([&] { m_playback.Skip(); }, 4);  // no take-out
+    press([&] { m_playback.Take(); }, 4);  // page 2 in
+    press([&] { m_playback.Take(); }, 7);  // page 2 out
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+    EXPECT_EQ(m_listener.Notes(),
+              (std::vector<Note>{
+                  {0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 0}, {3, 1}, {4, 1}, {5, 0}}));
+}
+
+TEST_F(PlaybackTest, ChosenNextPageIsPreparedAndTheRunWrapsAfterIt) {
+    RunSettings settings;
+    settings.mode = PLAY_MANUAL_IN;
+    settings.end = 1;
+    LoadShapePages(3, settings);
+    ASSERT_TRUE(m_playback.Start(true));
+    while (!(m_playback.IsWaiting() && m_listener.Count() >= 1)) std::this_thread::sleep_for(1ms);
+    m_playback.Take();
+    while (!(m_playback.IsWaiting() && m_playback.GetPreparedPage() == 1))
+        std::this_thread::sleep_for(1ms);
+    // Page 3 lies past the end of the range: after it the run goes back to the start.
+    m_playback.SetNextPage(2);
+    EXPECT_TRUE(m_playback.IsNextChosen());
+    while (m_playback.GetPreparedPage() != 2) std::this_thread::sleep_for(1ms);
+    OperateUntilFinished();
+    EXPECT_EQ(m_listener.Notes(), (std::vector<Note>{{0, 0},
+                                                     {1, 0},
+                                                     {2, 0},
+                                                     {0, 1},
+                                                     {0, 2},
+                                                     {1, 2},
+                                                     {2, 2},
+                                                     {0, 0},
+                                                     {1, 0},
+                                                     {2, 0},
+                                                     {0, 1},
+                                                     {1, 1},
+                                                     {2, 1},
+                                                     {5, 0}}));
+}
+
+TEST_F(PlaybackTest, NextPageOutsideThePagesIsIgnored) {
+    RunSettings settings;
+    LoadShapePages(2, settings);
+    m_playback.SetNextPage(5);
+    m_playback.SetNextPage(-1);
+    EXPECT_EQ(m_playback.GetNextPage(), 0);
+    EXPECT_FALSE(m_playback.IsNextChosen());
+}
+
+TEST_F(PlaybackTest, TheOutputShowsThePageTakenIn) {
+    RunSettings settings;
+    settings.mode = PLAY_AUTO_IN;
+    LoadShapePages(1, settings);
+    ASSERT_TRUE(m_playback.Start(false));
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+    EXPECT_EQ(m_device->At(40, 30), 0xFF101010u);
+    EXPECT_EQ(m_device->At(5, 5), 0u);
+}
+
+TEST_F(PlaybackTest, LoadingClampsTheRunSettingsAndRefusesAnEmptyDocument) {
+    RunSettings wild;
+    wild.mode = 9;
+    wild.start = 7;
+    wild.end = 40;
+    wild.repeat = 0;
+    wild.delay = -5;
+    LoadShapePages(3, wild);
+    const RunSettings& s = m_playback.GetRunSettings();
+    EXPECT_EQ(s.mode, 0);
+    EXPECT_EQ(s.end, 2);
+    EXPECT_LE(s.start, s.end);
+    EXPECT_EQ(s.repeat, 1);
+    EXPECT_EQ(s.delay, 0);
+    m_playback.FreePages();
+    EXPECT_FALSE(m_playback.LoadPages(CPageArray(), RunSettings(), CChannelSet()));
+    EXPECT_FALSE(m_playback.HasPages());
+    EXPECT_FALSE(m_playback.Start(false));
+}
+
+TEST_F(PlaybackTest, LoadDocumentClonesThePagesWithTheirSettings) {
+    CVexalDoc doc;
+    doc.GetPages().InsertPageCopy(0, *ShapePage(0xFF102030u));
+    doc.GetPages().InsertPageCopy(1, *ShapePage(0xFF405060u));
+    doc.GetRunSettings().mode = PLAY_CUT_IN;
+    doc.GetRunSettings().end = 1;
+    doc.GetChannelSet().m_channels[3] = 1;
+    ASSERT_TRUE(m_playback.LoadDocument(doc));
+    EXPECT_EQ(m_playback.GetRunSettings(), doc.GetRunSettings());
+    EXPECT_EQ(m_playback.GetChannels(), doc.GetChannelSet());
+    ASSERT_NE(m_playback.GetRunPage(1), nullptr);
+    EXPECT_NE(m_playback.GetRunPage(1), doc.GetPage(1));
+    EXPECT_FALSE(m_playback.GetRunPage(1)->StampDiffers(*doc.GetPage(1)));
+    EXPECT_EQ(m_playback.GetRunPage(2), nullptr);
+}
+
+TEST_F(PlaybackTest, ReplacePageOnlyWhenTheStampDiffers) {
+    CPageArray pages;
+    pages.InsertPageCopy(0, *ShapePage(0xFF102030u));
+    ASSERT_TRUE(m_playback.LoadPages(pages, RunSettings(), CChannelSet()));
+    const CPage* clone = m_playback.GetRunPage(0);
+    m_playback.ReplacePage(0, *pages.GetAt(0));
+    EXPECT_EQ(m_playback.GetRunPage(0), clone);
+    pages.GetAt(0)->MarkChanged();
+    m_playback.ReplacePage(0, *pages.GetAt(0));
+    EXPECT_NE(m_playback.GetRunPage(0), clone);
+    EXPECT_FALSE(m_playback.GetRunPage(0)->StampDiffers(*pages.GetAt(0)));
+    m_playback.ReplacePage(3, *pages.GetAt(0));  // outside: ignored
+}
+
+TEST_F(PlaybackTest, CutModesPlayWipesAsCutsButKeepTheOthers) {
+    // Effect 30 (a wipe) becomes a cut in mode 5: the page is on air at once even with the
+    // longest duration; effect 2 does nothing in either mode.
+    CPageEffect wipe;
+    wipe.inEffect = 30;
+    wipe.inSpeed = 99;
+    CPageArray pages;
+    pages.InsertPageCopy(0, *ShapePage(0xFF203040u, wipe));
+    RunSettings settings;
+    settings.mode = PLAY_CUT_IN;
+    ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_playback.Start(false));
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s);
+    EXPECT_EQ(m_device->At(40, 30), 0xFF203040u);
+}
+
+TEST_F(PlaybackTest, StopWithoutARunReportsTheFinishAtOnce) {
+    m_playback.Stop();
+    EXPECT_EQ(m_listener.Notes(), (std::vector<Note>{{5, 0}}));
+    EXPECT_EQ(m_playback.m_nState.load(), STATE_IDLE);
+}
+
+TEST_F(PlaybackTest, RenderPreviewDrawsThePageIntoThePreviewImage) {
+    auto page = ShapePage(0xFF0000FFu);
+    m_playback.RenderPreview(page.get());
+    const CArgbSurface* image = m_playback.GetPreviewImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetPixel(CPoint(40, 30)), 0xFF0000FFu);
+    m_playback.RenderPreview(nullptr);
+    EXPECT_EQ(image->GetPixel(CPoint(40, 30)), 0u);
+}
+
+// Operator keys at random moments against the run thread: every run must end, and a Stop
+// must never be lost.
+TEST_F(PlaybackTest, ThreadStressOperatorKeysAtRandomMoments) {
+    std::mt19937 random(12345);
+    for (int run = 0; run < 60; ++run) {
+        RunSettings settings;
+        settings.mode = static_cast<int>(random() % 6);
+        settings.end = 2;
+        settings.repeat = 1 + static_cast<int>(random() % 3);
+        m_playback.FreePages();
+        LoadShapePages(3, settings, /*hold=*/static_cast<int>(random() % 2));
+        m_listener.Clear();
+        ASSERT_TRUE(m_playback.Start(random() % 2 == 0));
+        for (int k = 0; k < 8; ++k) {
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+            switch (random() % 3) {
+                case 0:
+                    m_playback.Take();
+                    break;
+                case 1:
+                    m_playback.Skip();
+                    break;
+                default:
+                    break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
+        m_playback.Stop();
+        ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED, 20s)) << "run " << run;
+        m_playback.WaitForThread();
+        EXPECT_FALSE(m_playback.IsThreadRunning());
+        EXPECT_EQ(m_playback.m_nState.load(), STATE_IDLE);
+    }
+}
+
+TEST_F(PlaybackTest, ThreadShutDownDuringALongWipeEndsWithinAStep) {
+    CPageEffect slow;
+    slow.inEffect = 175;  // dissolve
+    slow.inSpeed = 99;    // 9.9 s
+    CPageArray pages;
+    pages.InsertPageCopy(0, *ShapePage(0xFF405060u, slow));
+    RunSettings settings;
+    settings.mode = PLAY_AUTO_IN;
+    ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+    ASSERT_TRUE(m_playback.Start(false));
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_STARTED));
+    const auto begin = std::chrono::steady_clock::now();
+    m_playback.FreePages();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s);
+    EXPECT_FALSE(m_playback.IsThreadRunning());
+    EXPECT_FALSE(m_playback.HasPages());
+}
+
+}  // namespace
