@@ -91,7 +91,8 @@ bool CPlayback::Start(bool waitForFirstTake) {
     if (!m_engine || !HasPages() || m_bThreadAlive.load()) return false;
     if (m_thread.joinable()) m_thread.join();  // the last run's thread has ended
     m_bQuitting = false;
-    m_nState.store(waitForFirstTake ? STATE_OPERATOR_WAIT : STATE_TAKE);
+    m_nRunState = waitForFirstTake ? STATE_OPERATOR_WAIT : STATE_TAKE;
+    m_nState.store(m_nRunState);
     m_bThreadAlive.store(true);
     m_thread = std::thread([this] { ThreadProc(); });
     return true;

@@ -144,8 +144,6 @@ private:
 
     // The run thread's changes of the state word; false when the operator changed it first.
     bool ChangeState(int& observed, int next);
-    // The run thread's "set the state unless stopped".
-    void SetStateUnlessStopped(int next);
     // Clears a previous abort before a transition, unless the run is being shut down.
     void ArmEngine();
     int NextPageAfter(int index) const;
@@ -189,6 +187,8 @@ private:
     bool m_bPrepareFailed = false;
     CPageEffect m_onAirEffect;
     bool m_bAutomatic = false;
+    // The state as the run thread (or Start) last set it.
+    int m_nRunState = STATE_IDLE;
     // Replaced by the run thread; the operator's Clear reaches it under the lock.
     std::unique_ptr<CResidentClock> m_residentClock;
     std::mutex m_clockLock;

@@ -24,13 +24,9 @@ constexpr int32_t kLastKeptInCutModes = 6;
 }  // namespace
 
 bool CPlayback::ChangeState(int& observed, int next) {
-    return m_nState.compare_exchange_strong(observed, next);
-}
-
-void CPlayback::SetStateUnlessStopped(int next) {
-    int s = m_nState.load();
-    while (s != STATE_STOP && !m_nState.compare_exchange_weak(s, next)) {
-    }
+    if (!m_nState.compare_exchange_strong(observed, next)) return false;
+    m_nRunState = next;
+    return true;
 }
 
 int CPlayback::NextPageAfter(int index) const {
@@ -51,7 +47,12 @@ void CPlayback::Run() {
     int pass = 0;
 
     while (m_nState.load() != STATE_STOP && pass < m_runSettings.repeat) {
-        if (!AutoMode()) SetStateUnlessStopped(STATE_OPERATOR_WAIT);
+        // Arms the operator's wait, unless the operator already pressed something since
+        // the run (or Start) last set the state.
+        if (!AutoMode()) {
+            int own = m_nRunState;
+            ChangeState(own, STATE_OPERATOR_WAIT);
+        }
         for (;;) {
             m_nOnAirPage.store(m_nPreparedIndex.load());
             m_bNextChosen.store(0);

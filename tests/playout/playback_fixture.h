@@ -69,6 +69,21 @@ private:
     std::vector<std::string> m_errors;
 };
 
+// A cut page with one shape whose colour tells the pages apart.
+inline std::unique_ptr<CPage> ShapePage(DWORD colour, const CPageEffect& effect = {}) {
+    auto page = std::make_unique<CPage>();
+    auto* s = new CShapeObject(page.get());
+    s->SetPosition(CPoint(20, 20));
+    s->SetFrame(CRect(0, 0, 60, 40));
+    ColorSet face;
+    face.color1 = face.color2 = colour;
+    s->GetColorAttr().SetAll(face, face, face);
+    s->SetFlags(OBJ_PLACED);
+    page->InsertObject(s);
+    page->SetEffect(effect);
+    return page;
+}
+
 class PlaybackTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 160;
@@ -89,21 +104,6 @@ protected:
     void TearDown() override {
         m_playback.FreePages();
         g_tempDir = m_savedTemp;
-    }
-
-    // A cut page with one shape whose colour tells the pages apart.
-    static std::unique_ptr<CPage> ShapePage(DWORD colour, const CPageEffect& effect = {}) {
-        auto page = std::make_unique<CPage>();
-        auto* s = new CShapeObject(page.get());
-        s->SetPosition(CPoint(20, 20));
-        s->SetFrame(CRect(0, 0, 60, 40));
-        ColorSet face;
-        face.color1 = face.color2 = colour;
-        s->GetColorAttr().SetAll(face, face, face);
-        s->SetFlags(OBJ_PLACED);
-        page->InsertObject(s);
-        page->SetEffect(effect);
-        return page;
     }
 
     // n cut pages with the given dwell and wait after the take-out (tenths of a second).

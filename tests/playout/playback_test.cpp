@@ -6,6 +6,7 @@
 
 #include "model/vexal_doc.h"
 #include "playback_fixture.h"
+#include "render/argb_surface.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ TEST_F(PlaybackTest, ReplacePageOnlyWhenTheStampDiffers) {
 
 TEST_F(PlaybackTest, CutModesPlayWipesAsCutsButKeepTheOthers) {
     // Effect 30 (a wipe) becomes a cut in mode 5: the page is on air at once even with the
-    // longest duration; effect 2 does nothing in either mode.
+    // longest duration.
     CPageEffect wipe;
     wipe.inEffect = 30;
     wipe.inSpeed = 99;
@@ -259,8 +260,8 @@ TEST_F(PlaybackTest, CutModesPlayWipesAsCutsButKeepTheOthers) {
     settings.mode = PLAY_CUT_IN;
     ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
     const auto begin = std::chrono::steady_clock::now();
-    ASSERT_TRUE(m_playback.Start(false));
-    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+    ASSERT_TRUE(m_playback.Start(true));
+    OperateUntilFinished();
     EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s);
     EXPECT_EQ(m_device->At(40, 30), 0xFF203040u);
 }

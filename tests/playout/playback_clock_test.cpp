@@ -1,0 +1,220 @@
+// Clock and counter pages on air, and the resident clock across pages, with a local clock
+// that moves only as far as the test lets it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "gated_local_clock.h"
+#include "memory_frame_buffer.h"
+#include "model/clock_object.h"
+#include "model/model_fakes.h"
+#include "model/page.h"
+#include "model/page_array.h"
+#include "model/shape_object.h"
+#include "model/text_test_support.h"
+#include "model/ui_language.h"
+#include "playback_fixture.h"
+#include "render/render_canvas.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::tm TenOClock() {
+    std::tm t{};
+    t.tm_year = 126;
+    t.tm_mon = 0;
+    t.tm_mday = 5;
+    t.tm_hour = 10;
+    return t;
+}
+
+class PlaybackClockTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 720;
+    static constexpr int kHeight = 486;
+
+    void SetUp() override {
+        SetUiKorean(false);
+        m_savedTemp = g_tempDir;
+        g_tempDir = m_temp.Path();
+        m_attr.Set(texttest::TestFace(), 0, 0, 0, 40, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        m_fill.GetColorSet(0).color1 = m_fill.GetColorSet(0).color2 = 0xFFFFFFFFu;
+        m_view.charAttr = &m_attr;
+        m_view.textFill = &m_fill;
+        m_device = std::make_unique<MemoryFrameBuffer>(kWidth, kHeight, 0);
+        TransitionOutput out;
+        out.device = m_device.get();
+        out.frame = CSize(kWidth, kHeight);
+        m_playback.CreateEngine(out, StopwatchClock::System(), m_time);
+        m_playback.SetNotifyWindow(&m_listener);
+    }
+    void TearDown() override {
+        m_time.Release();
+        m_playback.FreePages();
+        g_tempDir = m_savedTemp;
+    }
+
+    // A cut page with a coloured shape, on which the callback places its clocks.
+    template <class AddClocks>
+    std::unique_ptr<CPage> Page(DWORD colour, AddClocks&& addClocks) {
+        auto page = ShapePage(colour);
+        page->SetView(&m_view);
+        addClocks(*page);
+        page->SetView(nullptr);
+        return page;
+    }
+
+    // The device frame, top line first.
+    std::vector<DWORD> Frame() const { return m_device->ScanOut(); }
+
+    // The prepared frame of the page (bottom-up), as the device would show it.
+    std::vector<DWORD> Prepared(const CPage& page) {
+        CRenderCanvas canvas(CSize(kWidth, kHeight), g_canvasMargin);
+        PreparedFrames frames;
+        page.Clone(nullptr)->PrepareFrames(canvas, 0, frames);
+        const auto* pixels = reinterpret_cast<const DWORD*>(frames.pixels.get());
+        std::vector<DWORD> out(static_cast<size_t>(kWidth) * kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            std::copy_n(pixels + static_cast<size_t>(kHeight - 1 - y) * kWidth, kWidth,
+                        out.begin() + static_cast<size_t>(y) * kWidth);
+        return out;
+    }
+
+    // Every pixel where two frames differ lies inside the rectangle.
+    static bool DiffersOnlyInside(const std::vector<DWORD>& a, const std::vector<DWORD>& b,
+                                  const CRect& r) {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (a[x + static_cast<size_t>(y) * kWidth] !=
+                        b[x + static_cast<size_t>(y) * kWidth] &&
+                    !r.PtInRect(CPoint(x, y)))
+                    return false;
+        return true;
+    }
+
+    texttest::TextScope m_scope;
+    TempFolder m_temp;
+    std::filesystem::path m_savedTemp;
+    CCharAttr m_attr;
+    CColorAttr m_fill;
+    FakeView m_view;
+    std::unique_ptr<MemoryFrameBuffer> m_device;
+    GatedLocalClock m_time{TenOClock(), 500};
+    RecordingListener m_listener;
+    CPlayback m_playback;
+};
+
+TEST_F(PlaybackClockTest, ACounterTicksAtEachSecondAndThePageComesBackAfterItsLimit) {
+    CRect clockRect;
+    auto page = Page(0xFF204060u, [&](CPage& p) {
+        CClockObject* counter = p.InsertClock(CLOCK_COUNTER, "s", 3, 0, 100);
+        clockRect = counter->PageFrame();
+    });
+    clockRect.InflateRect(8, 8);
+    CPageArray pages;
+    pages.InsertPageCopy(0, *page);
+    RunSettings settings;
+    settings.mode = PLAY_AUTO_IN;
+    ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+    const std::vector<DWORD> plain = Prepared(*page);
+
+    m_time.HoldAt(999);
+    ASSERT_TRUE(m_playback.Start(false));
+    // Until the first second begins the page is on air without its counter.
+    ASSERT_TRUE(m_time.WaitHeld());
+    EXPECT_EQ(Frame(), plain);
+    std::vector<std::vector<DWORD>> shown;
+    for (int second = 1; second <= 3; ++second) {
+        m_time.HoldAt(second * 1000 + 999);
+        ASSERT_TRUE(m_time.WaitHeld());
+        shown.push_back(Frame());
+        EXPECT_NE(shown.back(), plain) << "second " << second;
+        EXPECT_TRUE(DiffersOnlyInside(shown.back(), plain, clockRect)) << "second " << second;
+    }
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_NE(shown[1], shown[2]);
+    m_time.Release();
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+    EXPECT_EQ(Frame(), plain);
+}
+
+TEST_F(PlaybackClockTest, ResidentClockStaysOnAirOverTheNextPageAndLeavesItCleanly) {
+    CRect clockRect;
+    auto first = Page(
+        0xFF603020u, [&](CPage& p) { clockRect = p.InsertResidentClock("HH:mm:ss")->PageFrame(); });
+    clockRect.InflateRect(8, 8);
+    auto second = ShapePage(0xFF206030u);
+    CPageArray pages;
+    pages.InsertPageCopy(0, *first);
+    pages.InsertPageCopy(1, *second);
+    RunSettings settings;
+    settings.mode = PLAY_MANUAL_IN;
+    settings.end = 1;
+    ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+    const std::vector<DWORD> secondPlain = Prepared(*second);
+
+    m_time.Release();
+    ASSERT_TRUE(m_playback.Start(true));
+    auto takeWhenWaiting = [&] {
+        while (!m_playback.IsWaiting()) std::this_thread::sleep_for(1ms);
+        m_playback.Take();
+    };
+    takeWhenWaiting();
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE));
+    takeWhenWaiting();
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED)) << ::testing::PrintToString(m_listener.Notes()) << " state " << m_playback.m_nState.load();
+
+    // The clock goes on over the second page.
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    std::vector<DWORD> frame = Frame();
+    while (frame == secondPlain && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(1ms);
+        frame = Frame();
+    }
+    EXPECT_NE(frame, secondPlain);
+    EXPECT_TRUE(DiffersOnlyInside(frame, secondPlain, clockRect));
+
+    // Freeing the run's pages stops the clock and puts the page back byte for byte.
+    m_playback.FreePages();
+    EXPECT_EQ(Frame(), secondPlain);
+}
+
+// A typing page in a manual mode waits for the operator before it types; Stop (or Skip)
+// must end that wait as well as Take.
+TEST_F(PlaybackClockTest, ManualTypingPageEndsOnStopWhileWaitingToType) {
+    for (const bool skip : {false, true}) {
+        m_playback.FreePages();
+        m_listener.Clear();
+        CPageEffect typing;
+        typing.type = PAGE_REVEAL;
+        auto page = Page(0xFF304050u, [&](CPage& p) {
+            p.InsertText(CPoint(100, 200))->SetText("TYPED ON AIR");
+        });
+        page->SetEffect(typing);
+        CPageArray pages;
+        pages.InsertPageCopy(0, *page);
+        RunSettings settings;
+        settings.mode = PLAY_MANUAL_IN_OUT;
+        ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+        ASSERT_TRUE(m_playback.Start(true));
+        while (!m_playback.IsWaiting()) std::this_thread::sleep_for(1ms);
+        m_playback.Take();
+        // The take-in has started and waits again, now for the typing.
+        ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_STARTED));
+        while (!m_playback.IsWaiting()) std::this_thread::sleep_for(1ms);
+        const auto notes = m_listener.Notes();
+        EXPECT_EQ(std::count(notes.begin(), notes.end(), Note(PLAYOUT_TAKE_IN_DONE, 0)), 0);
+        if (skip) {
+            m_playback.Skip();
+            ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE));
+            while (!m_playback.IsWaiting()) std::this_thread::sleep_for(1ms);
+        }
+        m_playback.Stop();
+        ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED)) << "skip " << skip;
+    }
+}
+
+}  // namespace
