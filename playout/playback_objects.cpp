@@ -13,15 +13,6 @@ namespace {
 
 constexpr int kClockPollMilliseconds = 5;
 
-std::tm AddSecond(std::tm t) {
-    t.tm_isdst = -1;
-    t.tm_sec += 1;
-    const std::time_t when = std::mktime(&t);
-    std::tm out{};
-    localtime_r(&when, &out);
-    return out;
-}
-
 }  // namespace
 
 int CPlayback::CurrentSecond() {
@@ -69,7 +60,7 @@ void CPlayback::RunTimerObject(CClockObject* object) {
 
     for (int64_t i = 0; i < n;) {
         image.InvalidateFrame();
-        object->Tick(*m_work, AddSecond(m_localTime->Now()), i);
+        object->Tick(*m_work, LocalClock::Later(m_localTime->Now(), 1), i);
         while (CurrentSecond() == c && m_nState.load() == STATE_TAKE)
             m_localTime->Sleep(kClockPollMilliseconds);
         const int s = m_nState.load();

@@ -1,0 +1,206 @@
+// A roll page and a crawl page played by the engine on the simulated overlay board with its
+// own field clock running in real time, watched through the board's scan-out.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "boardaccess/sim_board_fixture.h"
+#include "devices/frame_geometry.h"
+#include "devices/trimova_device.h"
+#include "devices/working_folders.h"
+#include "model/page.h"
+#include "model/page_array.h"
+#include "model/shape_object.h"
+#include "playback_fixture.h"
+#include "playout/playback.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+constexpr int kWidth = 720, kHeight = 486;
+constexpr int kBarThickness = 20;
+// Level 9 (page speed 0) on a standard-definition board: 16 lines or columns a field.
+constexpr int kStep = 16;
+constexpr DWORD kBarColours[] = {0xFFC02020u, 0xFF20C020u, 0xFF2020C0u};
+constexpr int kBarStarts[] = {100, 520, 900};  // strip lines where the bars begin
+constexpr int kStripLines = 920;
+
+// Bars across a roll (rows) or down a crawl (columns) at the strip lines above.
+std::unique_ptr<CPage> BarPage(int type, bool runOut) {
+    auto page = std::make_unique<CPage>();
+    for (int i = 0; i < 3; ++i) {
+        auto* s = new CShapeObject(page.get());
+        const bool roll = type == PAGE_ROLL;
+        s->SetPosition(roll ? CPoint(0, kBarStarts[i]) : CPoint(kBarStarts[i], 0));
+        s->SetFrame(roll ? CRect(0, 0, 200, kBarThickness) : CRect(0, 0, kBarThickness, 200));
+        ColorSet face;
+        face.color1 = face.color2 = kBarColours[i];
+        s->GetColorAttr().SetAll(face, face, face);
+        s->SetFlags(OBJ_PLACED);
+        page->InsertObject(s);
+    }
+    CPageEffect fx;
+    fx.ChangeType(type);
+    fx.inSpeed = 0;
+    if (!runOut) fx.outEffect = 0;
+    page->SetEffect(fx);
+    return page;
+}
+
+// The strip position a scan-out shows, from the leading edge of a bar seen whole, or -1.
+// A roll brings strip line P - H + y to frame row y; a crawl line P - W + x to column x.
+int PositionShown(const std::vector<uint32_t>& pixels, bool roll) {
+    const int extent = roll ? kHeight : kWidth;
+    auto at = [&](int i) {  // along the scroll, 10 pixels into the bars
+        return roll ? pixels[static_cast<size_t>(i) * kWidth + 10]
+                    : pixels[static_cast<size_t>(10) * kWidth + i];
+    };
+    for (int b = 0; b < 3; ++b) {
+        // The last step's lines may still be on their way in: only earlier rows count.
+        for (int i = 1; i + kBarThickness < extent - kStep; ++i) {
+            if (at(i) != kBarColours[b] || at(i - 1) == kBarColours[b]) continue;
+            bool whole = true;
+            for (int k = 0; k < kBarThickness; ++k) whole = whole && at(i + k) == kBarColours[b];
+            if (whole && at(i + kBarThickness) != kBarColours[b]) return kBarStarts[b] + extent - i;
+        }
+    }
+    return -1;
+}
+
+class PlaybackOnBoard : public SimBoardTest {
+protected:
+    void SetUp() override {
+        SimBoardTest::SetUp();
+        SetFrameGeometry(kWidth, kHeight, 0);
+        m_savedTemp = g_tempDir;
+        g_tempDir = m_temp.Path();
+        drv::SimOverlayConfig c = Board(0, 0);
+        c.manualVSync = false;  // the board's own field clock
+        AddBoard(c);
+        Apply();
+        ASSERT_EQ(m_device.Open(0, 0), 1);
+        m_sim = drv::SimOverlayBoardAt(0);
+        m_staging.assign(static_cast<size_t>(m_device.m_nPitch) * m_device.m_nLines, 0);
+        TransitionOutput out;
+        out.device = &m_device;
+        out.deviceKind = 1;
+        out.staging = m_staging.data();
+        out.frame = CSize(kWidth, kHeight);
+        m_playback.CreateEngine(out, StopwatchClock::System(), LocalClock::System());
+        m_playback.SetNotifyWindow(&m_listener);
+    }
+    void TearDown() override {
+        m_playback.DestroyEngine();
+        m_device.Close();
+        m_sim.reset();
+        g_tempDir = m_savedTemp;
+        SimBoardTest::TearDown();
+    }
+
+    // Plays the page alone and watches the scan-out: every position seen with its field.
+    std::vector<std::pair<uint64_t, int>> PlayAndWatch(const CPage& page, bool roll) {
+        CPageArray pages;
+        pages.InsertPageCopy(0, page);
+        RunSettings settings;
+        settings.mode = PLAY_AUTO_IN;
+        m_listener.Clear();
+        EXPECT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+        m_playback.UpdateStripCaches(0, 0);
+        std::vector<std::pair<uint64_t, int>> seen;
+        EXPECT_TRUE(m_playback.Start(false));
+        while (!m_listener.WaitFor(PLAYOUT_FINISHED, std::chrono::milliseconds(0))) {
+            const drv::ScanOut shot = m_sim->Snapshot();
+            const int p = PositionShown(shot.pixels, roll);
+            if (p >= 0) seen.emplace_back(shot.field, p);
+        }
+        m_lastFrame = m_sim->Snapshot().pixels;
+        return seen;
+    }
+
+    // Whole steps only, never backwards, and one step a field over the run (a lost field
+    // now and then under load is the machine's, not the feed's).
+    static void ExpectSteadyMotion(const std::vector<std::pair<uint64_t, int>>& seen) {
+        ASSERT_GE(seen.size(), 3u);
+        for (size_t i = 0; i < seen.size(); ++i) {
+            // The last move may be short: it ends where the strip ends.
+            if (seen[i].second != kStripLines)
+                EXPECT_EQ(seen[i].second % kStep, 0) << "position " << seen[i].second;
+            if (i > 0) {
+                EXPECT_GE(seen[i].second, seen[i - 1].second);
+            }
+        }
+        const double fields = static_cast<double>(seen.back().first - seen.front().first);
+        const double travel = seen.back().second - seen.front().second;
+        ASSERT_GT(fields, 0);
+        EXPECT_GE(travel, 0.75 * kStep * fields) << travel << " over " << fields << " fields";
+        EXPECT_LE(travel, kStep * (fields + 1));
+    }
+
+    TempFolder m_temp;
+    std::filesystem::path m_savedTemp;
+    CTrimova m_device;
+    std::shared_ptr<drv::SimOverlayBoard> m_sim;
+    std::vector<DWORD> m_staging;
+    RecordingListener m_listener;
+    CPlayback m_playback;
+    std::vector<uint32_t> m_lastFrame;
+};
+
+TEST_F(PlaybackOnBoard, RollAdvancesOneStepAFieldAndRunsOut) {
+    const auto page = BarPage(PAGE_ROLL, /*runOut=*/true);
+    ExpectSteadyMotion(PlayAndWatch(*page, true));
+    EXPECT_TRUE(m_listener.Errors().empty());
+    // Run out: the content has left the frame.
+    EXPECT_TRUE(
+        std::all_of(m_lastFrame.begin(), m_lastFrame.end(), [](uint32_t p) { return p == 0; }));
+}
+
+TEST_F(PlaybackOnBoard, CrawlWithoutRunOutStopsWithItsEndOnScreen) {
+    const auto page = BarPage(PAGE_CRAWL, /*runOut=*/false);
+    ExpectSteadyMotion(PlayAndWatch(*page, false));
+    // The strip's last column has just come in at the right edge.
+    EXPECT_EQ(PositionShown(m_lastFrame, false), kStripLines);
+}
+
+TEST_F(PlaybackOnBoard, StripIsReusedUntilThePageChanges) {
+    auto page = BarPage(PAGE_ROLL, true);
+    const auto path = m_temp.Path() / "0.Roll";
+    auto identity = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return std::make_pair(st.st_ino, st.st_mtim.tv_nsec + st.st_mtim.tv_sec * 1000000000L);
+    };
+    PlayAndWatch(*page, true);
+    const auto first = identity();
+    PlayAndWatch(*page, true);
+    EXPECT_EQ(identity(), first);  // the same file, untouched
+    page->MarkChanged();
+    PlayAndWatch(*page, true);
+    EXPECT_NE(identity(), first);  // rendered again
+}
+
+TEST_F(PlaybackOnBoard, SkipDuringARollAbortsItAtOnce) {
+    auto page = BarPage(PAGE_ROLL, true);
+    CPageEffect slowest = page->GetEffect();
+    slowest.inSpeed = 99;  // a line every second field: most of a minute
+    page->SetEffect(slowest);
+    CPageArray pages;
+    pages.InsertPageCopy(0, *page);
+    RunSettings settings;
+    settings.mode = PLAY_AUTO_IN;
+    ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+    ASSERT_TRUE(m_playback.Start(false));
+    while (!m_playback.m_bFeeding.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_TRUE(m_playback.Skip());
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+}
+
+}  // namespace
