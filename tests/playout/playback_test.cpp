@@ -266,6 +266,28 @@ TEST_F(PlaybackTest, CutModesPlayWipesAsCutsButKeepTheOthers) {
     EXPECT_EQ(m_device->At(40, 30), 0xFF203040u);
 }
 
+TEST_F(PlaybackTest, APageThatCannotBePreparedIsReportedAndTheRunGoesOn) {
+    // A roll whose strip cannot be written (its folder is gone) between two cut pages.
+    CPageEffect cut, roll;
+    cut.hold = roll.hold = 0;
+    roll.ChangeType(PAGE_ROLL);
+    CPageArray pages;
+    pages.InsertPageCopy(0, *ShapePage(0xFF101010u, cut));
+    pages.InsertPageCopy(1, *ShapePage(0xFF202020u, roll));
+    pages.InsertPageCopy(2, *ShapePage(0xFF303030u, cut));
+    RunSettings settings;
+    settings.mode = PLAY_AUTO_IN;
+    settings.end = 2;
+    ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+    g_tempDir = m_temp.Path() / "gone";
+    ASSERT_TRUE(m_playback.Start(false));
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+    EXPECT_EQ(m_listener.Notes(), ExpectedRun(PLAY_AUTO_IN, 0, 2, 1));
+    ASSERT_EQ(m_listener.Errors().size(), 1u);
+    EXPECT_NE(m_listener.Errors()[0].find("Page 2"), std::string::npos) << m_listener.Errors()[0];
+    EXPECT_EQ(m_device->At(40, 30), 0xFF303030u);
+}
+
 TEST_F(PlaybackTest, StopWithoutARunReportsTheFinishAtOnce) {
     m_playback.Stop();
     EXPECT_EQ(m_listener.Notes(), (std::vector<Note>{{5, 0}}));
