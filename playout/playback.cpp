@@ -151,8 +151,9 @@ void CPlayback::ReplacePage(int index, const CPage& page) {
     std::lock_guard<std::mutex> lock(m_lock);
     if (index < 0 || index >= m_pages.GetCount()) return;
     if (!m_pages.GetAt(index)->StampDiffers(page)) return;
+    // The copy is made first: if it fails, the run keeps the clone it had.
+    m_pages.InsertPageCopy(index + 1, page);
     m_pages.DeletePages(index, index);
-    m_pages.InsertPageCopy(index, page);
     m_pages.GetAt(index)->SetOwner(nullptr);
 }
 

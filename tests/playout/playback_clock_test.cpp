@@ -156,6 +156,7 @@ TEST_F(PlaybackClockTest, ResidentClockStaysOnAirOverTheNextPageAndLeavesItClean
     ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
     const std::vector<DWORD> secondPlain = Prepared(*second);
 
+    // Time runs freely through the takes (the clock is stopped and started around them).
     m_time.Release();
     ASSERT_TRUE(m_playback.Start(true));
     auto takeWhenWaiting = [&] {
@@ -165,19 +166,20 @@ TEST_F(PlaybackClockTest, ResidentClockStaysOnAirOverTheNextPageAndLeavesItClean
     takeWhenWaiting();
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE));
     takeWhenWaiting();
-    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED)) << ::testing::PrintToString(m_listener.Notes()) << " state " << m_playback.m_nState.load();
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
 
-    // The clock goes on over the second page.
-    const auto until = std::chrono::steady_clock::now() + 20s;
-    std::vector<DWORD> frame = Frame();
-    while (frame == secondPlain && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(1ms);
-        frame = Frame();
-    }
+    // The clock goes on over the second page: held within a second after it has shown one,
+    // the frame is the page with the clock.
+    m_time.Freeze();
+    ASSERT_TRUE(m_time.WaitHeld());
+    m_time.HoldAt((m_time.Milliseconds() / 1000 + 1) * 1000 + 500);
+    ASSERT_TRUE(m_time.WaitHeld());
+    const std::vector<DWORD> frame = Frame();
     EXPECT_NE(frame, secondPlain);
     EXPECT_TRUE(DiffersOnlyInside(frame, secondPlain, clockRect));
 
     // Freeing the run's pages stops the clock and puts the page back byte for byte.
+    m_time.Release();
     m_playback.FreePages();
     EXPECT_EQ(Frame(), secondPlain);
 }

@@ -241,9 +241,11 @@ TEST_F(PlaybackTest, ReplacePageOnlyWhenTheStampDiffers) {
     const CPage* clone = m_playback.GetRunPage(0);
     m_playback.ReplacePage(0, *pages.GetAt(0));
     EXPECT_EQ(m_playback.GetRunPage(0), clone);
+    const int32_t oldCounter = clone->GetStampCounter();
     pages.GetAt(0)->MarkChanged();
     m_playback.ReplacePage(0, *pages.GetAt(0));
     EXPECT_NE(m_playback.GetRunPage(0), clone);
+    EXPECT_NE(m_playback.GetRunPage(0)->GetStampCounter(), oldCounter);
     EXPECT_FALSE(m_playback.GetRunPage(0)->StampDiffers(*pages.GetAt(0)));
     m_playback.ReplacePage(3, *pages.GetAt(0));  // outside: ignored
 }
