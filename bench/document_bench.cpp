@@ -1,5 +1,5 @@
-// Saving and loading a 500-page document with ten objects on every page, against writing and
-// reading the same number of bytes with plain file I/O.
+// Saving and loading a 500-page document with ten text objects on every page, against writing
+// and reading the same number of bytes with plain file I/O.
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "bench/bench_reference.h"
 #include "model/page.h"
 #include "model/page_object.h"
+#include "model/text_object.h"
 #include "model/vexal_doc.h"
 #include "platform/atomic_file.h"
 #include "platform/byte_stream.h"
@@ -18,15 +19,32 @@
 namespace {
 
 constexpr int kPages = 500;
-constexpr int kObjectsPerPage = 10;
+constexpr int kTextsPerPage = 10;
 
+// A line of a news page: Korean and Latin (code page 949), 24 cells and the end cell.
+std::string LineText(int page, int line) {
+    return "\xBF\xC0\xB4\xC3\xC0\xC7 \xC1\xD6\xBF\xE4 \xB4\xBA\xBD\xBA " +
+           std::to_string(10000 + page * kTextsPerPage + line) + " Tovik";
+}
+
+// Each text object has a look and a fill of its own, shared by all its cells.
 CVexalDoc& Document() {
     static CVexalDoc* doc = [] {
         auto* d = new CVexalDoc;
         for (int p = 0; p < kPages; ++p) {
             d->GetPages().InsertNewPage(p);
-            for (int o = 0; o < kObjectsPerPage; ++o)
-                d->GetPage(p)->InsertShape(CPoint(40 + o * 60, 40 + p % 400));
+            for (int line = 0; line < kTextsPerPage; ++line) {
+                CTextObject* text = d->GetPage(p)->InsertText(CPoint(60, 40 + line * 44));
+                CCharCell& end = *text->GetCells().back();
+                end.GetCharAttr()->Set(0x1234ABCD, line % 2, 0, 0, 36, 100, 0, 4, 0, 3, 1, 2, 0, 3,
+                                       4);
+                ColorSet face, border, shadow;
+                face.color1 = face.color2 = 0xFFFFFFFF;
+                border.color1 = 0xFF000080, border.color2 = 0xFF0000FF;
+                shadow.color1 = shadow.color2 = 0x80000000;
+                end.GetColorAttr()->SetAll(face, border, shadow);
+                text->SetText(LineText(p, line));
+            }
         }
         return d;
     }();

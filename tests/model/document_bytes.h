@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ public:
         b.push_back(v);
         return *this;
     }
+    Bytes& U16(uint16_t v) { return U8(static_cast<uint8_t>(v)).U8(static_cast<uint8_t>(v >> 8)); }
     Bytes& Str(const std::string& s) {
         b.push_back(static_cast<uint8_t>(s.size()));
         b.insert(b.end(), s.begin(), s.end());
@@ -48,7 +50,8 @@ struct Shape {
 struct Page {
     int32_t effect[7];  // type, in, in-speed, hold, out, out-speed, extra
     uint16_t thumbSeed;
-    std::vector<Shape> shapes;  // top first
+    std::vector<Shape> shapes;                       // top first
+    std::vector<std::vector<uint8_t>> objects = {};  // further records after the shapes
 };
 
 struct Doc {
@@ -88,14 +91,118 @@ inline std::vector<uint8_t> OwnFontTable() {
     return stream.Bytes();
 }
 
+// Object base: position, frame at (0, 0), and the rectangle that documents before version 7
+// carry after it.
+inline std::vector<uint8_t> BaseRecord(int32_t x, int32_t y, int32_t w, int32_t h, int version) {
+    Bytes r;
+    r.I32(x).I32(y).I32(0).I32(0).I32(w).I32(h);
+    if (version < 7) r.Fill(16, 0xEE);
+    return r.b;
+}
+
 inline std::vector<uint8_t> ShapeRecord(const Shape& s, int version) {
     Bytes r;
-    r.U8(2).I32(s.x).I32(s.y).I32(0).I32(0).I32(s.w).I32(s.h);
-    if (version < 7) r.Fill(16, 0xEE);
+    r.U8(2).Add(BaseRecord(s.x, s.y, s.w, s.h, version));
     for (uint8_t a : s.attr) r.U8(a);
     r.I32(s.face).I32(s.face).Str("").I32(90);
     r.I32(0xFF000000).I32(0xFF102030).Str(s.texture).I32(0);
     r.I32(0x80000000).I32(0x80000000).Str("").I32(0);
+    return r.b;
+}
+
+struct CharLook {
+    uint32_t font;
+    uint8_t bold, italic, hollow;
+    int32_t height, width;
+    uint8_t thickness;
+    int32_t lineSpacing, letterSpacing;
+    uint8_t edge[6];  // border width and kind, shadow density, kind, direction, distance
+};
+
+inline std::vector<uint8_t> CharAttrRecord(const CharLook& a) {
+    Bytes r;
+    r.I32(static_cast<int32_t>(a.font)).U8(a.bold).U8(a.italic).U8(a.hollow);
+    r.I32(a.height).I32(a.width).U8(a.thickness).I32(a.lineSpacing).I32(a.letterSpacing);
+    for (uint8_t e : a.edge) r.U8(e);
+    return r.b;
+}
+
+struct Fill {
+    uint32_t color1, color2;
+    std::string path;
+    int32_t angle;
+};
+
+// Face, border and shadow.
+inline std::vector<uint8_t> ColorAttrRecord(const Fill (&fills)[3]) {
+    Bytes r;
+    for (const Fill& f : fills)
+        r.I32(int32_t(f.color1)).I32(int32_t(f.color2)).Str(f.path).I32(f.angle);
+    return r.b;
+}
+
+// One cell: code, the 40 measuring bytes of documents before version 7, both attribute
+// indices, then the records of the attributes new in the stream.
+inline std::vector<uint8_t> CellRecord(uint16_t code, int32_t attr, int32_t fill, int version,
+                                       const std::vector<uint8_t>& newRecords = {}) {
+    Bytes r;
+    r.U16(code);
+    if (version < 7) r.Fill(40, 0xCD);
+    r.I32(attr).I32(fill).Add(newRecords);
+    return r.b;
+}
+
+struct Text {
+    int32_t x, y, w, h;
+    int32_t alignment;
+    std::vector<std::vector<uint8_t>> cells;  // end cell included
+    std::optional<int32_t> count = {};        // stored cell count, when not the cells'
+};
+
+// Text record without its type byte.
+inline std::vector<uint8_t> TextBody(const Text& t, int version) {
+    Bytes r;
+    r.Add(BaseRecord(t.x, t.y, t.w, t.h, version)).I32(t.alignment);
+    r.I32(t.count.value_or(static_cast<int32_t>(t.cells.size())));
+    for (const auto& c : t.cells) r.Add(c);
+    return r.b;
+}
+
+inline std::vector<uint8_t> TextRecord(const Text& t, int version) {
+    return Bytes().U8(1).Add(TextBody(t, version)).b;
+}
+
+struct Clock {
+    uint8_t type;  // 6 clock, 7 resident clock
+    Text text;
+    int32_t mode;        // versions 11 on
+    std::string format;  // versions 11 on
+    int32_t preset;      // versions up to 10
+    int32_t limit, start, end;
+};
+
+inline std::vector<uint8_t> ClockRecord(const Clock& c, int version) {
+    Bytes r;
+    r.U8(c.type).Add(TextBody(c.text, version));
+    if (version >= 11)
+        r.I32(c.mode).Str(c.format);
+    else
+        r.I32(c.preset);
+    r.I32(c.limit).I32(c.start).I32(c.end);
+    return r.b;
+}
+
+struct Image {
+    uint8_t type;  // 3 image, 4 background image, 5 animation
+    int32_t x, y, w, h;
+    std::string path;
+    int32_t transparency;  // versions 13 on
+};
+
+inline std::vector<uint8_t> ImageRecord(const Image& i, int version) {
+    Bytes r;
+    r.U8(i.type).Add(BaseRecord(i.x, i.y, i.w, i.h, version)).Str(i.path);
+    if (version >= 13) r.I32(i.transparency);
     return r.b;
 }
 
@@ -109,6 +216,7 @@ inline std::vector<uint8_t> PageRecord(const Page& p, int version) {
         }
     }
     for (const Shape& s : p.shapes) r.Add(ShapeRecord(s, version));
+    for (const auto& o : p.objects) r.Add(o);
     r.U8(0);
     return r.b;
 }

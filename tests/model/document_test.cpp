@@ -81,7 +81,9 @@ protected:
         d.channels = {4, 255};
         d.run[2] = pages - 1;
         for (int i = 0; i < pages; ++i) d.pages.push_back({{0, 0, 10, 30, 0, 10, 0}, 1, {}});
-        const std::vector<uint8_t> bytes = docbytes::DocumentFile(d);
+        return WriteBytes(path, docbytes::DocumentFile(d));
+    }
+    static fs::path WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return path;
@@ -127,6 +129,32 @@ TEST_F(DocumentTest, RefusedFilesAreReportedAndChangeNothing) {
     EXPECT_EQ(doc.GetPathName(), dir / "good.kvd");
     EXPECT_THROW(doc.InsertDocument(1, dir / "bad.kvd"), platform::ArchiveException);
     EXPECT_EQ(doc.ToBytes(), before);
+}
+
+TEST_F(DocumentTest, DamagedTextsAreReportedAsAnUnexpectedFormat) {
+    CVexalDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(WriteGolden(dir / "good.kvd", 13, 2)));
+    const std::vector<uint8_t> before = doc.ToBytes();
+    // A text whose first cell names attribute -1, and one without cells.
+    const docbytes::CharLook look{0, 0, 0, 0, 30, 100, 0, 0, 0, {}};
+    const std::vector<uint8_t> attrs = docbytes::Bytes()
+                                           .Add(docbytes::CharAttrRecord(look))
+                                           .Add(docbytes::ColorAttrRecord({{}, {}, {}}))
+                                           .b;
+    const docbytes::Text negative{0, 0, 40, 40, 0, {docbytes::CellRecord('A', -1, 0, 13, attrs)}};
+    const docbytes::Text empty{0, 0, 40, 40, 0, {}};
+    for (const docbytes::Text& text : {negative, empty}) {
+        docbytes::Doc d;
+        d.fontTable = docbytes::ForeignFontTable();
+        d.channels = {255};
+        d.pages.push_back({{0, 0, 10, 30, 0, 10, 0}, 1, {}, {docbytes::TextRecord(text, 13)}});
+        const fs::path path = WriteBytes(dir / "damaged.kvd", docbytes::DocumentFile(d));
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+        EXPECT_EQ(host.messages.back(), "Unexpected file format.");
+        EXPECT_THROW(doc.InsertDocument(1, path), platform::ArchiveException);
+        EXPECT_EQ(doc.ToBytes(), before);
+        EXPECT_EQ(doc.GetPathName(), dir / "good.kvd");
+    }
 }
 
 TEST_F(DocumentTest, NewDocumentHasDefaultSettingsAndItsBackupUnderTheTitle) {
