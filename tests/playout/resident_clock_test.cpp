@@ -202,8 +202,7 @@ TEST_F(ResidentClockTest, ThreadShowsTheNextSecondOverTheBackgroundUntilStopped)
             }
         EXPECT_GT(changed, 50);
     }
-    rig.time.Release();
-    clock.Stop();
+    rig.Stop(clock);
     EXPECT_FALSE(clock.IsRunning());
     EXPECT_EQ(rig.OnAir(), TopDown(picture));
 }
@@ -225,8 +224,7 @@ TEST_F(ResidentClockTest, ThreadSkipsSecondsMissedWhileLate) {
         ASSERT_EQ(rig.HoldInNextSecond().tm_sec, second);
         EXPECT_EQ(rig.ShownSecond(picture), second);
     }
-    rig.time.Release();
-    clock.Stop();
+    rig.Stop(clock);
     EXPECT_EQ(rig.OnAir(), TopDown(picture));
 }
 
@@ -244,8 +242,7 @@ TEST_F(ResidentClockTest, ThreadStartOnARunningClockDoesNothing) {
     EXPECT_EQ(rig.ShownSecond(picture), 31);
     ASSERT_EQ(rig.HoldInNextSecond().tm_sec, 32);
     EXPECT_EQ(rig.ShownSecond(picture), 32);
-    rig.time.Release();
-    clock.Stop();
+    rig.Stop(clock);
     EXPECT_EQ(rig.OnAir(), TopDown(picture));
 }
 
@@ -295,8 +292,7 @@ TEST_F(ResidentClockTest, ThreadClearBackgroundKeepsTheOutputBlackApartFromTheCl
     EXPECT_EQ(rig.OnAir(), TopDown(black));
     const std::tm next = rig.HoldInNextSecond();
     EXPECT_EQ(rig.ShownSecond(black), next.tm_sec);
-    rig.time.Release();
-    clock.Stop();
+    rig.Stop(clock);
     EXPECT_EQ(rig.OnAir(), TopDown(black));
 }
 
