@@ -171,6 +171,18 @@ protected:
     MemoryRig rig{scene};
     const Frame picture = Picture(0x5A5A);
     const Frame black = Frame(picture.size(), 0);
+
+    // The picture on air and a clock started over it, held once its first value is shown.
+    TestClock& StartOverPicture() {
+        rig.PutOnAir(picture);
+        m_clock.emplace(*scene.object, &rig.device, rig.time);
+        m_clock->Start();
+        EXPECT_EQ(rig.HoldInNextSecond().tm_sec, 31);
+        return *m_clock;
+    }
+
+private:
+    std::optional<TestClock> m_clock;
 };
 
 TEST_F(ResidentClockTest, ThreadShowsTheNextSecondOverTheBackgroundUntilStopped) {
@@ -208,10 +220,7 @@ TEST_F(ResidentClockTest, ThreadShowsTheNextSecondOverTheBackgroundUntilStopped)
 }
 
 TEST_F(ResidentClockTest, ThreadSkipsSecondsMissedWhileLate) {
-    rig.PutOnAir(picture);
-    TestClock clock(*scene.object, &rig.device, rig.time);
-    clock.Start();
-    ASSERT_EQ(rig.HoldInNextSecond().tm_sec, 31);
+    TestClock& clock = StartOverPicture();
     // The worker is kept waiting four seconds; it never shows a second ahead of time.
     rig.time.JumpOnNextSleep(4000);
     rig.time.HoldAt(5700);
@@ -229,10 +238,7 @@ TEST_F(ResidentClockTest, ThreadSkipsSecondsMissedWhileLate) {
 }
 
 TEST_F(ResidentClockTest, ThreadStartOnARunningClockDoesNothing) {
-    rig.PutOnAir(picture);
-    TestClock clock(*scene.object, &rig.device, rig.time);
-    clock.Start();
-    ASSERT_EQ(rig.HoldInNextSecond().tm_sec, 31);
+    TestClock& clock = StartOverPicture();
     // The worker stands still in its wait; a second start must neither wait for it nor
     // take the frame with the clock in it as a new background.
     auto again = std::async(std::launch::async, [&] { clock.Start(); });
