@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <atomic>
 #include <csignal>
 
 namespace {
 
 int g_signalSockets[2] = {-1, -1};
+std::atomic<bool> g_exitRequested{false};
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 void OnSignal(int) {
@@ -25,6 +27,7 @@ CExitSignals::CExitSignals() {
     connect(m_notifier.get(), &QSocketNotifier::activated, this, [] {
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(g_signalSockets[1], &byte, 1);
+        g_exitRequested.store(true);
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });
@@ -33,6 +36,10 @@ CExitSignals::CExitSignals() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int signal : kSignals) ::sigaction(signal, &action, nullptr);
+}
+
+bool CExitSignals::Requested() {
+    return g_exitRequested.load();
 }
 
 CExitSignals::~CExitSignals() {

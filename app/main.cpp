@@ -23,6 +23,6 @@ int main(int argc, char** argv) {
     CProgramGlobals globals;
     CExitSignals exitSignals;
     CVexalApp& app = globals.App();
-    if (app.InitInstance(commandLine)) QApplication::exec();
+    if (app.InitInstance(commandLine) && !CExitSignals::Requested()) QApplication::exec();
     return app.ExitInstance();
 }

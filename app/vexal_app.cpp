@@ -65,7 +65,7 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     }
     ReportStartUp();
     LoadOptions();
-    ShowSplash();
+    m_splash = ShowSplash();
     std::setlocale(LC_ALL, "");
     QSettings profile(kProfileOrganization, kSettingsApplication);
     m_recentFiles.Load(profile);
@@ -113,6 +113,7 @@ bool CVexalApp::OnIdle(int count) {
 }
 
 int CVexalApp::ExitInstance() {
+    delete m_splash.data();
     m_boardMonitor.reset();
     m_idleDriver.reset();
     // Workers may still post to the main window or write into the devices.

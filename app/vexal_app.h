@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 #include <QObject>
+#include <QPointer>
+#include <QSplashScreen>
 #include <functional>
 #include <memory>
 
@@ -62,6 +64,7 @@ private:
     IdleWork m_idleWork;
     std::unique_ptr<QMainWindow> m_mainFrame;
     std::unique_ptr<CIdleDriver> m_idleDriver;
+    QPointer<QSplashScreen> m_splash;  // closes itself; freed at exit if it has not yet
     std::unique_ptr<CBoardMonitorWindow> m_boardMonitor;  // TOVIK_MONITOR: the board's scan-out
     int m_exitCode = 0;
 };

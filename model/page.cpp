@@ -10,6 +10,7 @@
 #include "model/object_factory.h"
 #include "model/page_array.h"
 #include "model/page_object.h"
+#include "model/playout_state.h"
 #include "model/shape_object.h"
 #include "platform/fw_archive.h"
 #include "render/page_thumbnail.h"
@@ -406,6 +407,8 @@ void CPage::EnsureMeasured() {
 }
 
 int CPage::CheckExternalFiles(bool quiet) {
+    // Only the editor's thread may ask the operator (playout prepares pages on its own).
+    if (!OnEditorThread()) quiet = true;
     // A prompt may run a message loop that calls back in; one check per thread at a time.
     thread_local bool running = false;
     if (running) return 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <list>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/geometry.h"
 
 namespace platform {
+class ByteStream;
 class FwArchive;
 }
 class CBackImageObject;
@@ -27,6 +29,7 @@ class CRenderCanvas;
 class IMarkPainter;
 class IPageView;
 class SharedAttrTable;
+struct PreparedFrames;
 
 // A layer; the head is the top of the z-order. The page owns the objects.
 using CObjectLayer = std::list<CPageObject*>;
@@ -127,6 +130,19 @@ public:
     bool IsMeasured() const { return m_measured; }
     bool IsPrepared() const { return m_prepared; }
     void SetPrepared(bool prepared) { m_prepared = prepared; }
+    // The strip cache file of a roll or crawl page at this index of the run: g_tempDir /
+    // "<index>.Roll" (or .Cut, .Crawl, .Reveal by page type).
+    std::filesystem::path GetStripCachePath(int index) const;
+    // Makes the page ready to air and sets the prepared flag: a roll or crawl strip is
+    // rendered into its file unless the file already holds this page's stamp.
+    void UpdateStripCache(CRenderCanvas& canvas, int index);
+    // Renders a roll or crawl page window by window and writes the line count and the coded
+    // lines; throws platform::FileException when a write fails.
+    void RenderStrip(CRenderCanvas& canvas, platform::ByteStream& file);
+    // The page's playout pixels: the coded strip of a roll or crawl, the frame of a cut or
+    // typing page. Answers out.lines; on failure out is Reset() and a
+    // platform::FileException passes on. The canvas is frame-sized at least.
+    int PrepareFrames(CRenderCanvas& canvas, int index, PreparedFrames& out);
 
     IPageView* GetView() const { return m_view; }
     void SetView(IPageView* view) { m_view = view; }

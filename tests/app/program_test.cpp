@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "app/start_up.h"
 #include "devices/instance_temp_folder.h"
@@ -22,7 +23,8 @@ protected:
     void SetUp() override { ::setenv("TOVIK_RUNTIME_DIR", m_runtime.Path().c_str(), 1); }
     void TearDown() override { ::unsetenv("TOVIK_RUNTIME_DIR"); }
 
-    std::unique_ptr<ChildProcess> Run(std::vector<std::string> arguments = {}) {
+    std::unique_ptr<ChildProcess> Run(std::vector<std::string> arguments = {},
+                                      const std::string& boards = "") {
         arguments.insert(arguments.begin(), TOVIK_BINARY_DIR "/app/MiravelltoneTovik");
         return std::make_unique<ChildProcess>(arguments,
                                               std::vector<std::string>{
@@ -30,7 +32,7 @@ protected:
                                                   "TOVIK_HOME=" + m_home.Path().string(),
                                                   "TOVIK_RUNTIME_DIR=" + m_runtime.Path().string(),
                                                   "XDG_CONFIG_HOME=" + m_config.Path().string(),
-                                                  "TOVIK_BOARDS=",
+                                                  "TOVIK_BOARDS=" + boards,
                                               });
     }
     bool LocksFree() {
@@ -64,6 +66,16 @@ TEST_F(ProgramTest, StartsOnTheNullDeviceAndCleansUpOnExit) {
     EXPECT_EQ(program->Wait(), 0) << program->Output();
     EXPECT_FALSE(fs::exists(m_home.Path() / "Temp0"));
     EXPECT_TRUE(fs::is_directory(m_home.Path() / "Documents"));
+    EXPECT_TRUE(LocksFree());
+}
+
+// With a free simulated board the program first asks which board to use; a SIGTERM that
+// comes while it asks must still end the program, not only the question.
+TEST_F(ProgramTest, SignalDuringTheBoardChoiceEndsTheProgram) {
+    auto program = Run({}, "trimova:ntsc");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << program->Output();
     EXPECT_TRUE(LocksFree());
 }
 
