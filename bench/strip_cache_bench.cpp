@@ -56,30 +56,36 @@ std::unique_ptr<CPage> RollPage() {
     return page;
 }
 
-void BM_StripRenderRoll3Frames(benchmark::State& state) {
-    SetFrameGeometry(720, 486, 0);
+// The roll page, its cache folder and a frame canvas.
+struct RollBench {
+    RollBench() {
+        SetFrameGeometry(720, 486, 0);
+        page = RollPage();
+    }
     BenchFolder folder;
-    auto page = RollPage();
-    CRenderCanvas canvas(g_frameSize, g_canvasMargin);
+    std::unique_ptr<CPage> page;
+    CRenderCanvas canvas{CSize(720, 486), g_canvasMargin};
+};
+
+void BM_StripRenderRoll3Frames(benchmark::State& state) {
+    RollBench b;
     bench::RatioTimer timer(state, bench::FrameMemcpyNanoseconds());
     for (auto _ : state) {
-        page->MarkChanged();
-        timer.Time([&] { page->UpdateStripCache(canvas, 0); });
+        b.page->MarkChanged();
+        timer.Time([&] { b.page->UpdateStripCache(b.canvas, 0); });
     }
-    state.counters["strip_bytes"] = static_cast<double>(fs::file_size(page->GetStripCachePath(0)));
+    state.counters["strip_bytes"] =
+        static_cast<double>(fs::file_size(b.page->GetStripCachePath(0)));
 }
 BENCHMARK(BM_StripRenderRoll3Frames)->Unit(benchmark::kMillisecond);
 
 void BM_StripLoadRoll3Frames(benchmark::State& state) {
-    SetFrameGeometry(720, 486, 0);
-    BenchFolder folder;
-    auto page = RollPage();
-    CRenderCanvas canvas(g_frameSize, g_canvasMargin);
-    page->UpdateStripCache(canvas, 0);
+    RollBench b;
+    b.page->UpdateStripCache(b.canvas, 0);
     bench::RatioTimer timer(state, bench::FrameMemcpyNanoseconds());
     for (auto _ : state) {
         PreparedFrames strip;
-        timer.Time([&] { page->PrepareFrames(canvas, 0, strip); });
+        timer.Time([&] { b.page->PrepareFrames(b.canvas, 0, strip); });
         benchmark::DoNotOptimize(strip.bytes);
     }
 }
@@ -87,13 +93,10 @@ BENCHMARK(BM_StripLoadRoll3Frames)->Unit(benchmark::kMillisecond);
 
 // A second run of the unchanged page: the header is read and nothing rendered.
 void BM_StripReuseCheck(benchmark::State& state) {
-    SetFrameGeometry(720, 486, 0);
-    BenchFolder folder;
-    auto page = RollPage();
-    CRenderCanvas canvas(g_frameSize, g_canvasMargin);
-    page->UpdateStripCache(canvas, 0);
+    RollBench b;
+    b.page->UpdateStripCache(b.canvas, 0);
     bench::RatioTimer timer(state, bench::FrameMemcpyNanoseconds());
-    for (auto _ : state) timer.Time([&] { page->UpdateStripCache(canvas, 0); });
+    for (auto _ : state) timer.Time([&] { b.page->UpdateStripCache(b.canvas, 0); });
 }
 BENCHMARK(BM_StripReuseCheck)->Unit(benchmark::kMicrosecond);
 

@@ -1,12 +1,14 @@
-// A dense text page drawn whole (the editor's redraw) and one clock tick, as ratios to one
-// NTSC frame memcpy; a tick must stay far below one frame.
+// A dense text page drawn whole (the editor's redraw), one clock tick and one second of the
+// resident clock, as ratios to one NTSC frame memcpy; a tick must stay far below one frame.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_reference.h"
 #include "devices/frame_geometry.h"
+#include "devices/null_frame_buffer.h"
 #include "model/clock_object.h"
 #include "model/page.h"
 #include "model/text_object.h"
+#include "playout/resident_clock.h"
 #include "render/embedded_font.h"
 #include "render/glyph_rasterizer.h"
 #include "render/render_canvas.h"
@@ -88,5 +90,34 @@ void BM_ClockTick(benchmark::State& state) {
     for (auto _ : state) timer.Time([&] { clock.Tick(canvas, t, ++seconds); });
 }
 BENCHMARK(BM_ClockTick)->Unit(benchmark::kMicrosecond);
+
+// What the resident clock does each second: the background into its canvas, the clock drawn
+// over it, the whole frame written to the device.
+void BM_ResidentClockSecond(benchmark::State& state) {
+    BenchText scope;
+    CNullFrameBuffer device;
+    device.OpenSize(720, 486);
+    CPage page;
+    CResidentClockObject clock(&page, CPoint(200, 200), "hh:mm:ss");
+    CCharCell& end = *clock.GetCells().back();
+    Style(*end.GetCharAttr(), *end.GetColorAttr());
+    end.GetCharAttr()->m_nHeight = 54;
+    CResidentClock resident(clock, &device);
+    CRenderCanvas canvas(g_frameSize, g_canvasMargin);
+    std::vector<DWORD> background(static_cast<size_t>(720) * 486, 0xFF204060u);
+    std::tm t{};
+    bench::RatioTimer timer(state, bench::FrameMemcpyNanoseconds());
+    for (auto _ : state) {
+        t.tm_sec = (t.tm_sec + 1) % 60;
+        timer.Time([&] {
+            std::copy(background.begin(), background.end(), canvas.GetImage(0).GetBits());
+            canvas.GetImage(0).InvalidateFrame();
+            clock.DrawTimeDirect(canvas, t);
+            resident.RestoreFrame(canvas.GetImage(0).GetBits());
+        });
+    }
+    device.Close();
+}
+BENCHMARK(BM_ResidentClockSecond)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

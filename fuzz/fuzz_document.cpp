@@ -1,5 +1,6 @@
 // Arbitrary bytes as a document file inserted into a document that holds a page: either the
-// whole file is taken, with run settings in range, or the document stays as it was.
+// whole file is taken, with run settings in range, or the document stays as it was. What was
+// taken is written and read again to the same bytes, and its pages can be cloned and named.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,16 +10,30 @@
 #include "platform/byte_stream.h"
 #include "platform/fw_archive.h"
 
+namespace {
+
+void Load(CVexalDoc& doc, const uint8_t* data, size_t size, int index) {
+    platform::MemoryView view(data, size);
+    platform::FwArchive ar(view, platform::FwArchive::load);
+    doc.SerializeAt(index, ar);
+}
+
+}  // namespace
+
+// Writing lists the installed faces; fontconfig keeps blocks of its parsed configuration until
+// exit, which are not our leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CVexalDoc doc;
     doc.GetPages().InsertNewPage(0);
     doc.GetRunSettings() = RunSettings{1, 0, 0, 7, 9};
     doc.GetChannelSet().m_channels[3] = 1;
     const CPage* kept = doc.GetPage(0);
-    platform::MemoryView view(data, size);
-    platform::FwArchive ar(view, platform::FwArchive::load);
     try {
-        doc.SerializeAt(1, ar);
+        Load(doc, data, size, 1);
     } catch (const platform::ArchiveException&) {
         if (doc.GetPageCount() != 1 || doc.GetPage(0) != kept ||
             !(doc.GetRunSettings() == RunSettings{1, 0, 0, 7, 9}) ||
@@ -31,5 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         run.start > run.end || run.end >= doc.GetPageCount() || run.repeat < 1 ||
         run.repeat > 100 || run.delay < 0 || run.delay > 999)
         std::abort();
+
+    // Whatever was read is a document this program writes and reads back unchanged. Long
+    // documents of pages without thumbnails are left out: they only slow the search.
+    if (doc.GetPageCount() > 32) return 0;
+    const std::vector<uint8_t> saved = doc.ToBytes();
+    CVexalDoc again;
+    Load(again, saved.data(), saved.size(), 0);
+    if (again.ToBytes() != saved) std::abort();
+
+    for (int i = 0; i < doc.GetPageCount(); ++i) {
+        const CPage& page = *doc.GetPage(i);
+        if (page.Clone(nullptr)->GetCaptionText() != page.GetCaptionText()) std::abort();
+    }
     return 0;
 }

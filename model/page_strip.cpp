@@ -120,7 +120,8 @@ bool ReadOwnHeader(const CPage& page, platform::File& file, StripHeader& header)
 }
 
 // Whether the file looks like the page's current strip (its header only: reusing a strip
-// costs one small read).
+// costs one small read). Only the stamp counts: a reused strip shows its clocks as they
+// stood when it was rendered, and a picture file changed on disk since goes unnoticed.
 bool StripFileIsCurrent(const CPage& page, const fs::path& path) {
     platform::File file;
     StripHeader header;

@@ -24,3 +24,11 @@ LocalClock& LocalClock::System() {
     static SystemLocalClock clock;
     return clock;
 }
+
+std::tm LocalClock::Later(const std::tm& time, int seconds) {
+    std::tm copy = time;
+    const std::time_t t = std::mktime(&copy) + seconds;
+    std::tm later{};
+    localtime_r(&t, &later);
+    return later;
+}

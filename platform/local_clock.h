@@ -12,4 +12,6 @@ public:
 
     // localtime_r of the system time.
     static LocalClock& System();
+    // The local time `seconds` after `time` (across minutes, days and clock changes).
+    static std::tm Later(const std::tm& time, int seconds);
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "model/page_array.h"
 #include "model/playout_state.h"
 #include "model/prepared_frames.h"
+#include "model/shape_object.h"
 #include "model/strip_file.h"
 #include "model_fakes.h"
 #include "platform/file_exception.h"
@@ -114,6 +116,22 @@ protected:
     int Prepare(CPage& page, int index, PreparedFrames& out) {
         return page.PrepareFrames(canvas(), index, out);
     }
+    // Prepares the strip and compares every decoded line with the page's pixels.
+    void ExpectStrip(CPage& page, int index, int lines,
+                     const std::function<DWORD(int x, int y)>& expected) {
+        PreparedFrames out;
+        ASSERT_EQ(Prepare(page, index, out), lines);
+        ASSERT_EQ(out.bytes, fs::file_size(page.GetStripCachePath(index)) - kStripHeaderBytes);
+        const bool roll = page.GetEffect().type == PAGE_ROLL;
+        const int length = roll ? g_frameSize.cx : g_frameSize.cy;
+        const auto decoded = DecodeLines(out, length);
+        for (int i = 0; i < lines; ++i) {
+            for (int j = 0; j < length; ++j) {
+                const CPoint p = roll ? CPoint(j, i) : CPoint(i, j);
+                ASSERT_EQ(decoded[i][j], expected(p.x, p.y)) << p.x << "," << p.y;
+            }
+        }
+    }
     CRenderCanvas& canvas() {
         if (!m_canvas) m_canvas = std::make_unique<CRenderCanvas>(g_frameSize, g_canvasMargin);
         return *m_canvas;
@@ -180,18 +198,10 @@ TEST_F(StripCacheTest, RollLinesDecodeToTheRenderedRows) {
     page.SetEffectType(PAGE_ROLL);
     Add(page, OBJ_SHAPE, CRect(13, 5, 700, 1300), 0x102030);
     Add(page, OBJ_SHAPE, CRect(300, 470, 320, 500), 0x400000);  // straddles a window edge
-    PreparedFrames out;
-    ASSERT_EQ(Prepare(page, 1, out), 1300);
-    ASSERT_EQ(out.bytes, fs::file_size(folder.Path() / "1.Roll") - kStripHeaderBytes);
-    const auto lines = DecodeLines(out, 720);
-    for (int y = 0; y < 1300; y += 7) {
-        for (int x = 0; x < 720; ++x) {
-            DWORD expected = 0;
-            if (x >= 13 && x < 700 && y >= 5) expected = PatternAt(x, y, 0x102030);
-            if (x >= 300 && x < 320 && y >= 470 && y < 500) expected = PatternAt(x, y, 0x400000);
-            ASSERT_EQ(lines[y][x], expected) << x << "," << y;
-        }
-    }
+    ExpectStrip(page, 1, 1300, [](int x, int y) -> DWORD {
+        if (x >= 300 && x < 320 && y >= 470 && y < 500) return PatternAt(x, y, 0x400000);
+        return x >= 13 && x < 700 && y >= 5 ? PatternAt(x, y, 0x102030) : 0;
+    });
 }
 
 TEST_F(StripCacheTest, CrawlLinesAreTheColumnsTopDown) {
@@ -200,17 +210,47 @@ TEST_F(StripCacheTest, CrawlLinesAreTheColumnsTopDown) {
     page.SetEffectType(PAGE_CRAWL);
     Add(page, OBJ_SHAPE, CRect(2, 3, 150, 41), 0x0000F0);
     Add(page, OBJ_SHAPE, CRect(60, 0, 70, 5), 0x800000);  // straddles a window edge
-    PreparedFrames out;
-    ASSERT_EQ(Prepare(page, 2, out), 150);
+    ExpectStrip(page, 2, 150, [](int x, int y) -> DWORD {
+        if (x >= 60 && x < 70 && y < 5) return PatternAt(x, y, 0x800000);
+        return x >= 2 && y >= 3 && y < 41 ? PatternAt(x, y, 0x0000F0) : 0;
+    });
     EXPECT_EQ(*draws, (std::vector<CPoint>{{0, 0}, {0, 0}, {64, 0}, {64, 0}, {128, 0}}));
-    const auto lines = DecodeLines(out, 48);
-    for (int x = 0; x < 150; ++x) {
-        for (int y = 0; y < 48; ++y) {
-            DWORD expected = 0;
-            if (x >= 2 && y >= 3 && y < 41) expected = PatternAt(x, y, 0x0000F0);
-            if (x >= 60 && x < 70 && y < 5) expected = PatternAt(x, y, 0x800000);
-            ASSERT_EQ(lines[x][y], expected) << x << "," << y;
+}
+
+TEST_F(StripCacheTest, StripsOfShapesEqualOneRenderOfTheWholePage) {
+    // Borders and shadows that cross window edges come out as in one render.
+    SetFrameGeometry(96, 64, 0);
+    for (int type : {PAGE_ROLL, PAGE_CRAWL}) {
+        CPage page;
+        page.SetEffectType(type);
+        for (int i = 0; i < 6; ++i) {
+            auto* s = new CShapeObject(&page);
+            s->SetPosition(type == PAGE_ROLL ? CPoint(5 + 9 * i, 40 * i + 10)
+                                             : CPoint(40 * i + 10, 5 + 7 * i));
+            s->SetFrame(CRect(0, 0, 45, 35));
+            s->GetShapeAttr().Set(i % 4, 5, i % 3, i % 2, 2, 0, i % 8, 4);
+            ColorSet face, border, shadow;
+            face.color1 = 0xFFC03020;
+            face.color2 = 0xFF2040C0;
+            face.angle = 45;
+            border.color1 = border.color2 = 0xFFFFFFFF;
+            shadow.color1 = shadow.color2 = 0x80000000;
+            s->GetColorAttr().SetAll(face, border, shadow);
+            s->SetFlags(OBJ_PLACED);
+            s->RecalcBounds();
+            page.InsertObject(s);
         }
+        const CRect all = page.GetObjectsRect();
+        const int n = type == PAGE_ROLL ? all.bottom : all.right;
+        ASSERT_GT(n, 2 * (type == PAGE_ROLL ? g_frameSize.cy : g_frameSize.cx));
+        const CSize whole = type == PAGE_ROLL ? CSize(g_frameSize.cx, n) : CSize(n, g_frameSize.cy);
+        CRenderCanvas one(whole, g_canvasMargin);
+        one.GetImage(0).AddDirtyRect(CRect(CPoint(0, 0), whole));
+        page.Render(one, RENDER_ALL);
+        const DWORD* bits = one.GetImage(0).GetBits();
+        ASSERT_GT(std::count_if(bits, bits + whole.cx * whole.cy, [](DWORD v) { return v != 0; }),
+                  6 * 45 * 35 / 2);
+        ExpectStrip(page, 0, n, [&](int x, int y) { return one.GetImage(0).GetPixel({x, y}); });
     }
 }
 
