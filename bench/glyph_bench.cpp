@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "bench/bench_reference.h"
+#include "bench/bench_text.h"
 #include "render/glyph_rasterizer.h"
 
 namespace {
 
-const FontList& BenchFonts() {
-    static const InstalledFace face = EmbeddedFace();
-    static const FontList list({face}, face.Name());
-    return list;
-}
+using bench::BenchFonts;
 
 std::vector<uint16_t> Codes(bool hangul) {
     std::vector<uint16_t> codes;

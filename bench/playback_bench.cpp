@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "bench/bench_reference.h"
+#include "bench/bench_text.h"
 #include "devices/frame_geometry.h"
 #include "devices/trimova_device.h"
 #include "devices/working_folders.h"
@@ -33,25 +34,8 @@ namespace drv = platform::drivers;
 
 constexpr double kNtscFramePeriodNs = 1e9 * 1001.0 / 30000.0;
 
-const FontList& BenchFonts() {
-    static const InstalledFace face = EmbeddedFace();
-    static const FontList list({face}, face.Name());
-    return list;
-}
-
-class BenchText {
-public:
-    BenchText() : m_rasterizer(BenchFonts()) {
-        SetFrameGeometry(720, 486, 0);
-        m_saved = GetGlyphStyleTarget();
-        SetGlyphStyleTarget(&m_rasterizer);
-    }
-    ~BenchText() { SetGlyphStyleTarget(m_saved); }
-
-private:
-    GlyphRasterizer m_rasterizer;
-    GlyphStyleTarget* m_saved;
-};
+using bench::BenchFonts;
+using bench::BenchText;
 
 void AddShape(CPage& page, CRect frame, DWORD colour) {
     auto* s = new CShapeObject(&page);
@@ -79,7 +63,8 @@ std::unique_ptr<CPage> TypicalPage() {
         auto* fill = new CColorAttr();
         attr->Set(BenchFonts().GetAt(0).GetFontId(), 0, 0, 0, 28, 100, 0, 4, 0, 3, 1, 4, 0, 3, 4);
         for (int i = 0; i < CColorAttr::kFillCount; ++i)
-            fill->GetColorSet(i).color1 = fill->GetColorSet(i).color2 = 0xFF000000u | (0x406080u << i);
+            fill->GetColorSet(i).color1 = fill->GetColorSet(i).color2 =
+                0xFF000000u | (0x406080u << i);
         auto* text = new CTextObject(page.get());
         text->SetPosition(CPoint(60 + 120 * (t % 2), 330 + 26 * t));
         CellList& cells = text->GetCells();
@@ -112,8 +97,8 @@ void BM_PreparePage(benchmark::State& state) {
             clone->PrepareFrames(canvas, 0, frames);
             benchmark::DoNotOptimize(frames.pixels.get());
         });
-        totalNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0)
-                       .count();
+        totalNs +=
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
         ++count;
     }
     if (count > 0) state.counters["x_frame_period"] = totalNs / count / kNtscFramePeriodNs;
@@ -125,7 +110,8 @@ BENCHMARK(BM_PreparePage)->Unit(benchmark::kMillisecond);
 // which the picture had to wait for lines.
 void BM_RollFeedMargin(benchmark::State& state) {
     SetFrameGeometry(720, 486, 0);
-    const auto home = std::filesystem::temp_directory_path() / ("tovik-bench-roll-" + std::to_string(::getpid()));
+    const auto home =
+        std::filesystem::temp_directory_path() / ("tovik-bench-roll-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     const auto savedTemp = g_tempDir;
     g_tempDir = home;
@@ -151,7 +137,8 @@ void BM_RollFeedMargin(benchmark::State& state) {
         CTransitionEngine engine(out);
 
         CPage page;
-        for (int y = 0; y < 4860; y += 240) AddShape(page, CRect(40, y, 680, y + 200), 0xFF000000u | (y * 77));
+        for (int y = 0; y < 4860; y += 240)
+            AddShape(page, CRect(40, y, 680, y + 200), 0xFF000000u | (y * 77));
         CPageEffect fx;
         fx.ChangeType(PAGE_ROLL);
         page.SetEffect(fx);

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_reference.h"
+#include "bench/bench_text.h"
 #include "devices/frame_geometry.h"
 #include "devices/null_frame_buffer.h"
 #include "model/clock_object.h"
@@ -15,26 +16,8 @@
 
 namespace {
 
-const FontList& BenchFonts() {
-    static const InstalledFace face = EmbeddedFace();
-    static const FontList list({face}, face.Name());
-    return list;
-}
-
-// The bench rasteriser serves the attributes for the scope.
-class BenchText {
-public:
-    BenchText() : m_rasterizer(BenchFonts()) {
-        SetFrameGeometry(720, 486, 0);
-        m_saved = GetGlyphStyleTarget();
-        SetGlyphStyleTarget(&m_rasterizer);
-    }
-    ~BenchText() { SetGlyphStyleTarget(m_saved); }
-
-private:
-    GlyphRasterizer m_rasterizer;
-    GlyphStyleTarget* m_saved;
-};
+using bench::BenchFonts;
+using bench::BenchText;
 
 // 24-pixel characters with a soft 3-pixel border and a blurred shadow.
 void Style(CCharAttr& attr, CColorAttr& fill) {

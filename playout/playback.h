@@ -146,6 +146,9 @@ private:
     bool ChangeState(int& observed, int next);
     // Clears a previous abort before a transition, unless the run is being shut down.
     void ArmEngine();
+    // After a take or skip: the timed wait of the given length in automatic modes (the
+    // answer), else the operator's wait.
+    int64_t WaitAfterStep(int64_t tenths);
     int NextPageAfter(int index) const;
     void Post(int code, int page);
     void ReportError(const std::string& message);

@@ -29,6 +29,19 @@ bool CPlayback::ChangeState(int& observed, int next) {
     return true;
 }
 
+int64_t CPlayback::WaitAfterStep(int64_t tenths) {
+    // What the take (or skip) left is the value the run moves on from; an operator's
+    // request made since stays.
+    int s = m_nState.load();
+    if (!AutoMode()) {
+        ChangeState(s, STATE_OPERATOR_WAIT);
+        return 0;
+    }
+    m_stopwatch->Start();
+    ChangeState(s, STATE_TIMED_WAIT);
+    return tenths;
+}
+
 int CPlayback::NextPageAfter(int index) const {
     return index + 1 > m_runSettings.end ? m_runSettings.start : index + 1;
 }
@@ -57,30 +70,12 @@ void CPlayback::Run() {
             m_nOnAirPage.store(m_nPreparedIndex.load());
             m_bNextChosen.store(0);
             if (Wait(d) == STATE_TAKE) TakeIn();
-            // What the take (or skip) left is the value the run thread moves on from; an
-            // operator's request made since stays.
-            int s = m_nState.load();
-            if (s != STATE_STOP) {
-                if (AutoMode()) {
-                    m_stopwatch->Start();
-                    d = m_onAirEffect.hold;
-                    ChangeState(s, STATE_TIMED_WAIT);
-                } else {
-                    ChangeState(s, STATE_OPERATOR_WAIT);
-                }
-            }
+            if (m_nState.load() != STATE_STOP) d = WaitAfterStep(m_onAirEffect.hold);
             m_nNextPage.store(NextPageAfter(m_nOnAirPage.load()));
             if (TakesOut()) {
                 if (Wait(d) == STATE_TAKE) TakeOut();
-                s = m_nState.load();
-                if (s == STATE_STOP) break;
-                if (AutoMode()) {
-                    m_stopwatch->Start();
-                    d = m_onAirEffect.extra;
-                    ChangeState(s, STATE_TIMED_WAIT);
-                } else {
-                    ChangeState(s, STATE_OPERATOR_WAIT);
-                }
+                if (m_nState.load() == STATE_STOP) break;
+                d = WaitAfterStep(m_onAirEffect.extra);
             }
             if (m_nState.load() == STATE_STOP || m_nOnAirPage.load() == m_runSettings.end) break;
         }

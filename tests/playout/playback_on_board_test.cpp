@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "board_output.h"
 #include "boardaccess/sim_board_fixture.h"
 #include "devices/frame_geometry.h"
 #include "devices/trimova_device.h"
@@ -85,13 +86,8 @@ protected:
         Apply();
         ASSERT_EQ(m_device.Open(0, 0), 1);
         m_sim = drv::SimOverlayBoardAt(0);
-        m_staging.assign(static_cast<size_t>(m_device.m_nPitch) * m_device.m_nLines, 0);
-        TransitionOutput out;
-        out.device = &m_device;
-        out.deviceKind = 1;
-        out.staging = m_staging.data();
-        out.frame = CSize(kWidth, kHeight);
-        m_playback.CreateEngine(out, StopwatchClock::System(), LocalClock::System());
+        m_output = std::make_unique<BoardOutput>(m_device);
+        m_playback.CreateEngine(m_output->Output(), StopwatchClock::System(), LocalClock::System());
         m_playback.SetNotifyWindow(&m_listener);
     }
     void TearDown() override {
@@ -145,7 +141,7 @@ protected:
     std::filesystem::path m_savedTemp;
     CTrimova m_device;
     std::shared_ptr<drv::SimOverlayBoard> m_sim;
-    std::vector<DWORD> m_staging;
+    std::unique_ptr<BoardOutput> m_output;
     RecordingListener m_listener;
     CPlayback m_playback;
     std::vector<uint32_t> m_lastFrame;

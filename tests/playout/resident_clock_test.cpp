@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "board_output.h"
 #include "boardaccess/sim_board_fixture.h"
 #include "devices/trimova_device.h"
 #include "gated_local_clock.h"
@@ -362,14 +363,8 @@ protected:
         m_sim = drv::SimOverlayBoardAt(0);
         m_scene.emplace();
         m_rig = std::make_unique<BoardRig>(*m_scene, *m_sim);
-        m_staging.assign(static_cast<size_t>(m_device.m_nPitch) * m_device.m_nLines, 0);
-        TransitionOutput out;
-        out.device = &m_device;
-        out.deviceKind = 1;
-        out.staging = m_staging.data();
-        out.frame = CSize(kWidth, kHeight);
-        out.frameAspect = 0.9;
-        m_engine = std::make_unique<CTransitionEngine>(out);
+        m_output = std::make_unique<BoardOutput>(m_device, 0.9);
+        m_engine = std::make_unique<CTransitionEngine>(m_output->Output());
     }
     void TearDown() override {
         m_engine.reset();
@@ -384,7 +379,7 @@ protected:
     std::shared_ptr<drv::SimOverlayBoard> m_sim;
     std::optional<ClockScene> m_scene;
     std::unique_ptr<BoardRig> m_rig;
-    std::vector<DWORD> m_staging;
+    std::unique_ptr<BoardOutput> m_output;
     std::unique_ptr<CTransitionEngine> m_engine;
 };
 

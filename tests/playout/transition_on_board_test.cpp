@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "board_output.h"
 #include "boardaccess/sim_board_fixture.h"
 #include "devices/trimova_device.h"
 #include "playout/effect_table.h"
@@ -53,14 +54,8 @@ protected:
         ASSERT_EQ(m_device.m_nWidth, f.width);
         ASSERT_EQ(m_device.m_nHeight, f.height);
         m_sim = drv::SimOverlayBoardAt(0);
-        m_staging.assign(static_cast<size_t>(m_device.m_nPitch) * m_device.m_nLines, 0);
-        TransitionOutput out;
-        out.device = &m_device;
-        out.deviceKind = 1;
-        out.staging = m_staging.data();
-        out.frame = CSize(f.width, f.height);
-        out.frameAspect = f.aspect;
-        m_engine = std::make_unique<CTransitionEngine>(out);
+        m_output = std::make_unique<BoardOutput>(m_device, f.aspect);
+        m_engine = std::make_unique<CTransitionEngine>(m_output->Output());
         m_engine->SetRandomSeed(3);
     }
     void TearDown() override {
@@ -76,7 +71,7 @@ protected:
 
     CTrimova m_device;
     std::shared_ptr<drv::SimOverlayBoard> m_sim;
-    std::vector<DWORD> m_staging;
+    std::unique_ptr<BoardOutput> m_output;
     std::unique_ptr<CTransitionEngine> m_engine;
 };
 
