@@ -184,6 +184,28 @@ TEST_F(PlaybackClockTest, ResidentClockStaysOnAirOverTheNextPageAndLeavesItClean
     EXPECT_EQ(Frame(), secondPlain);
 }
 
+// Without a limit a counter ticks on, and an automatic run keeps the page on air until the
+// operator moves on.
+TEST_F(PlaybackClockTest, UnlimitedCounterHoldsAnAutomaticRunUntilSkipped) {
+    auto page = Page(0xFF405060u, [&](CPage& p) { p.InsertClock(CLOCK_COUNTER, "s", 0, 0, 0); });
+    CPageEffect fx = page->GetEffect();
+    fx.hold = 0;
+    page->SetEffect(fx);
+    CPageArray pages;
+    pages.InsertPageCopy(0, *page);
+    RunSettings settings;
+    settings.mode = PLAY_AUTO_IN;
+    ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+    m_time.Release();  // seconds fly by
+    ASSERT_TRUE(m_playback.Start(false));
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_STARTED));
+    while (m_time.Milliseconds() < 120000) std::this_thread::sleep_for(1ms);  // two minutes
+    EXPECT_FALSE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE, 0ms));
+    EXPECT_TRUE(m_playback.IsTaking());
+    m_playback.Skip();
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+}
+
 // A typing page in a manual mode waits for the operator before it types; Stop (or Skip)
 // must end that wait as well as Take.
 TEST_F(PlaybackClockTest, ManualTypingPageEndsOnStopWhileWaitingToType) {
