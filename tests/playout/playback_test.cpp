@@ -5,6 +5,7 @@
 #include <random>
 
 #include "model/vexal_doc.h"
+#include "platform/file_exception.h"
 #include "playback_fixture.h"
 #include "render/argb_surface.h"
 
@@ -288,6 +289,19 @@ TEST_F(PlaybackTest, APageThatCannotBePreparedIsReportedAndTheRunGoesOn) {
     ASSERT_EQ(m_listener.Errors().size(), 1u);
     EXPECT_NE(m_listener.Errors()[0].find("Page 2"), std::string::npos) << m_listener.Errors()[0];
     EXPECT_EQ(m_device->At(40, 30), 0xFF303030u);
+}
+
+TEST_F(PlaybackTest, StripCacheErrorsPassToTheCaller) {
+    CPageEffect roll;
+    roll.ChangeType(PAGE_ROLL);
+    CPageArray pages;
+    pages.InsertPageCopy(0, *ShapePage(0xFF202020u, roll));
+    ASSERT_TRUE(m_playback.LoadPages(pages, RunSettings(), CChannelSet()));
+    g_tempDir = m_temp.Path() / "gone";
+    EXPECT_THROW(m_playback.UpdateStripCaches(0, 0), platform::FileException);
+    g_tempDir = m_temp.Path();
+    m_playback.UpdateStripCaches(-3, 7);  // the range is brought within the run
+    EXPECT_TRUE(std::filesystem::exists(m_temp.Path() / "0.Roll"));
 }
 
 TEST_F(PlaybackTest, StopWithoutARunReportsTheFinishAtOnce) {
