@@ -41,7 +41,6 @@ void CPlayback::CreateEngine(const TransitionOutput& output, StopwatchClock& clo
     m_work = std::make_unique<CRenderCanvas>(output.frame, g_canvasMargin);
     m_preview = std::make_unique<CRenderCanvas>(output.frame, g_canvasMargin);
     m_engine = std::make_unique<CTransitionEngine>(output, clock);
-    m_engineOutput = output;
     // Shut-down ends the run and the resident clock before the device goes.
     m_stopRegistration.reset();
     m_stopRegistration = std::make_unique<CWorkerStopRegistration>(this, [this] {
@@ -134,15 +133,17 @@ void CPlayback::ChangeSpeed(int delta) {
 }
 
 void CPlayback::Stop() {
-    int s = m_nState.load();
-    while (s != STATE_IDLE && !m_nState.compare_exchange_weak(s, STATE_STOP)) {
-    }
+    Request(m_nState, STATE_STOP);
     if (!IsThreadRunning()) Post(PLAYOUT_FINISHED, 0);
     if (IPlayoutListener* listener = m_listener.load()) listener->RestorePreview();
 }
 
 void CPlayback::SetNextPage(int index) {
-    if (index < 0 || index >= m_pages.GetCount()) return;
+    {
+        // The page count changes under the lock while a page is replaced.
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (index < 0 || index >= m_pages.GetCount()) return;
+    }
     m_nNextPage.store(index);
     m_bNextChosen.store(1);
 }
@@ -163,14 +164,14 @@ const CPage* CPlayback::GetRunPage(int index) const {
     return m_pages.GetAt(index);
 }
 
-void CPlayback::RenderPreview(const CPage* page) {
+void CPlayback::RenderPreview(CPage* page) {
     if (!m_preview) return;
     CArgbSurface& image = m_preview->GetImage(0);
     image.SetOrigin(g_pageOrigin, false);
     image.InvalidateFrame();
     image.SetClip(g_frameRect);
     image.FillRect(g_frameRect, 0);
-    if (page) const_cast<CPage*>(page)->Render(*m_preview, RENDER_ALL);
+    if (page) page->Render(*m_preview, RENDER_ALL);
     if (IPlayoutListener* listener = m_listener.load()) listener->ShowPreview(image);
 }
 
@@ -203,9 +204,7 @@ void CPlayback::WaitForThread() {
         std::lock_guard<std::mutex> guard(m_threadLock);
         if (!m_thread.joinable()) return;
         m_bQuitting = true;
-        int s = m_nState.load();
-        while (s != STATE_IDLE && !m_nState.compare_exchange_weak(s, STATE_STOP)) {
-        }
+        Request(m_nState, STATE_STOP);
         if (m_engine) m_engine->Abort();
         thread = std::move(m_thread);
     }

@@ -106,7 +106,7 @@ public:
     const CPage* GetRunPage(int index) const;
 
     // Renders the page (or nothing) into the preview image and hands it to the listener.
-    void RenderPreview(const CPage* page);
+    void RenderPreview(CPage* page);
     const CArgbSurface* GetPreviewImage() const;
 
     // Ends any run, then frees the prepared pixels, the resident clock and every clone.
@@ -174,7 +174,6 @@ private:
     std::unique_ptr<CRenderCanvas> m_work;     // prepared pages (run thread)
     std::unique_ptr<CRenderCanvas> m_preview;  // preview renders (operator's thread)
     std::unique_ptr<CTransitionEngine> m_engine;
-    TransitionOutput m_engineOutput;
     StopwatchClock* m_clock = &StopwatchClock::System();
     LocalClock* m_localTime = &LocalClock::System();
     std::unique_ptr<CStopwatch> m_stopwatch;

@@ -193,7 +193,8 @@ void CPlayback::RunResidentClock(const CPage& page) {
         page.GetObjectOfType(count - 1, OBJ_RESIDENT_CLOCK));
     std::lock_guard<std::mutex> guard(m_clockLock);
     m_residentClock.reset();
-    m_residentClock = std::make_unique<CResidentClock>(*last, m_engineOutput.device, *m_localTime);
+    m_residentClock =
+        std::make_unique<CResidentClock>(*last, m_engine->Output().device, *m_localTime);
 }
 
 void CPlayback::TakeOut() {

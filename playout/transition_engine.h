@@ -72,6 +72,8 @@ public:
     bool IsAborted() const { return m_bAbort.load() != 0; }
 
     void SetStepStats(TransitionStepStats* stats) { m_pStats = stats; }
+    // What the engine writes to.
+    const TransitionOutput& Output() const { return m_output; }
 
     // The seed of the random wipes (varies from run to run unless set).
     void SetRandomSeed(uint32_t seed) { m_random = WipeRandom(seed); }
@@ -87,9 +89,6 @@ public:
     // wipes. Public for the roll and crawl feeders and for tests.
     void WriteFrameRect(const CRect& rect);
     void WriteFramePoint(int x, int y);
-
-protected:
-    const TransitionOutput& Output() const { return m_output; }
 
 private:
     bool Feed(const uint8_t* strip, size_t codedBytes, int lines, int speed, bool runOut,
