@@ -114,11 +114,9 @@ TEST_F(PlaybackClockTest, ACounterTicksAtEachSecondAndThePageComesBackAfterItsLi
         clockRect = counter->PageFrame();
     });
     clockRect.InflateRect(8, 8);
-    CPageArray pages;
-    pages.InsertPageCopy(0, *page);
     RunSettings settings;
     settings.mode = PLAY_AUTO_IN;
-    ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+    ASSERT_TRUE(LoadRun(m_playback, {page.get()}, settings));
     const std::vector<DWORD> plain = Prepared(*page);
 
     m_time.HoldAt(999);
@@ -147,25 +145,18 @@ TEST_F(PlaybackClockTest, ResidentClockStaysOnAirOverTheNextPageAndLeavesItClean
         0xFF603020u, [&](CPage& p) { clockRect = p.InsertResidentClock("HH:mm:ss")->PageFrame(); });
     clockRect.InflateRect(8, 8);
     auto second = ShapePage(0xFF206030u);
-    CPageArray pages;
-    pages.InsertPageCopy(0, *first);
-    pages.InsertPageCopy(1, *second);
     RunSettings settings;
     settings.mode = PLAY_MANUAL_IN;
     settings.end = 1;
-    ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+    ASSERT_TRUE(LoadRun(m_playback, {first.get(), second.get()}, settings));
     const std::vector<DWORD> secondPlain = Prepared(*second);
 
     // Time runs freely through the takes (the clock is stopped and started around them).
     m_time.Release();
     ASSERT_TRUE(m_playback.Start(true));
-    auto takeWhenWaiting = [&] {
-        while (!m_playback.IsWaiting()) std::this_thread::sleep_for(1ms);
-        m_playback.Take();
-    };
-    takeWhenWaiting();
+    TakeWhenWaiting(m_playback);
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE));
-    takeWhenWaiting();
+    TakeWhenWaiting(m_playback);
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
 
     // The clock goes on over the second page: held within a second after it has shown one,
@@ -191,11 +182,9 @@ TEST_F(PlaybackClockTest, UnlimitedCounterHoldsAnAutomaticRunUntilSkipped) {
     CPageEffect fx = page->GetEffect();
     fx.hold = 0;
     page->SetEffect(fx);
-    CPageArray pages;
-    pages.InsertPageCopy(0, *page);
     RunSettings settings;
     settings.mode = PLAY_AUTO_IN;
-    ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+    ASSERT_TRUE(LoadRun(m_playback, {page.get()}, settings));
     m_time.Release();  // seconds fly by
     ASSERT_TRUE(m_playback.Start(false));
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_STARTED));
@@ -218,23 +207,20 @@ TEST_F(PlaybackClockTest, ManualTypingPageEndsOnStopWhileWaitingToType) {
             p.InsertText(CPoint(100, 200))->SetText("TYPED ON AIR");
         });
         page->SetEffect(typing);
-        CPageArray pages;
-        pages.InsertPageCopy(0, *page);
         RunSettings settings;
         settings.mode = PLAY_MANUAL_IN_OUT;
-        ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+        ASSERT_TRUE(LoadRun(m_playback, {page.get()}, settings));
         ASSERT_TRUE(m_playback.Start(true));
-        while (!m_playback.IsWaiting()) std::this_thread::sleep_for(1ms);
-        m_playback.Take();
+        TakeWhenWaiting(m_playback);
         // The take-in has started and waits again, now for the typing.
         ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_STARTED));
-        while (!m_playback.IsWaiting()) std::this_thread::sleep_for(1ms);
+        WaitUntil([&] { return m_playback.IsWaiting(); });
         const auto notes = m_listener.Notes();
         EXPECT_EQ(std::count(notes.begin(), notes.end(), Note(PLAYOUT_TAKE_IN_DONE, 0)), 0);
         if (skip) {
             m_playback.Skip();
             ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE));
-            while (!m_playback.IsWaiting()) std::this_thread::sleep_for(1ms);
+            WaitUntil([&] { return m_playback.IsWaiting(); });
         }
         m_playback.Stop();
         ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED)) << "skip " << skip;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -82,6 +83,26 @@ inline std::unique_ptr<CPage> ShapePage(DWORD colour, const CPageEffect& effect 
     page->InsertObject(s);
     page->SetEffect(effect);
     return page;
+}
+
+// Loads copies of the pages, in order, as a run with the settings.
+inline bool LoadRun(CPlayback& playback, std::initializer_list<const CPage*> pages,
+                    const RunSettings& settings = RunSettings()) {
+    CPageArray array;
+    for (const CPage* page : pages) array.InsertPageCopy(array.GetCount(), *page);
+    return playback.LoadPages(array, settings, CChannelSet());
+}
+
+// Polls every millisecond until the condition holds.
+template <class Condition>
+void WaitUntil(Condition&& condition) {
+    while (!condition()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// The operator's Take once the run waits for it.
+inline void TakeWhenWaiting(CPlayback& playback) {
+    WaitUntil([&] { return playback.IsWaiting(); });
+    playback.Take();
 }
 
 class PlaybackTest : public ::testing::Test {

@@ -100,12 +100,10 @@ protected:
 
     // Plays the page alone and watches the scan-out: every position seen with its field.
     std::vector<std::pair<uint64_t, int>> PlayAndWatch(const CPage& page, bool roll) {
-        CPageArray pages;
-        pages.InsertPageCopy(0, page);
         RunSettings settings;
         settings.mode = PLAY_AUTO_IN;
         m_listener.Clear();
-        EXPECT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+        EXPECT_TRUE(LoadRun(m_playback, {&page}, settings));
         m_playback.UpdateStripCaches(0, 0);
         std::vector<std::pair<uint64_t, int>> seen;
         EXPECT_TRUE(m_playback.Start(false));
@@ -185,13 +183,11 @@ TEST_F(PlaybackOnBoard, SkipDuringARollAbortsItAtOnce) {
     CPageEffect slowest = page->GetEffect();
     slowest.inSpeed = 99;  // a line every second field: most of a minute
     page->SetEffect(slowest);
-    CPageArray pages;
-    pages.InsertPageCopy(0, *page);
     RunSettings settings;
     settings.mode = PLAY_AUTO_IN;
-    ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+    ASSERT_TRUE(LoadRun(m_playback, {page.get()}, settings));
     ASSERT_TRUE(m_playback.Start(false));
-    while (!m_playback.m_bFeeding.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    WaitUntil([&] { return m_playback.m_bFeeding.load(); });
     const auto begin = std::chrono::steady_clock::now();
     EXPECT_TRUE(m_playback.Skip());
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE));

@@ -135,8 +135,7 @@ TEST_F(PlaybackTest, SkipInsteadOfTakeOutLeavesThePageForTheNext) {
     LoadShapePages(2, settings);
     ASSERT_TRUE(m_playback.Start(true));
     auto press = [&](auto action, size_t after) {
-        while (!(m_playback.IsWaiting() && m_listener.Count() >= after))
-            std::this_thread::sleep_for(1ms);
+        WaitUntil([&] { return m_playback.IsWaiting() && m_listener.Count() >= after; });
         action();
     };
     press([&] { m_playback.Take(); }, 1);  // page 1 in
@@ -155,10 +154,9 @@ TEST_F(PlaybackTest, ChosenNextPageIsPreparedAndTheRunWrapsAfterIt) {
     settings.end = 1;
     LoadShapePages(3, settings);
     ASSERT_TRUE(m_playback.Start(true));
-    while (!(m_playback.IsWaiting() && m_listener.Count() >= 1)) std::this_thread::sleep_for(1ms);
+    WaitUntil([&] { return m_playback.IsWaiting() && m_listener.Count() >= 1; });
     m_playback.Take();
-    while (!(m_playback.IsWaiting() && m_playback.GetPreparedPage() == 1))
-        std::this_thread::sleep_for(1ms);
+    WaitUntil([&] { return m_playback.IsWaiting() && m_playback.GetPreparedPage() == 1; });
     // Page 3 lies past the end of the range: after it the run goes back to the start.
     m_playback.SetNextPage(2);
     EXPECT_TRUE(m_playback.IsNextChosen());
@@ -236,19 +234,18 @@ TEST_F(PlaybackTest, LoadDocumentClonesThePagesWithTheirSettings) {
 }
 
 TEST_F(PlaybackTest, ReplacePageOnlyWhenTheStampDiffers) {
-    CPageArray pages;
-    pages.InsertPageCopy(0, *ShapePage(0xFF102030u));
-    ASSERT_TRUE(m_playback.LoadPages(pages, RunSettings(), CChannelSet()));
+    const auto page = ShapePage(0xFF102030u);
+    ASSERT_TRUE(LoadRun(m_playback, {page.get()}));
     const CPage* clone = m_playback.GetRunPage(0);
-    m_playback.ReplacePage(0, *pages.GetAt(0));
+    m_playback.ReplacePage(0, *page);
     EXPECT_EQ(m_playback.GetRunPage(0), clone);
     const int32_t oldCounter = clone->GetStampCounter();
-    pages.GetAt(0)->MarkChanged();
-    m_playback.ReplacePage(0, *pages.GetAt(0));
+    page->MarkChanged();
+    m_playback.ReplacePage(0, *page);
     EXPECT_NE(m_playback.GetRunPage(0), clone);
     EXPECT_NE(m_playback.GetRunPage(0)->GetStampCounter(), oldCounter);
-    EXPECT_FALSE(m_playback.GetRunPage(0)->StampDiffers(*pages.GetAt(0)));
-    m_playback.ReplacePage(3, *pages.GetAt(0));  // outside: ignored
+    EXPECT_FALSE(m_playback.GetRunPage(0)->StampDiffers(*page));
+    m_playback.ReplacePage(3, *page);  // outside: ignored
 }
 
 TEST_F(PlaybackTest, CutModesPlayWipesAsCutsButKeepTheOthers) {
@@ -257,11 +254,9 @@ TEST_F(PlaybackTest, CutModesPlayWipesAsCutsButKeepTheOthers) {
     CPageEffect wipe;
     wipe.inEffect = 30;
     wipe.inSpeed = 99;
-    CPageArray pages;
-    pages.InsertPageCopy(0, *ShapePage(0xFF203040u, wipe));
     RunSettings settings;
     settings.mode = PLAY_CUT_IN;
-    ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+    ASSERT_TRUE(LoadRun(m_playback, {ShapePage(0xFF203040u, wipe).get()}, settings));
     const auto begin = std::chrono::steady_clock::now();
     ASSERT_TRUE(m_playback.Start(true));
     OperateUntilFinished();
@@ -274,14 +269,13 @@ TEST_F(PlaybackTest, APageThatCannotBePreparedIsReportedAndTheRunGoesOn) {
     CPageEffect cut, roll;
     cut.hold = roll.hold = 0;
     roll.ChangeType(PAGE_ROLL);
-    CPageArray pages;
-    pages.InsertPageCopy(0, *ShapePage(0xFF101010u, cut));
-    pages.InsertPageCopy(1, *ShapePage(0xFF202020u, roll));
-    pages.InsertPageCopy(2, *ShapePage(0xFF303030u, cut));
     RunSettings settings;
     settings.mode = PLAY_AUTO_IN;
     settings.end = 2;
-    ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+    ASSERT_TRUE(LoadRun(m_playback,
+                        {ShapePage(0xFF101010u, cut).get(), ShapePage(0xFF202020u, roll).get(),
+                         ShapePage(0xFF303030u, cut).get()},
+                        settings));
     g_tempDir = m_temp.Path() / "gone";
     ASSERT_TRUE(m_playback.Start(false));
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
@@ -294,9 +288,7 @@ TEST_F(PlaybackTest, APageThatCannotBePreparedIsReportedAndTheRunGoesOn) {
 TEST_F(PlaybackTest, StripCacheErrorsPassToTheCaller) {
     CPageEffect roll;
     roll.ChangeType(PAGE_ROLL);
-    CPageArray pages;
-    pages.InsertPageCopy(0, *ShapePage(0xFF202020u, roll));
-    ASSERT_TRUE(m_playback.LoadPages(pages, RunSettings(), CChannelSet()));
+    ASSERT_TRUE(LoadRun(m_playback, {ShapePage(0xFF202020u, roll).get()}));
     g_tempDir = m_temp.Path() / "gone";
     EXPECT_THROW(m_playback.UpdateStripCaches(0, 0), platform::FileException);
     g_tempDir = m_temp.Path();
@@ -359,11 +351,9 @@ TEST_F(PlaybackTest, ThreadShutDownDuringALongWipeEndsWithinAStep) {
     CPageEffect slow;
     slow.inEffect = 175;  // dissolve
     slow.inSpeed = 99;    // 9.9 s
-    CPageArray pages;
-    pages.InsertPageCopy(0, *ShapePage(0xFF405060u, slow));
     RunSettings settings;
     settings.mode = PLAY_AUTO_IN;
-    ASSERT_TRUE(m_playback.LoadPages(pages, settings, CChannelSet()));
+    ASSERT_TRUE(LoadRun(m_playback, {ShapePage(0xFF405060u, slow).get()}, settings));
     ASSERT_TRUE(m_playback.Start(false));
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_STARTED));
     const auto begin = std::chrono::steady_clock::now();
