@@ -244,18 +244,21 @@ void CPage::RenderStrip(CRenderCanvas& canvas, platform::ByteStream& file) {
 int CPage::PrepareFrames(CRenderCanvas& canvas, int index, PreparedFrames& out) {
     out.Reset();
     try {
-        if (!m_prepared) UpdateStripCache(canvas, index);
         const int type = m_effect.type;
         if (IsStripType(type)) {
+            // Loading checks all that the cache update would (the stamp first), so a
+            // current strip is opened and read once.
             const fs::path path = GetStripCachePath(index);
             if (!LoadStripFile(*this, path, out)) {
-                // Damaged, cut short or replaced since it was checked: rendered once more.
+                // Missing, stale, damaged or cut short: rendered (once more).
                 WriteStripFile(*this, canvas, path);
                 if (!LoadStripFile(*this, path, out))
                     throw FileException(FileException::invalidFile, 0, path.string());
             }
-        } else if (type == PAGE_CUT || type == PAGE_REVEAL) {
-            RenderFullFrame(*this, canvas, out);
+            m_prepared = true;
+        } else {
+            if (!m_prepared) UpdateStripCache(canvas, index);
+            if (type == PAGE_CUT || type == PAGE_REVEAL) RenderFullFrame(*this, canvas, out);
         }
         return out.lines;
     } catch (...) {
