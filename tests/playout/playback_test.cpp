@@ -248,7 +248,7 @@ TEST_F(PlaybackTest, ReplacePageOnlyWhenTheStampDiffers) {
     m_playback.ReplacePage(3, *page);  // outside: ignored
 }
 
-TEST_F(PlaybackTest, CutModesPlayWipesAsCutsButKeepTheOthers) {
+TEST_F(PlaybackTest, CutModesPlayWipesAsCuts) {
     // Effect 30 (a wipe) becomes a cut in mode 5: the page is on air at once even with the
     // longest duration.
     CPageEffect wipe;
