@@ -69,6 +69,8 @@ bool CTransitionEngine::Feed(const uint8_t* strip, size_t codedBytes, int lines,
 
     device->StartScroll(direction);
     SetSpeedLevel(SpeedToLevel(speed));
+    // An abort of an earlier feed must not end this one.
+    ClearAbort();
     // A device without a ring (null, NTV2) never gives room: nothing can be fed.
     if (target > 0 && device->GetScrollSpace() <= 0) {
         device->StopScroll();
