@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/start_up.h"
+#include "app/startup/start_up.h"
 #include "devices/instance_temp_folder.h"
 #include "platform/named_lock.h"
 #include "tests/support/child_process.h"

@@ -1,4 +1,4 @@
-#include "app/numpad_key.h"
+#include "app/common/numpad_key.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/idle_driver.h"
+#include "app/startup/idle_driver.h"
 
 #include <QCoreApplication>
 #include <QEvent>

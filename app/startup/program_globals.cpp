@@ -1,8 +1,8 @@
-#include "app/program_globals.h"
+#include "app/startup/program_globals.h"
 
 #include <QEvent>
 
-#include "app/clipboard_formats.h"
+#include "app/common/clipboard_formats.h"
 
 int g_msgLogoClick = 0;
 

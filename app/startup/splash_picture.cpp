@@ -1,4 +1,4 @@
-#include "app/splash_picture.h"
+#include "app/startup/splash_picture.h"
 
 #include <QLinearGradient>
 #include <QPainter>

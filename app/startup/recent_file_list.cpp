@@ -1,4 +1,4 @@
-#include "app/recent_file_list.h"
+#include "app/startup/recent_file_list.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // geometry, the settings values, the folder names) are ordinary globals beside them.
 #pragma once
 
-#include "app/start_up.h"
-#include "app/vexal_app.h"
+#include "app/startup/start_up.h"
+#include "app/startup/vexal_app.h"
 
 // The registered message of the logo button ("OnLogoClick"): an event type of its own.
 extern int g_msgLogoClick;

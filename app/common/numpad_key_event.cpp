@@ -1,6 +1,6 @@
-#include "app/numpad_key_event.h"
+#include "app/common/numpad_key_event.h"
 
-#include "app/numpad_key.h"
+#include "app/common/numpad_key.h"
 
 VirtualKey VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
     // Qt marks keys of the keypad; on the Windows side the dedicated navigation block and

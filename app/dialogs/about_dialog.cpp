@@ -1,11 +1,11 @@
-#include "app/about_dialog.h"
+#include "app/dialogs/about_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/splash_picture.h"
+#include "app/startup/splash_picture.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Miravelltone Tovik"));

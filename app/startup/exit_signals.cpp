@@ -1,4 +1,4 @@
-#include "app/exit_signals.h"
+#include "app/startup/exit_signals.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

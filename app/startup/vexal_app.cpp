@@ -1,4 +1,4 @@
-#include "app/vexal_app.h"
+#include "app/startup/vexal_app.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/about_dialog.h"
-#include "app/idle_driver.h"
-#include "app/qsettings_store.h"
-#include "app/select_device_dialog.h"
-#include "app/splash_picture.h"
-#include "app/start_up.h"
+#include "app/dialogs/about_dialog.h"
+#include "app/startup/idle_driver.h"
+#include "app/startup/qsettings_store.h"
+#include "app/dialogs/select_device_dialog.h"
+#include "app/startup/splash_picture.h"
+#include "app/startup/start_up.h"
 #include "devices/frame_buffer.h"
 #include "devices/options.h"
 #include "devices/runtime_state.h"

@@ -1,4 +1,4 @@
-#include "app/clipboard_formats.h"
+#include "app/common/clipboard_formats.h"
 
 std::string cfColorSet;
 std::string cfCharAttr;

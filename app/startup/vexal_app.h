@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/board_monitor_window.h"
-#include "app/command_line.h"
-#include "app/recent_file_list.h"
+#include "app/onair/board_monitor_window.h"
+#include "app/startup/command_line.h"
+#include "app/startup/recent_file_list.h"
 
 class CIdleDriver;
 class CStartUp;
