@@ -2,6 +2,8 @@
 // backup names, the idle backup, the on-air refusal, closing and the caption.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -311,6 +313,31 @@ TEST_F(DocumentTest, BackupFailingHalfWayLeavesThePreviousOne) {
     for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file();
     EXPECT_EQ(files, 2);  // the document and its backup, no temporary left
     EXPECT_TRUE(doc.IsModified());
+}
+
+// In a child process, so that a save the signal ends shows as a killed child.
+TEST_F(DocumentTest, SavingPastTheFileSizeLimitIsReported) {
+    CVexalDoc doc;
+    for (int i = 0; i < 4; ++i) doc.GetPages().InsertNewPage(0);
+    const fs::path target = dir / "big.kvd";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit small {};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const bool saved = doc.DoSave(target, true);
+        const bool reported = !host.messages.empty() && host.messages.back() == "Failed to save document.";
+        ::_exit(!saved && reported ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(target));
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_TRUE(entry.is_directory()) << entry.path();  // no temporary left
 }
 
 TEST_F(DocumentTest, OnAirRefusesAndClosingAModifiedDocumentAsks) {
