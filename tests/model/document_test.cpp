@@ -5,9 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
+#include <thread>
 
 #include "devices/options.h"
 #include "devices/runtime_state.h"
@@ -17,6 +21,7 @@
 #include "model/document_host.h"
 #include "model/page.h"
 #include "model/vexal_doc.h"
+#include "platform/atomic_file.h"
 #include "platform/file.h"
 
 namespace fs = std::filesystem;
@@ -338,6 +343,54 @@ TEST_F(DocumentTest, SavingPastTheFileSizeLimitIsReported) {
     EXPECT_FALSE(fs::exists(target));
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_TRUE(entry.is_directory()) << entry.path();  // no temporary left
+}
+
+// A child saves two documents in turn over one file and is killed at random moments: the
+// file is always one of them whole, and no temporary outlives the next write of the folder.
+TEST_F(DocumentTest, ASaveKilledAtAnyMomentLeavesTheFileWholeAndNoTemporary) {
+    CVexalDoc docs[2];
+    for (int d = 0; d < 2; ++d)
+        for (int i = 0; i < 20 + 10 * d; ++i) docs[d].GetPages().InsertNewPage(0);
+    const std::vector<uint8_t> bytes[2] = {docs[0].ToBytes(), docs[1].ToBytes()};
+    const fs::path target = dir / "killed.kvd";
+    docs[0].WriteFile(target);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) docs[i % 2].WriteFile(target);
+    const auto saveTime = (std::chrono::steady_clock::now() - start) / 4;
+
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int64_t> delay(0, 3 * saveTime.count());
+    const auto temporaries = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(dir))
+            n += entry.is_regular_file() && entry.path() != target;
+        return n;
+    };
+    int leftAtKill = 0;
+    for (int kill = 0; kill < 120; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = kill;; ++i) docs[i % 2].WriteFile(target);
+        }
+        std::this_thread::sleep_for(std::chrono::steady_clock::duration(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const std::vector<uint8_t> now = Read(target);
+        ASSERT_TRUE(now == bytes[0] || now == bytes[1]) << "kill " << kill;
+        leftAtKill += temporaries();
+        platform::AtomicFile next(dir / "other.kvd");  // the folder's next writer
+        ASSERT_EQ(temporaries(), 0) << "kill " << kill;
+    }
+    CVexalDoc opened;
+    EXPECT_TRUE(opened.OnOpenDocument(target));
+    // Only a kill between naming the finished file and renaming it can leave one.
+    EXPECT_LE(leftAtKill, 3);
+    std::printf("save %lld us, temporaries left at a kill: %d of 120\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count()),
+                leftAtKill);
 }
 
 TEST_F(DocumentTest, OnAirRefusesAndClosingAModifiedDocumentAsks) {
