@@ -98,7 +98,6 @@ CellPos CTextObject::InsertCell(CellPos pos, std::unique_ptr<CCharCell> cell) {
 }
 
 CellPos CTextObject::InsertInputCell(CellPos pos, uint16_t code) {
-    if (static_cast<int>(m_cells.size()) >= kMaxTextCells) return pos;
     return InsertCell(pos, MakeInputCell(code));
 }
 
@@ -147,8 +146,7 @@ void CTextObject::InsertCellsAtCaret(CellList cells) {
 void CTextObject::InsertString(std::string_view text) {
     if (m_cells.empty()) return;
     CellList cells;
-    size_t room = static_cast<size_t>(kMaxTextCells) - std::min<size_t>(m_cells.size(), kMaxTextCells);
-    for (size_t i = 0; i < text.size() && cells.size() < room;) {
+    for (size_t i = 0; i < text.size();) {
         const uint8_t b = static_cast<uint8_t>(text[i]);
         uint16_t code = b;
         if (platform::cp949::IsLeadByte(b)) {
@@ -179,8 +177,7 @@ void CTextObject::SerializeSelection(platform::FwArchive& ar, int32_t count) {
         }
         return;
     }
-    if (count < 0 || static_cast<uint64_t>(count) > ar.BytesLeft() / kMinCellRecord ||
-        count > kMaxTextCells - static_cast<int32_t>(m_cells.size())) {
+    if (count < 0 || static_cast<uint64_t>(count) > ar.BytesLeft() / kMinCellRecord) {
         throw platform::ArchiveException(platform::ArchiveException::endOfFile);
     }
     table.BeginRead();
