@@ -7,7 +7,9 @@
 #include "app/attributes/effect_page.h"
 #include "app/attributes/pane_controls.h"
 #include "app/attributes/shape_attr_pane.h"
+#include "app/frame/app_context.h"
 #include "model/page_object.h"
+#include "model/vexal_doc.h"
 
 CAttrSheet::CAttrSheet(QWidget* parent) : QTabWidget(parent) {
     setObjectName(QStringLiteral("CAttrSheet"));
@@ -21,11 +23,15 @@ CAttrSheet::CAttrSheet(QWidget* parent) : QTabWidget(parent) {
     addTab(m_colorPage, AttrText("Colour", "색상"));
     addTab(effectHolder, AttrText("Effect", "효과"));
     FitSize();
+    g_appContext.SetAttributeSheet(this);
 }
 
-void CAttrSheet::AddRunPage(QWidget* page, const QString& title, std::function<void()> reload) {
+CAttrSheet::~CAttrSheet() {
+    if (g_appContext.GetAttributeSheet() == this) g_appContext.SetAttributeSheet(nullptr);
+}
+
+void CAttrSheet::AddRunPage(QWidget* page, const QString& title) {
     addTab(page, title);
-    m_reloadRunPage = std::move(reload);
     FitSize();
 }
 
@@ -40,7 +46,17 @@ void CAttrSheet::RefreshAll() {
     m_attrPage->Refresh();
     m_colorPage->Refresh();
     m_effectPage->Refresh();
-    if (m_reloadRunPage) m_reloadRunPage();
+    IRunSettingsPage* runPage = g_appContext.GetRunSettingsPage();
+    if (CVexalDoc* doc = g_appContext.GetActiveDocument(); runPage && doc)
+        runPage->LoadFromDocument(*doc);
+}
+
+void CAttrSheet::RefreshAll(CVexalView*) {
+    RefreshAll();
+}
+
+void CAttrSheet::ReloadEffectPage() {
+    m_effectPage->Refresh();
 }
 
 void CAttrSheet::RefreshColorPage() {

@@ -4,24 +4,30 @@
 #pragma once
 
 #include <QTabWidget>
-#include <functional>
+
+#include "app/frame/context_hooks.h"
 
 class CAttrPage;
 class CColorPage;
 class CEffectPage;
 
-class CAttrSheet : public QTabWidget {
+class CAttrSheet : public QTabWidget, public IAttributeSheet {
     Q_OBJECT
 public:
     enum Tab { kAttrTab = 0, kColorTab = 1, kEffectTab = 2, kRunTab = 3 };
 
+    // Registers with the application context; the destructor unregisters.
     explicit CAttrSheet(QWidget* parent = nullptr);
+    ~CAttrSheet() override;
 
-    // The run settings tab comes last; `reload` shows the active document's settings.
-    void AddRunPage(QWidget* page, const QString& title, std::function<void()> reload);
+    // The run settings tab comes last; it registers itself with the application context,
+    // through which a refresh reloads it.
+    void AddRunPage(QWidget* page, const QString& title);
 
     // Every tab reloads from the active view: attributes, colours, effect, run settings.
     void RefreshAll();
+    void RefreshAll(CVexalView* view) override;
+    void ReloadEffectPage() override;
     // Both colour panes take the view's picture transparency.
     void RefreshColorPage();
     // Text, clock and resident-clock objects show the text panes; every other type the
@@ -38,5 +44,4 @@ private:
     CAttrPage* m_attrPage;
     CColorPage* m_colorPage;
     CEffectPage* m_effectPage;
-    std::function<void()> m_reloadRunPage;
 };

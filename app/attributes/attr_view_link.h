@@ -29,9 +29,9 @@ public:
     virtual int PictureTransparency() = 0;
 };
 
-// The installed link; null until the editor installs one.
+// The installed link; without one, the application context's active view.
 IAttrViewLink* GetAttrViewLink();
-// The caller keeps the link alive while it is installed; null removes it.
+// The caller keeps the link alive while it is installed; null goes back to the context.
 void SetAttrViewLink(IAttrViewLink* link);
 
 // Posts a private message to the active view; false (nothing posted) without one.
