@@ -113,3 +113,7 @@ void CCharAttrPane::OnFontChosen() {
         m_attr.m_nFontId = g_fontList.GetAt(m_fontIndex).GetFontId();
     Notify(kFontId);
 }
+
+CCharAttrPane::~CCharAttrPane() {
+    DisconnectControls(this);
+}

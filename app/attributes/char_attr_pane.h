@@ -27,6 +27,7 @@ public:
     };
 
     explicit CCharAttrPane(QWidget* parent);
+    ~CCharAttrPane() override;
 
     // The record takes the active view's current character attribute.
     void Refresh();

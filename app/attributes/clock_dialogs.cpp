@@ -56,6 +56,7 @@ QComboBox* AddFormatList(QWidget* dlg, int id, bool editable, int x, int y) {
     c->setObjectName(QString::number(id));
     c->setEditable(editable);
     c->setInsertPolicy(QComboBox::NoInsert);
+    if (editable) c->setCompleter(nullptr);  // what is typed is the format, as typed
     if (editable)
         for (const char* f : kClockFormats) c->addItem(QString::fromLatin1(f));
     else
@@ -273,4 +274,8 @@ CResidentClockDlg::CResidentClockDlg(QWidget* parent, std::time_t now)
 
 void CResidentClockDlg::LoadControls() {
     ShowSample(CClockObject::FormatPicture(m_format, m_time));
+}
+
+CClockSampleDlg::~CClockSampleDlg() {
+    DisconnectControls(this);
 }

@@ -22,6 +22,8 @@ class CClockSampleDlg : public QDialog {
     Q_OBJECT
 public:
     // The format (code page 949 bytes).
+    ~CClockSampleDlg() override;
+
     const std::string& GetFormat() const { return m_format; }
     QString GetSampleText() const;
 

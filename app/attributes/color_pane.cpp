@@ -337,3 +337,7 @@ void CShapeColorPane::LoadFromView() {
     IAttrViewLink* link = GetAttrViewLink();
     if (const CColorAttr* fills = link ? link->CurrentShapeFill() : nullptr) m_attr.Assign(*fills);
 }
+
+CColorPane::~CColorPane() {
+    DisconnectControls(this);
+}

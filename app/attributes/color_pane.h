@@ -35,6 +35,7 @@ public:
     enum Choice { kFirst = 0, kBoth = 1, kSecond = 2 };
 
     explicit CColorPane(QWidget* parent);
+    ~CColorPane() override;
 
     // Takes the view's fills and shows them.
     void Refresh();

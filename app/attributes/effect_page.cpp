@@ -191,3 +191,7 @@ void CEffectPage::ScrollTo(int row) {
     for (int k = kFixedButtons; k < kFixedButtons + kGridRows * kGridColumns; ++k)
         EffectButton(k)->setIcon(IconOf(EffectOfButton(k)));
 }
+
+CEffectPage::~CEffectPage() {
+    DisconnectControls(this);
+}

@@ -37,6 +37,7 @@ public:
     static constexpr int kLastRow = 22;  // the last three rows hold effects 176 to 199
 
     explicit CEffectPage(QWidget* parent);
+    ~CEffectPage() override;
 
     // The record takes the active view's current transition record.
     void Refresh();

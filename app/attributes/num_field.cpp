@@ -12,9 +12,17 @@ CNumField::CNumField(int id, int low, int high, bool upDown, QWidget* parent)
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     setButtonSymbols(upDown ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
     setAccelerated(true);
-    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
-        if (!m_loading) emit edited(m_id);
-    });
+    // Typing reaches the line edit's signal, steps only the spin box's own: one edit each.
+    connect(lineEdit(), &QLineEdit::textChanged, this, &CNumField::OnTextChanged);
+    connect(this, &QSpinBox::textChanged, this, &CNumField::OnTextChanged);
+    m_shown = lineEdit()->text();
+}
+
+void CNumField::OnTextChanged() {
+    const QString text = lineEdit()->text();
+    if (m_loading || text == m_shown) return;
+    m_shown = text;
+    emit edited(m_id);
 }
 
 int CNumField::Read() const {
@@ -31,5 +39,6 @@ void CNumField::Load(int v) {
         lineEdit()->setText(QString::number(v));  // the text may still show an unclamped entry
     else
         setValue(v);
+    m_shown = lineEdit()->text();
     m_loading = false;
 }

@@ -22,6 +22,9 @@ signals:
     void edited(int id);
 
 private:
+    void OnTextChanged();
+
     int m_id;
+    QString m_shown;  // the text of the last edit or load
     bool m_loading = false;
 };

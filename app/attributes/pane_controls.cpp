@@ -79,3 +79,7 @@ void SetFontAll(QWidget* pane, const QFont& font) {
             label->resize(label->sizeHint().width(), label->height());
     }
 }
+
+void DisconnectControls(QWidget* pane) {
+    for (QObject* child : pane->findChildren<QObject*>()) QObject::disconnect(child, nullptr, pane, nullptr);
+}

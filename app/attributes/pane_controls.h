@@ -33,3 +33,7 @@ QFont PaneFont();
 // The font on the pane and every child but the face list (40000), which keeps the
 // application's default font.
 void SetFontAll(QWidget* pane, const QFont& font);
+
+// Cuts every connection from the pane's controls to the pane; called as the pane goes, so
+// that a control losing the focus while the window is destroyed does not call back into it.
+void DisconnectControls(QWidget* pane);

@@ -68,3 +68,7 @@ void CShapeAttrPane::Notify() {
     SaveControls();
     PostToActiveView(WM_USER_SHAPE_ATTR, reinterpret_cast<intptr_t>(&m_attr), 0, m_attr);
 }
+
+CShapeAttrPane::~CShapeAttrPane() {
+    DisconnectControls(this);
+}

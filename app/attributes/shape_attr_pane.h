@@ -16,6 +16,7 @@ public:
     enum : int { kFormId = 40076, kThicknessId = 40077 };
 
     explicit CShapeAttrPane(QWidget* parent);
+    ~CShapeAttrPane() override;
 
     // The record takes the active view's current shape attribute.
     void Refresh();

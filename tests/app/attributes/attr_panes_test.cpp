@@ -21,10 +21,11 @@ protected:
         link.charAttr.Set(g_fontList.GetAt(0).GetFontId(), 0, 0, 0, 40, 100, 2, 10, 0, 3, 0, 5,
                           1, 2, 7);
         pane.Refresh();
-        pane.show();
+        ShowActive(&pane);
         link.Take();
     }
 
+    QApplication& app = TestApplication();
     FakeViewLink link;
     CCharAttrPane pane{nullptr};
 };
@@ -151,7 +152,7 @@ TEST(ShapePane, EveryChangePostsTheRecordByAddress) {
     link.shapeAttr.Set(CShapeAttr::kRectangle, 4, 1, 0, 2, 0, 0, 3);
     CShapeAttrPane pane(nullptr);
     pane.Refresh();
-    pane.show();
+    ShowActive(&pane);
     link.Take();
     struct Step {
         const char* what;

@@ -33,7 +33,7 @@ TEST(AttrSheet, TabsInOrderInEitherLanguage) {
                                             : QStringList{"Attributes", "Colour", "Effect", "송출"};
         for (int i = 0; i < 4; ++i) EXPECT_EQ(sheet->tabText(i), expected[i]);
         EXPECT_EQ(bar.windowTitle(), korean ? "속성창" : "Attributes");
-        bar.show();
+        ShowActive(&bar);
         // The operator picks tabs on the tab bar.
         QTabBar* tabs = sheet->tabBar();
         for (int i : {2, 1, 3, 0}) {
@@ -51,7 +51,7 @@ TEST(AttrSheet, TabsInOrderInEitherLanguage) {
 TEST(AttrSheet, PanesFollowTheTypeOfTheCurrentObject) {
     TestApplication();
     CAttrSheet sheet;
-    sheet.show();
+    ShowActive(&sheet);
     struct Case {
         int type;
         bool text;
@@ -108,7 +108,7 @@ TEST(AttrSheet, RegistersWithTheContextAndPostsToItsActiveView) {
         forward.to = &sink;
         view.installEventFilter(&forward);
         g_appContext.SetActiveView(&view);
-        sheet.show();
+        ShowActive(&sheet);
         QTest::mouseClick(Control<QCheckBox>(sheet.AttrPage()->CharPane(), 40002),
                           Qt::LeftButton);
         QCoreApplication::sendPostedEvents(&view);

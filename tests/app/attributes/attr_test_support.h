@@ -71,6 +71,13 @@ public:
     int pictureTransparency = 0;
 };
 
+// Shows a window and makes it the active one, as the operator's window is while typing.
+inline void ShowActive(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    (void)QTest::qWaitForWindowActive(w);
+}
+
 template <class W>
 W* Control(QWidget* parent, int id) {
     return parent->findChild<W*>(QString::number(id));

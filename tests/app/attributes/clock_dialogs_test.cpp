@@ -47,7 +47,7 @@ QString PressOk(QDialog& dlg) {
 TEST(ClockDlg, ANewDialogShowsAClockInHmm) {
     TestApplication();
     CClockDlg dlg(nullptr, Afternoon());
-    dlg.show();
+    ShowActive(&dlg);
     EXPECT_EQ(dlg.GetSampleText(), "3:07");
     EXPECT_EQ(Control<QComboBox>(&dlg, 1004)->currentText(), "h:mm");
     EXPECT_EQ(Text(&dlg, 1021), "(Infinite)");
@@ -62,7 +62,7 @@ TEST(ClockDlg, ANewDialogShowsAClockInHmm) {
 TEST(ClockDlg, ClockFormatsChangeTheSample) {
     TestApplication();
     CClockDlg dlg(nullptr, Afternoon());
-    dlg.show();
+    ShowActive(&dlg);
     auto* formats = Control<QComboBox>(&dlg, 1004);
     formats->setFocus();
     QTest::keyClick(formats, Qt::Key_Down);  // "h:mm tt"
@@ -77,7 +77,7 @@ TEST(ClockDlg, ClockFormatsChangeTheSample) {
 TEST(ClockDlg, TimerModeCountsFromStartToEnd) {
     TestApplication();
     CClockDlg dlg(nullptr, Afternoon());
-    dlg.show();
+    ShowActive(&dlg);
     QTest::mouseClick(Control<QRadioButton>(&dlg, 1026), Qt::LeftButton);
     EXPECT_EQ(dlg.GetMode(), CClockDlg::kTimer);
     EXPECT_EQ(dlg.GetFormat(), "s");
@@ -113,7 +113,7 @@ TEST(ClockDlg, TimerModeCountsFromStartToEnd) {
 TEST(ClockDlg, ALongDurationClampsTheEnd) {
     TestApplication();
     CClockDlg dlg(nullptr, Afternoon());
-    dlg.show();
+    ShowActive(&dlg);
     QTest::mouseClick(Control<QRadioButton>(&dlg, 1026), Qt::LeftButton);
     PasteInto(Control<QWidget>(&dlg, 1014), "9999");
     PasteInto(Control<QWidget>(&dlg, 1016), "9999");
@@ -127,7 +127,7 @@ TEST(ClockDlg, ALongDurationClampsTheEnd) {
 TEST(ClockDlg, AFormatWithoutTextIsRefusedAtOk) {
     TestApplication();
     CClockDlg dlg(nullptr, Afternoon());
-    dlg.show();
+    ShowActive(&dlg);
     auto* edit = Control<QComboBox>(&dlg, 1004)->lineEdit();
     edit->selectAll();
     QTest::keyClicks(edit, "hhh");
@@ -154,7 +154,7 @@ TEST(ClockDlg, SecondsText) {
 TEST(ResidentClockDlg, ShowsTheTimeAndRefusesAnEmptySample) {
     TestApplication();
     CResidentClockDlg dlg(nullptr, Afternoon());
-    dlg.show();
+    ShowActive(&dlg);
     EXPECT_EQ(dlg.windowTitle(), "Resident Clock Property");
     EXPECT_EQ(dlg.GetSampleText(), "3:07");
     auto* formats = Control<QComboBox>(&dlg, 1004);

@@ -37,12 +37,24 @@ QString Mime() {
     return QString::fromStdString(ClipboardMimeType(kClipboardFormatNames[0]));
 }
 
+// Data carried over a widget and let go there; whether the drop was taken.
+bool DropOn(QWidget* target, const QByteArray& record) {
+    QMimeData data;
+    data.setData(Mime(), record);
+    const QPointF at(5, 5);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
 TEST(Transparency, PercentAndAlphaConvertInIntegers) {
     struct Case {
         int percent;
         uint32_t alpha;
     };
-    for (const Case c : {Case{0, 255}, {50, 128}, {100, 0}, {25, 191}, {75, 63}, {1, 252}})
+    for (const Case c : {Case{0, 255}, {50, 128}, {100, 0}, {25, 191}, {75, 64}, {1, 252}})
         EXPECT_EQ(AlphaFromTransparency(c.percent), c.alpha) << c.percent;
     for (const Case c : {Case{0, 255}, {50, 128}, {100, 0}, {25, 0xC0}, {50, 0x80}, {75, 0x40}})
         EXPECT_EQ(TransparencyFromAlpha(c.alpha), c.percent) << c.alpha;
@@ -56,7 +68,7 @@ protected:
         link.textFill.SetAll(Fill(0xFFFFFFFF, 0xFF0000FF, 45), Fill(0xFF000000, 0x80000000),
                              Fill(0xC0102030, 0xC0102030));
         pane.Refresh();
-        pane.show();
+        ShowActive(&pane);
         link.Take();
     }
 
@@ -70,6 +82,7 @@ protected:
         return std::any_cast<const CColorAttr&>(posted.back().record).GetColorSet(fill);
     }
 
+    QApplication& app = TestApplication();
     FakeViewLink link;
     CTextColorPane pane{nullptr};
 };
@@ -126,12 +139,7 @@ TEST_F(ColorPaneTest, TheTextureSwatchRemovesATextureWithoutADialog) {
 
 TEST_F(ColorPaneTest, AFillDroppedOnTheBorderSwatchLeavesTheFaceFieldsAlone) {
     const QString red = Field(40031)->text(), transparency = Field(40034)->text();
-    QMimeData data;
-    data.setData(Mime(), Bytes(Fill(0x4000FF00, 0x4000FF00, 0)));
-    CFillSwatch* border = pane.FillSwatch(CColorAttr::kBorder);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(border, &drop);
-    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(DropOn(pane.FillSwatch(CColorAttr::kBorder), Bytes(Fill(0x4000FF00, 0x4000FF00))));
     QCoreApplication::sendPostedEvents(&pane);
     EXPECT_EQ(Posted(CColorAttr::kBorder).color1, 0x4000FF00u);
     EXPECT_EQ(pane.GetAttr().GetColorSet(CColorAttr::kFace).color1, 0xFFFFFFFFu);
@@ -144,46 +152,48 @@ TEST_F(ColorPaneTest, ARecordOfAnotherSizeOrWithAnOpenPathIsRefused) {
     QByteArray open = good;
     std::memset(open.data() + 8, 'a', ColorSet::kPathSize);
     for (const QByteArray& bad : {good.left(271), good + QByteArray(1, '\0'), open, QByteArray()}) {
-        QMimeData data;
-        data.setData(Mime(), bad);
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(pane.FillSwatch(0), &drop);
-        EXPECT_FALSE(drop.isAccepted()) << bad.size();
+        EXPECT_FALSE(DropOn(pane.FillSwatch(0), bad)) << bad.size();
         QCoreApplication::sendPostedEvents(&pane);
         EXPECT_TRUE(link.Take().empty());
         EXPECT_EQ(pane.GetAttr().GetColorSet(0).color1, 0xFFFFFFFFu);
     }
     EXPECT_TRUE(ReadDroppedFill(good).has_value());
+    // Data of another kind is not even offered to the swatch.
+    QMimeData text;
+    text.setText("red");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pane.FillSwatch(0), &enter);
+    EXPECT_FALSE(enter.isAccepted());
 }
 
-// Runs a drag from one swatch: presses, moves by `dx` and, when a drag started, moves the
-// pointer over `target` and lets go there. Whether a drag started.
-bool DragSwatch(CFillSwatch* from, int dx, QWidget* target) {
-    bool started = false;
-    QTimer::singleShot(0, [&] {
-        started = from->findChild<QDrag*>() != nullptr;
-        if (!started) return;
-        QWindow* window = target->window()->windowHandle();
-        const QPoint at = target->mapTo(target->window(), target->rect().center());
-        QTest::mouseMove(window, at);
-        QTest::mouseMove(window, at + QPoint(1, 1));
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at + QPoint(1, 1));
-    });
+// Presses on a swatch and moves by dx with the button held; the record of the drag that
+// started (empty when none did). The offscreen platform has no drag loop, so the drop is
+// then carried by hand.
+QByteArray DragFrom(CFillSwatch* from, int dx) {
     const QPoint start(10, 10);
     QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, start);
     QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(dx, 0)),
                      from->mapToGlobal(QPointF(start + QPoint(dx, 0))), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(from, &move);
+    QByteArray record;
+    if (QDrag* drag = from->findChild<QDrag*>()) {
+        EXPECT_EQ(drag->supportedActions(), Qt::CopyAction);
+        record = drag->mimeData()->data(Mime());
+        delete drag;
+    }
     QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, start + QPoint(dx, 0));
-    QCoreApplication::processEvents();
-    return started;
+    return record;
 }
 
 TEST_F(ColorPaneTest, ASwatchDraggedOntoAnotherGivesItsFill) {
-    EXPECT_FALSE(DragSwatch(pane.FillSwatch(0), 5, pane.FillSwatch(2)));
+    EXPECT_TRUE(DragFrom(pane.FillSwatch(0), 5).isEmpty());
+    EXPECT_TRUE(DragFrom(pane.FillSwatch(0), -5).isEmpty());
+    const QByteArray record = DragFrom(pane.FillSwatch(0), 6);
+    EXPECT_EQ(record.size(), 272);
+    EXPECT_EQ(DragFrom(pane.FillSwatch(0), -6), record);
     EXPECT_TRUE(link.Take().empty());
-    EXPECT_TRUE(DragSwatch(pane.FillSwatch(0), 6, pane.FillSwatch(2)));
+    EXPECT_TRUE(DropOn(pane.FillSwatch(2), record));
     QCoreApplication::sendPostedEvents(&pane);
     const ColorSet shadow = Posted(CColorAttr::kShadow);
     EXPECT_EQ(shadow.color1, 0xFFFFFFFFu);
@@ -242,7 +252,7 @@ TEST(ShapeColorPane, ATransparencyTypedWithAPictureCurrentAlsoSetsThePicture) {
     CShapeColorPane pane(nullptr);
     pane.Refresh();
     pane.LoadTransparency();
-    pane.show();
+    ShowActive(&pane);
     EXPECT_EQ(Control<QSpinBox>(&pane, 40034)->text(), "30");
     TypeInto(Control<QSpinBox>(&pane, 40034), "60");
     EXPECT_EQ(picture.GetTransparency(), 60);

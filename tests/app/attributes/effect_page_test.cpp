@@ -21,7 +21,7 @@ protected:
         link.effect.outEffect = 0;
         page = std::make_unique<CEffectPage>(nullptr);
         page->Refresh();
-        page->show();
+        ShowActive(page.get());
         link.Take();
     }
     void TearDown() override {
