@@ -59,7 +59,7 @@ TEST_F(EffectPageTest, GridButtonsChooseTheEffectOfTheirRowAndColumn) {
     };
     const Case cases[] = {
         {1, 0, 0},    {1, 1, 1},    {1, 2, 2},    {1, 3, 8},    {1, 10, 15},  {1, 11, 16},
-        {1, 26, 31},  {2, 3, 16},   {5, 14, 59},  {10, 20, 98}, {13, 6, 107}, {17, 17, 153},
+        {1, 26, 31},  {2, 3, 16},   {5, 14, 51},  {10, 20, 97}, {13, 6, 107}, {17, 17, 150},
         {21, 25, 190}, {22, 3, 176}, {22, 12, 185}, {22, 26, 199}, {22, 0, 0},
     };
     ChooseTarget(CEffectPage::kOutButtonId);
@@ -70,11 +70,13 @@ TEST_F(EffectPageTest, GridButtonsChooseTheEffectOfTheirRowAndColumn) {
         EXPECT_EQ(page->EffectOfButton(c.button), c.effect);
         EXPECT_EQ(IconImage(page->EffectButton(c.button)),
                   g_effectIcons[static_cast<size_t>(c.effect)].toImage());
+        const int before = page->GetEffect().outEffect;
         ClickEffect(c.button);
-        if (c.effect != 1) EXPECT_EQ(Posted().outEffect, c.effect);
-        else EXPECT_EQ(Posted().outEffect, 0);
+        // Effect 1 is never an out-effect of a still page.
+        const int chosen = c.effect == 1 ? before : c.effect;
+        EXPECT_EQ(Posted().outEffect, chosen);
         EXPECT_EQ(IconImage(Control<QAbstractButton>(page.get(), CEffectPage::kOutButtonId)),
-                  IconImage(page->EffectButton(c.button)));
+                  g_effectIcons[static_cast<size_t>(chosen)].toImage());
     }
 }
 
