@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -113,7 +114,8 @@ void SimCaptureBoard::AfterWrite32(uint32_t offset, uint32_t old, uint32_t value
     if (offset == kRegIicCommand) {
         RunIicCommand(value);
     } else if (offset == kRegControl) {
-        if (!(old & kRun) && (value & kRun)) ++m_resets;
+        // A reset is the run bit held low and raised again.
+        if (!(value & kRun)) ++m_resets;
         if (!(old & kCapture) && (value & kCapture)) {
             ++m_captureStarts;
             FillCaptureBuffer();
@@ -212,7 +214,8 @@ void SimCaptureBoard::Unmap() {
     m_events = {};
     m_eventsPassed = false;
     m_mapped = {};
-    m_windows = {};
+    m_windows[0].clear();
+    m_windows[1].clear();
 }
 
 void SimCaptureBoard::LogControl(uint32_t code) {
@@ -234,8 +237,12 @@ void SimCaptureBoard::OnFields(int fields) {
             // The board fetches the window once a field: latch where it goes.
             uint32_t pos = Reg(kRegWindowPos[page]);
             uint32_t size = Reg(kRegWindowSize[page]);
-            m_windows[page] = Window{static_cast<int>((pos >> 16) & 0x7FF), static_cast<int>(pos & 0x3FF),
-                                     static_cast<int>(size >> 16), static_cast<int>(size & 0xFFFF), true};
+            Window w{static_cast<int>((pos >> 16) & 0x7FF), static_cast<int>(pos & 0x3FF),
+                     static_cast<int>(size >> 16), static_cast<int>(size & 0xFFFF)};
+            auto& windows = m_windows[page];
+            if (!windows.empty() && windows.back() == w) continue;
+            windows.push_back(w);
+            if (windows.size() > 32) windows.erase(windows.begin());
         }
         if (m_eventsPassed) {
             vsync = m_events[0];
@@ -260,16 +267,16 @@ CaptureScanOut SimCaptureBoard::Snapshot(int page) {
     out.height = DisplayHeight();
     out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
     if (IsDmaBoard()) {
-        const Window& w = m_windows[page];
-        if (!w.shown) return out;
         const auto* buffer = static_cast<const uint32_t*>(m_dma[1 + page]->Data());
-        for (int y = 0; y < out.height; ++y)
-            for (int x = 0; x < out.width; ++x) {
-                int bx = x - w.x, by = y - w.y;
-                if (bx < 0 || by < 0 || bx >= w.w || by >= w.h || bx >= kCaptureDmaPitch || by >= kCaptureDmaLines)
-                    continue;
-                out.pixels[static_cast<size_t>(y) * out.width + x] = buffer[static_cast<size_t>(by) * kCaptureDmaPitch + bx];
-            }
+        // Output pixel (x, y) = buffer pixel (x - window x, y - window y) inside each window.
+        for (const Window& w : m_windows[page]) {
+            const int x0 = std::max(w.x, 0), x1 = std::min({w.x + w.w, out.width, w.x + kCaptureDmaPitch});
+            const int y0 = std::max(w.y, 0), y1 = std::min({w.y + w.h, out.height, w.y + kCaptureDmaLines});
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    out.pixels[static_cast<size_t>(y) * out.width + x] =
+                        buffer[static_cast<size_t>(y - w.y) * kCaptureDmaPitch + (x - w.x)];
+        }
         return out;
     }
     const uint32_t* memory = VideoMemory() + static_cast<size_t>(page) * kCaptureVideoPitch * kCaptureVideoLines;

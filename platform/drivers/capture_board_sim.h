@@ -85,7 +85,7 @@ public:
     void ClearIicLog();
     std::vector<uint32_t> ControlLog();  // control codes in the order received
     std::vector<uint32_t> DriverControlLog();
-    int ResetCount();
+    int ResetCount();  // writes that held the run bit low
     int CaptureStarts();
     bool EventsPassed();
     bool ClockRunning();
@@ -99,7 +99,7 @@ public:
 private:
     struct Window {
         int x = 0, y = 0, w = 0, h = 0;
-        bool shown = false;
+        bool operator==(const Window&) const = default;
     };
     void OnFields(int fields);
     void AfterWrite32(uint32_t offset, uint32_t old, uint32_t value);
@@ -123,7 +123,9 @@ private:
     std::array<bool, kCaptureDmaEntries> m_mapped{};
     std::array<Handle, 4> m_events{};
     bool m_eventsPassed = false;
-    std::array<Window, 2> m_windows;
+    // Windows fetched since the board was mapped, oldest first: the output shows the page
+    // buffer through each of them in turn.
+    std::array<std::vector<Window>, 2> m_windows;
     int m_resets = 0;
     int m_captureStarts = 0;
     std::atomic<uint64_t> m_fields{0};
