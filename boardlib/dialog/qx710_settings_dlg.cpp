@@ -71,6 +71,7 @@ QWidget* CQX710SettingsDlg::Bar(int id, int displayId) {
     bar->setRange(0, CQX710SettingsCore::Maximum(id));
     bar->setSingleStep(1);
     bar->setPageStep(16);
+    bar->setInvertedControls(false);  // the right arrow key moves right
     bar->setMinimumWidth(160);
     connect(bar, &QScrollBar::valueChanged, this, [this, id](int value) {
         if (m_refreshing) return;
@@ -98,6 +99,7 @@ QWidget* CQX710SettingsDlg::KeyPhase(int id, int displayId) {
 
 void CQX710SettingsDlg::Build() {
     auto* top = new QVBoxLayout(this);
+    int genlockRows = 0;
     auto* columns = new QHBoxLayout;
     top->addLayout(columns);
 
@@ -120,29 +122,43 @@ void CQX710SettingsDlg::Build() {
                   {kHue, kHueText, "색조(&Hue) :", "(0-255)"}};
     int row = 4;
     for (const auto& l : levels) {
-        in->addWidget(new QLabel(QString::fromUtf8(l.caption)), row, 0);
-        in->addWidget(Display(l.display), row, 1);
-        in->addWidget(new QLabel(l.range), row, 2);
-        in->addWidget(Bar(l.bar, l.display), ++row, 0, 1, 3);
-        ++row;
+        auto* caption = new QHBoxLayout;
+        caption->addWidget(new QLabel(QString::fromUtf8(l.caption)));
+        caption->addWidget(Display(l.display));
+        caption->addWidget(new QLabel(l.range));
+        caption->addStretch();
+        in->addLayout(caption, row++, 0, 1, 2);
+        in->addWidget(Bar(l.bar, l.display), row++, 0, 1, 2);
     }
-    in->addWidget(Check(kDigitalKeyer, QStringLiteral("Digital Keyer 사용")), row++, 0, 1, 3);
+    in->addWidget(Check(kDigitalKeyer, QStringLiteral("Digital Keyer 사용")), row++, 0, 1, 2);
     columns->addWidget(input);
 
-    // Genlock and output side.
+    // Genlock, mixing and the vertical sync line.
+    auto* genlock = new QGroupBox(QStringLiteral("Genlock"));
+    auto* gen = new QGridLayout(genlock);
+    row = 0;
+    gen->addWidget(Check(kUnlock, QStringLiteral("출력 설정 변경")), row++, 0, 1, 3);
+    gen->addWidget(new QLabel("Genlock:"), row, 0);
+    gen->addWidget(Radio(kGenlockVtr, "VTR"), row, 1);
+    gen->addWidget(Radio(kGenlockTv, "TV"), row++, 2);
+    gen->addWidget(new QLabel("Source:"), row, 0);
+    gen->addWidget(Radio(kSourceExternal, "External"), row, 1);
+    gen->addWidget(Radio(kSourceInternal, "Internal"), row++, 2);
+    gen->addWidget(new QLabel("Select:"), row, 0);
+    gen->addWidget(Radio(kSelectInput, "Input"), row, 1);
+    gen->addWidget(Radio(kSelectBlack, "Black Burst"), row++, 2);
+    gen->addWidget(Check(kDualMix, "Dual Mix"), row++, 0, 1, 3);
+    gen->addWidget(Check(kProgramBOnTop, QStringLiteral("Program B 를 위쪽으로")), row++, 0, 1, 3);
+    gen->addWidget(Check(kSuperimpose, QStringLiteral("입력 영상과 함께 Mix (Superimpose)")), row++, 0, 1, 3);
+    gen->addWidget(Check(kNoPreview, QStringLiteral("편집/송출 미리보기 출력하지 않음")), row++, 0, 1, 3);
+    gen->addWidget(Check(kEditAsProgram, QStringLiteral("편집화면을 Program 출력으로 보기")), row++, 0, 1, 3);
+    genlockRows = row;
+    columns->addWidget(genlock);
+
+    // Program and preview outputs.
     auto* output = new QGroupBox(QStringLiteral("Output"));
     auto* out = new QGridLayout(output);
     row = 0;
-    out->addWidget(Check(kUnlock, QStringLiteral("출력 설정 변경")), row++, 0, 1, 4);
-    out->addWidget(new QLabel("Genlock:"), row, 0);
-    out->addWidget(Radio(kGenlockVtr, "VTR"), row, 1);
-    out->addWidget(Radio(kGenlockTv, "TV"), row++, 2);
-    out->addWidget(new QLabel("Source:"), row, 0);
-    out->addWidget(Radio(kSourceExternal, "External"), row, 1);
-    out->addWidget(Radio(kSourceInternal, "Internal"), row++, 2);
-    out->addWidget(new QLabel("Select:"), row, 0);
-    out->addWidget(Radio(kSelectInput, "Input"), row, 1);
-    out->addWidget(Radio(kSelectBlack, "Black Burst"), row++, 2);
     const struct {
         int program, programText, preview, previewText;
         const char* caption;
@@ -179,14 +195,10 @@ void CQX710SettingsDlg::Build() {
         out->addLayout(previewPair, row++, 3);
     }
     out->addWidget(Check(kRgbCenter, "RGB Center"), row++, 1);
-    out->addWidget(Check(kDualMix, "Dual Mix"), row, 0);
-    out->addWidget(Check(kProgramBOnTop, QStringLiteral("Program B 를 위쪽으로")), row++, 1, 1, 3);
-    out->addWidget(Check(kSuperimpose, QStringLiteral("입력 영상과 함께 Mix (Superimpose)")), row++, 1, 1, 3);
-    out->addWidget(Check(kNoPreview, QStringLiteral("편집/송출 미리보기 출력하지 않음")), row++, 0, 1, 4);
-    out->addWidget(Check(kEditAsProgram, QStringLiteral("편집화면을 Program 출력으로 보기")), row++, 0, 1, 4);
 
     // Vertical sync line: an edit with an up-down that wraps within 1..525.
-    out->addWidget(new QLabel("VSync :"), row, 0);
+    row = genlockRows;
+    gen->addWidget(new QLabel("VSync :"), row, 0);
     auto* edit = new QLineEdit;
     edit->setMaxLength(4);
     m_controls[kVSyncEdit] = edit;
@@ -212,9 +224,11 @@ void CQX710SettingsDlg::Build() {
         spinLayout->addWidget(b);
     }
     m_controls[kVSyncSpin] = spin;
-    out->addWidget(edit, row, 1);
-    out->addWidget(spin, row, 2);
-    out->addWidget(new QLabel(QStringLiteral("기본값 = 10")), row++, 3);
+    auto* vsync = new QHBoxLayout;
+    vsync->addWidget(edit);
+    vsync->addWidget(spin);
+    gen->addLayout(vsync, row, 1);
+    gen->addWidget(new QLabel(QStringLiteral("기본값 = 10")), row++, 2);
     columns->addWidget(output);
 
     auto* buttons = new QHBoxLayout;
