@@ -2,12 +2,14 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "app/command_line.h"
-#include "app/exit_signals.h"
-#include "app/program_globals.h"
-#include "app/qsettings_store.h"
+#include "app/startup/command_line.h"
+#include "app/startup/exit_signals.h"
+#include "app/startup/program_globals.h"
+#include "app/startup/qsettings_store.h"
+#include "platform/process_signals.h"
 
 int main(int argc, char** argv) {
+    platform::IgnoreFileSizeSignal();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(kSettingsOrganization);
     QApplication::setApplicationName(kSettingsApplication);

@@ -1,4 +1,4 @@
-#include "app/board_monitor_window.h"
+#include "app/onair/board_monitor_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/effect_icons.h"
+#include "app/common/effect_icons.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <vector>
 
-#include "app/idle_driver.h"
+#include "app/startup/idle_driver.h"
 #include "app/qt_application.h"
-#include "app/vexal_app.h"
+#include "app/startup/vexal_app.h"
 #include "devices/options.h"
 
 namespace {

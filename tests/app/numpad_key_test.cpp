@@ -1,8 +1,8 @@
-#include "app/numpad_key.h"
+#include "app/common/numpad_key.h"
 
 #include <gtest/gtest.h>
 
-#include "app/numpad_key_event.h"
+#include "app/common/numpad_key_event.h"
 #include "app/qt_application.h"
 
 namespace {

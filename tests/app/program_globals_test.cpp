@@ -1,12 +1,12 @@
-#include "app/program_globals.h"
+#include "app/startup/program_globals.h"
 
 #include <gtest/gtest.h>
 
 #include <QSettings>
 
-#include "app/clipboard_formats.h"
+#include "app/common/clipboard_formats.h"
 #include "app/qt_application.h"
-#include "app/recent_file_list.h"
+#include "app/startup/recent_file_list.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

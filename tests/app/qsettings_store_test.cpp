@@ -1,4 +1,4 @@
-#include "app/qsettings_store.h"
+#include "app/startup/qsettings_store.h"
 
 #include <gtest/gtest.h>
 

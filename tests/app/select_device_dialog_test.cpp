@@ -1,4 +1,4 @@
-#include "app/select_device_dialog.h"
+#include "app/dialogs/select_device_dialog.h"
 
 #include <gtest/gtest.h>
 

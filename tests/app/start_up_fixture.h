@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/start_up.h"
+#include "app/startup/start_up.h"
 #include "devices/fake_devices.h"
 #include "platform/named_lock.h"
 

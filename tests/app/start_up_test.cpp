@@ -1,4 +1,4 @@
-#include "app/start_up.h"
+#include "app/startup/start_up.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "app/surface_blit.h"
+#include "app/common/surface_blit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,49 @@
+#include "app/onair/board_monitor_window.h"
+
+#include <QPainter>
+#include <cstdlib>
+#include <cstring>
+
+#include "devices/trimova_device.h"
+#include "platform/drivers/sim_driver.h"
+
+CBoardMonitorWindow::CBoardMonitorWindow(std::shared_ptr<platform::drivers::SimOverlayBoard> board,
+                                         QWidget* parent)
+    : QWidget(parent), m_board(std::move(board)) {
+    setWindowTitle(QStringLiteral("Trimova %1 monitor").arg(m_board->Index() + 1));
+    Refresh();
+    resize(m_picture.size());
+    connect(&m_timer, &QTimer::timeout, this, &CBoardMonitorWindow::Refresh);
+    m_timer.start(20);
+}
+
+void CBoardMonitorWindow::Refresh() {
+    platform::drivers::ScanOut shot = m_board->Snapshot();
+    QImage picture(shot.width, shot.height, QImage::Format_ARGB32);
+    for (int y = 0; y < shot.height; ++y)
+        std::memcpy(picture.scanLine(y), shot.pixels.data() + static_cast<size_t>(y) * shot.width,
+                    static_cast<size_t>(shot.width) * 4);
+    m_picture = std::move(picture);
+    update();
+}
+
+void CBoardMonitorWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);  // the live video under the key
+    if (m_picture.isNull()) return;
+    QSize size = m_picture.size().scaled(this->size(), Qt::KeepAspectRatio);
+    QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    painter.drawImage(target, m_picture);
+}
+
+std::unique_ptr<CBoardMonitorWindow> ShowBoardMonitorIfAsked(CFrameBuffer* device) {
+    const char* setting = std::getenv("TOVIK_MONITOR");
+    if (!setting || !*setting || std::strcmp(setting, "0") == 0) return nullptr;
+    auto* trimova = dynamic_cast<CTrimova*>(device);
+    if (!trimova || !trimova->m_pBoard) return nullptr;
+    auto board = platform::drivers::SimOverlayBoardByRegisters(trimova->m_pBoard->m_pRegisters);
+    if (!board) return nullptr;
+    auto window = std::make_unique<CBoardMonitorWindow>(std::move(board));
+    window->show();
+    return window;
+}

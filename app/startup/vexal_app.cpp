@@ -1,0 +1,129 @@
+#include "app/startup/vexal_app.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <clocale>
+#include <cstdio>
+#include <exception>
+
+#include "app/dialogs/about_dialog.h"
+#include "app/startup/idle_driver.h"
+#include "app/startup/qsettings_store.h"
+#include "app/dialogs/select_device_dialog.h"
+#include "app/startup/splash_picture.h"
+#include "app/startup/start_up.h"
+#include "devices/frame_buffer.h"
+#include "devices/options.h"
+#include "devices/runtime_state.h"
+#include "devices/worker_stops.h"
+#include "devices/working_folders.h"
+#include "platform/paths.h"
+
+CVexalApp* theApp = nullptr;
+
+namespace {
+
+StartUpServices ProgramServices() {
+    StartUpServices services;
+    services.chooseBoard = [] { return CSelectDeviceDlg::ChooseBoard(TakeBoardCensus()); };
+    services.programFolder = platform::WorkingHome();
+    std::error_code ec;
+    services.exePath = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return services;
+}
+
+void ReportStartUp() {
+    static const char* const kKinds[] = {"null device", "overlay board", "DigiMix", "NTV2"};
+    const int kind = g_sysState.nDeviceKind;
+    std::fprintf(stderr,
+                 "Miravelltone Tovik: %s mode, board %d, device kind %d (%s), working folder %s, "
+                 "temporary folder %s\n",
+                 g_sysState.bMultiInstance ? "multi-instance" : "single", g_sysState.nBoard + 1,
+                 kind, kind >= 0 && kind <= 3 ? kKinds[kind] : "?",
+                 g_documentDir.parent_path().c_str(), g_tempDir.c_str());
+}
+
+}  // namespace
+
+CVexalApp::CVexalApp() {
+    theApp = this;
+}
+
+CVexalApp::~CVexalApp() {
+    if (theApp == this) theApp = nullptr;
+}
+
+bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
+    if (!m_startUp) return false;
+    try {
+        if (!m_startUp->StartUp(ProgramServices())) return false;  // silently: another runs
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Miravelltone Tovik: start-up failed: %s\n", e.what());
+        m_exitCode = 1;
+        return false;
+    }
+    ReportStartUp();
+    LoadOptions();
+    m_splash = ShowSplash();
+    std::setlocale(LC_ALL, "");
+    QSettings profile(kProfileOrganization, kSettingsApplication);
+    m_recentFiles.Load(profile);
+
+    m_mainFrame = std::make_unique<QMainWindow>();
+    m_mainFrame->setWindowTitle(QStringLiteral("Miravelltone Tovik"));
+    m_mainFrame->setAcceptDrops(true);
+
+    if (!ProcessShellCommand(commandLine)) {
+        m_exitCode = 1;
+        return false;
+    }
+    ShowMainWindow();
+    m_boardMonitor = ShowBoardMonitorIfAsked(g_outputDevice);
+    m_idleDriver = std::make_unique<CIdleDriver>([this](int count) { return OnIdle(count); });
+    return true;
+}
+
+bool CVexalApp::ProcessShellCommand(const CCommandLineInfo& commandLine) {
+    if (commandLine.shellCommand == CCommandLineInfo::FileNew) return !newDocument || newDocument();
+    if (openDocument && openDocument(commandLine.fileName)) return true;
+    if (!openDocument)
+        std::fprintf(stderr, "Miravelltone Tovik: cannot open %s\n",
+                     commandLine.fileName.toLocal8Bit().constData());
+    return false;
+}
+
+void CVexalApp::ShowMainWindow() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_mainFrame->setGeometry(QRect(QPoint(0, 0), screen->size()));
+    m_mainFrame->showMaximized();
+    m_mainFrame->update();
+}
+
+bool CVexalApp::OnIdle(int count) {
+    if (count < kIdleCountForWork) return true;
+    const auto run = [](const std::function<void()>& step) {
+        if (step) step();
+    };
+    run(m_idleWork.updateThumbnail);
+    run(m_idleWork.handOverPlayoutPages);
+    run(m_idleWork.refreshPageList);
+    if (g_options.AutoBackup) run(m_idleWork.backupActiveDocument);
+    return false;
+}
+
+int CVexalApp::ExitInstance() {
+    delete m_splash.data();
+    m_boardMonitor.reset();
+    m_idleDriver.reset();
+    // Workers may still post to the main window or write into the devices.
+    StopAllWorkers();
+    m_mainFrame.reset();
+    if (m_startUp) m_startUp->ShutDown();
+    return m_exitCode;
+}
+
+void CVexalApp::OnAppAbout() {
+    CAboutDlg dialog(m_mainFrame.get());
+    dialog.exec();
+}
