@@ -103,6 +103,11 @@ CMainFrame::CMainFrame(CRecentFileList& recentFiles, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+    // Nothing reacts to the windows going from here on.
+    m_destroying = true;
+    m_mdiArea->disconnect(this);
+    for (QDockWidget* dock : m_bars)
+        if (dock) dock->disconnect(this);
     if (m_instanceValueWritten) {
         QSettings settings(kSettingsOrganization, kSettingsApplication);
         RemoveInstanceValue(settings);
@@ -227,6 +232,7 @@ bool CMainFrame::ExecuteCommand(int id) {
 }
 
 void CMainFrame::UpdateCommandUi() {
+    if (m_destroying) return;
     for (const auto& [id, action] : m_actions) {
         const CCmdUI ui = QueryCommand(id);
         action->setEnabled(ui.enabled);

@@ -126,4 +126,5 @@ private:
     MenuSet m_menuSet = kMenuIdle;
     bool m_korean = false;
     bool m_instanceValueWritten = false;
+    bool m_destroying = false;
 };
