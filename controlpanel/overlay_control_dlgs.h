@@ -13,9 +13,9 @@ class COverlayControlDlg : public CTestPatternDlg {
     Q_OBJECT
 public:
     using CTestPatternDlg::CTestPatternDlg;
+    void reject() override;  // restores, then cancels
 
 protected:
-    void reject() override;  // restores, then cancels
     // Reads a value now and remembers how to set it again on Cancel.
     void Keep(std::function<int()> get, std::function<void(int)> set);
     void AddOkCancel(int okId = 5082, int cancelId = 5083);

@@ -18,8 +18,6 @@ public:
     void OnInputButton();
     void OnBoardInit();
     bool InputPageShown() const { return m_inputShown; }
-
-protected:
     void accept() override;
     void reject() override;
 
