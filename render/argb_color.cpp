@@ -5,13 +5,24 @@
 
 namespace {
 
-// Mixes the three colour channels of a and b with weights wa and wb (wa + wb > 0).
+// Mixes the three colour channels of a and b with weights wa and wb (wa + wb > 0), each
+// channel (ch(a)*wa + ch(b)*wb) / (wa + wb) truncated, through one reciprocal.
 DWORD MixChannels(DWORD a, unsigned wa, DWORD b, unsigned wb, unsigned alpha) {
-    const unsigned s = wa + wb;
+    const SumDivider divide(wa + wb);
+    const unsigned r = divide(RedOf(a) * wa + RedOf(b) * wb);
+    const unsigned g = divide(GreenOf(a) * wa + GreenOf(b) * wb);
+    const unsigned bl = divide(BlueOf(a) * wa + BlueOf(b) * wb);
+    return PackArgb(alpha, r, g, bl);
+}
+
+// The same over an opaque destination, where every caller's weights sum to 255 x 255: a
+// constant divisor, which the compiler turns into a multiplication.
+DWORD MixChannelsOver65025(DWORD a, unsigned wa, DWORD b, unsigned wb) {
+    constexpr unsigned s = 65025;
     const unsigned r = (RedOf(a) * wa + RedOf(b) * wb) / s;
     const unsigned g = (GreenOf(a) * wa + GreenOf(b) * wb) / s;
     const unsigned bl = (BlueOf(a) * wa + BlueOf(b) * wb) / s;
-    return PackArgb(alpha, r, g, bl);
+    return PackArgb(255, r, g, bl);
 }
 
 struct GradientState {
@@ -45,6 +56,8 @@ DWORD AlphaOver(DWORD src, DWORD dst, int op) {
     const unsigned c = as * static_cast<unsigned>(op);
     const unsigned ad = AlphaOf(dst);
     if (ad == 0) return (src & 0x00FFFFFFu) | ((c / 255) << 24);
+    // Opaque: d = 65025 - c, alpha 255.
+    if (ad == 255) return MixChannelsOver65025(src, c, dst, 65025 - c);
     const unsigned d = (65025 - c) * ad / 255;
     const unsigned alpha = ad + (255 - ad) * (c / 255) / 255;
     return MixChannels(src, c, dst, d, alpha);
@@ -67,6 +80,8 @@ DWORD FullCoverageOver(DWORD s, DWORD dst) {
     const unsigned as = AlphaOf(s);
     const unsigned ad = AlphaOf(dst);
     if (as == 255 || ad == 0) return s;
+    // Opaque: ws + wd = 65025, alpha 255.
+    if (ad == 255) return MixChannelsOver65025(s, 255 * as, dst, (255 - as) * 255);
     const unsigned ws = 255 * as;
     const unsigned wd = (255 - as) * ad;
     const unsigned alpha = ad + (255 - ad) * as / 255;

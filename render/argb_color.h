@@ -33,6 +33,21 @@ constexpr DWORD MakeOpaque(DWORD colour) {
     return colour | 0xFF000000u;
 }
 
+// n / s truncated for 0 < s < 2^17 and 0 <= n <= 255 s, the sums every colour mix divides:
+// n x (1/s) is within 2^-44 of n / s, whose distance below the next integer is at least
+// 1/s >= 2^-17, so adding 2^-20 before truncating lifts exact quotients and no others.
+class SumDivider {
+public:
+    static constexpr unsigned kMaxSum = 1u << 17;
+    explicit SumDivider(unsigned s) : m_inverse(1.0 / s) {}
+    unsigned operator()(unsigned n) const {
+        return static_cast<unsigned>(n * m_inverse + 0x1p-20);
+    }
+
+private:
+    double m_inverse;
+};
+
 // Mix of a and b by weight w (255 = all a) on alpha-weighted sums:
 // wa = A(a)*w, wb = A(b)*(255-w), s = wa+wb; alpha = s/255; ch = (ch(a)*wa + ch(b)*wb)/s.
 DWORD BlendArgb(DWORD a, DWORD b, int w);

@@ -2,8 +2,32 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace paint {
+
+namespace {
+
+uint64_t Load8(const BYTE* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The end of the run of zero coverage from i, eight bytes at a time while it lasts.
+int ZeroRunEnd(const BYTE* cov, int i, int n) {
+    while (i + 8 <= n && Load8(cov + i) == 0) i += 8;
+    while (i < n && cov[i] == 0) ++i;
+    return i;
+}
+
+int ZeroRunEnd(const BYTE* m1, const BYTE* m2, int i, int n) {
+    while (i + 8 <= n && (Load8(m1 + i) | Load8(m2 + i)) == 0) i += 8;
+    while (i < n && m1[i] == 0 && m2[i] == 0) ++i;
+    return i;
+}
+
+}  // namespace
 
 DWORD TwoMaskPixel(DWORD dst, int m1, int m2, DWORD c1, DWORD c2) {
     if (m1 == 0 && m2 == 0) return dst;
@@ -40,20 +64,26 @@ void PaintMaskRowReference(DWORD* dst, const BYTE* cov, int n, DWORD colour) {
 }
 
 void PaintMaskRow(DWORD* dst, const BYTE* cov, int n, DWORD colour) {
+    MaskOverMemo memo(colour);
+    PaintMaskRow(dst, cov, n, memo);
+}
+
+void PaintMaskRow(DWORD* dst, const BYTE* cov, int n, MaskOverMemo& memo) {
     // Runs of no coverage are skipped and runs of full coverage of an opaque colour filled
-    // outright; what is left goes through the reference kernel.
+    // outright; the rest goes pixel by pixel through the memo.
+    const DWORD colour = memo.GetColour();
     const bool opaque = AlphaOf(colour) == 255;
     int i = 0;
     while (i < n) {
         int j = i;
         if (cov[i] == 0) {
-            while (j < n && cov[j] == 0) ++j;
+            j = ZeroRunEnd(cov, i, n);
         } else if (opaque && cov[i] == 255) {
             while (j < n && cov[j] == 255) ++j;
             std::fill(dst + i, dst + j, colour);
         } else {
-            while (j < n && cov[j] != 0 && !(opaque && cov[j] == 255)) ++j;
-            PaintMaskRowReference(dst + i, cov + i, j - i, colour);
+            for (; j < n && cov[j] != 0 && !(opaque && cov[j] == 255); ++j)
+                dst[j] = memo.At(dst[j], cov[j]);
         }
         i = j;
     }
@@ -75,21 +105,31 @@ void PaintTwoMasksRowReference(DWORD* dst, const BYTE* m1, const BYTE* m2, int n
     }
 }
 
+TwoMaskMemo::TwoMaskMemo(DWORD c1, DWORD c2) : m_c1(c1), m_c2(c2) {
+    std::fill(std::begin(m_key), std::end(m_key), ~uint64_t{0});
+}
+
 void PaintTwoMasksRow(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, DWORD c1, DWORD c2) {
+    TwoMaskMemo memo(c1, c2);
+    PaintTwoMasksRow(dst, m1, m2, n, memo);
+}
+
+void PaintTwoMasksRow(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, TwoMaskMemo& memo) {
     // Same split as PaintMaskRow: empty runs skipped, solid face runs of an opaque face
-    // colour filled, the rest per pixel.
+    // colour filled, the rest per pixel through the memo.
+    const DWORD c1 = memo.GetFace();
     const bool opaque = AlphaOf(c1) == 255;
     int i = 0;
     while (i < n) {
         int j = i;
         if (m1[i] == 0 && m2[i] == 0) {
-            while (j < n && m1[j] == 0 && m2[j] == 0) ++j;
+            j = ZeroRunEnd(m1, m2, i, n);
         } else if (opaque && m1[i] == 255) {
             while (j < n && m1[j] == 255) ++j;
             std::fill(dst + i, dst + j, c1);
         } else {
-            while (j < n && !(m1[j] == 0 && m2[j] == 0) && !(opaque && m1[j] == 255)) ++j;
-            PaintTwoMasksRowReference(dst + i, m1 + i, m2 + i, j - i, c1, c2);
+            for (; j < n && !(m1[j] == 0 && m2[j] == 0) && !(opaque && m1[j] == 255); ++j)
+                dst[j] = memo.At(dst[j], m1[j], m2[j]);
         }
         i = j;
     }

@@ -37,10 +37,22 @@ struct SimOverlayConfig {
     std::filesystem::path eepromFile;  // empty: <WorkingHome>/Boards/trimova<index>.eeprom
 };
 
+struct SimCaptureConfig {
+    // Identification register: a DMA board of variant 1 whose standard can be switched.
+    uint16_t boardId = 0x1103;
+    bool refuseRegisterMap = false;
+    bool refuseVideoMap = false;
+    int refuseDmaEntry = -1;  // this DMA table entry cannot be mapped
+    bool refuseEvents = false;
+    bool realTiming = true;    // false: no settling pauses are needed
+    bool manualVSync = false;  // vertical syncs only from Tick()
+};
+
 struct SimBoardEntry {
     BoardFamily family = BoardFamily::Overlay;
     int standard = 0;
     SimOverlayConfig overlay;  // family Overlay
+    SimCaptureConfig capture;  // family Capture
 };
 
 struct SimDriverConfig {
