@@ -265,11 +265,11 @@ void CRunBar::ShowPreviewWindow() {
     m_bPreviewShown = true;
     const int w = m_host->MainClientWidth();
     if (w > 0) m_preview->setGeometry(PreviewWindowPlacement(w));
+    m_preview->OnCreate();
     if (g_playback.m_bRunning.load() || g_playback.IsThreadRunning())
         m_preview->SetImage(g_playback.GetPreviewImage());
     else
         PointPreviewAtView();
-    m_preview->OnCreate();
     UpdateCommands();
 }
 
@@ -493,6 +493,8 @@ void CRunBar::OnPrepared(int index) {
 void CRunBar::OnRunFinished() {
     m_preparedThumb->SetImage(CThumbButton::kEmpty, nullptr);
     g_playback.RenderPreview(nullptr);
+    // The run is over: the window follows the editing again.
+    PointPreviewAtView();
     ShowOnPreviewDevice(nullptr);
     ClearEffectIcons();
     m_scroll->setEnabled(false);

@@ -1,0 +1,73 @@
+#include "app/attributes/attr_sheet.h"
+
+#include "app/attributes/attr_pages.h"
+#include "app/attributes/attr_text.h"
+#include "app/attributes/char_attr_pane.h"
+#include "app/attributes/color_pane.h"
+#include "app/attributes/effect_page.h"
+#include "app/attributes/pane_controls.h"
+#include "app/attributes/shape_attr_pane.h"
+#include "app/frame/app_context.h"
+#include "model/page_object.h"
+#include "model/vexal_doc.h"
+
+CAttrSheet::CAttrSheet(QWidget* parent) : QTabWidget(parent) {
+    setObjectName(QStringLiteral("CAttrSheet"));
+    setFont(PaneFont());
+    m_attrPage = new CAttrPage;
+    m_colorPage = new CColorPage;
+    auto* effectHolder = new QWidget;
+    m_effectPage = new CEffectPage(effectHolder);
+    effectHolder->setMinimumSize(m_effectPage->size());
+    addTab(m_attrPage, AttrText("Attributes", "속성"));
+    addTab(m_colorPage, AttrText("Colour", "색상"));
+    addTab(effectHolder, AttrText("Effect", "효과"));
+    FitSize();
+    g_appContext.SetAttributeSheet(this);
+}
+
+CAttrSheet::~CAttrSheet() {
+    if (g_appContext.GetAttributeSheet() == this) g_appContext.SetAttributeSheet(nullptr);
+}
+
+void CAttrSheet::AddRunPage(QWidget* page, const QString& title) {
+    addTab(page, title);
+    FitSize();
+}
+
+void CAttrSheet::FitSize() {
+    // The operator cannot resize the sheet: it is as large as its largest tab.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setFixedSize(sizeHint());
+}
+
+void CAttrSheet::RefreshAll() {
+    m_attrPage->Refresh();
+    m_colorPage->Refresh();
+    m_effectPage->Refresh();
+    IRunSettingsPage* runPage = g_appContext.GetRunSettingsPage();
+    if (CVexalDoc* doc = g_appContext.GetActiveDocument(); runPage && doc)
+        runPage->LoadFromDocument(*doc);
+}
+
+void CAttrSheet::RefreshAll(CVexalView*) {
+    RefreshAll();
+}
+
+void CAttrSheet::ReloadEffectPage() {
+    m_effectPage->Refresh();
+}
+
+void CAttrSheet::RefreshColorPage() {
+    m_colorPage->RefreshTransparency();
+}
+
+void CAttrSheet::ShowPanesFor(int objectType) {
+    const bool text =
+        objectType == OBJ_TEXT || objectType == OBJ_CLOCK || objectType == OBJ_RESIDENT_CLOCK;
+    m_attrPage->CharPane()->setVisible(text);
+    m_colorPage->TextPane()->setVisible(text);
+    m_attrPage->ShapePane()->setVisible(!text);
+    m_colorPage->ShapePane()->setVisible(!text);
+}
