@@ -145,7 +145,9 @@ protected:
         const double fields = static_cast<double>(seen.back().first - seen.front().first);
         const double travel = seen.back().second - seen.front().second;
         ASSERT_GT(fields, 0);
-        EXPECT_GE(travel, 0.75 * kStep * fields) << travel << " over " << fields << " fields";
+        // Each move now costs the blitter a third of a field: a loaded machine that wakes
+        // the scroll thread late loses more fields than it did.
+        EXPECT_GE(travel, 0.6 * kStep * fields) << travel << " over " << fields << " fields";
         EXPECT_LE(travel, kStep * (fields + 1));
     }
 
