@@ -19,7 +19,9 @@
 #include <QWheelEvent>
 
 #include "app/dialogs/about_dialog.h"
+#include "app/dialogs/options_dialog.h"
 #include "app/frame/app_context.h"
+#include "app/onair/run_bar.h"
 #include "app/frame/child_frame.h"
 #include "app/frame/command_ids.h"
 #include "app/frame/doc_manager.h"
@@ -186,6 +188,7 @@ void CMainFrame::RegisterCommands() {
         CAboutDlg dialog(this);
         dialog.exec();
     });
+    AddCommand(kToolsOptions, [this] { COptionsDlg::OnToolsOptions(this); });
     AddCommand(
         kBoardControl,
         [this] {
@@ -320,7 +323,8 @@ void CMainFrame::CreateBars() {
                   Qt::TopDockWidgetArea);
         // Directly to the right of the attribute bar, on its side.
         splitDockWidget(attributes, onAir, Qt::Horizontal);
-        onAir->setMinimumSize(308, 175);
+        onAir->setMinimumSize(CRunBar::kWidth, CRunBar::kHeight);
+        onAir->setWidget(new CRunBar(onAir));
     }
 }
 
