@@ -11,6 +11,7 @@
 #include "app/frame/frame_document_host.h"
 #include "app/frame/main_frame.h"
 #include "app/frame/page_clipboard.h"
+#include "app/startup/board_control_command.h"
 #include "app/startup/idle_driver.h"
 #include "app/startup/qsettings_store.h"
 #include "app/dialogs/select_device_dialog.h"
@@ -75,6 +76,7 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
 
     m_mainFrame = std::make_unique<CMainFrame>(m_recentFiles);
     m_documentHost = std::make_unique<CFrameDocumentHost>(*m_mainFrame);
+    m_mainFrame->boardControl = [] { RunBoardControl(g_outputDevice); };
 
     if (!ProcessShellCommand(commandLine)) {
         m_exitCode = 1;
