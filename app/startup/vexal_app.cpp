@@ -16,7 +16,7 @@
 #include "app/startup/idle_driver.h"
 #include "app/startup/qsettings_store.h"
 #include "app/dialogs/select_device_dialog.h"
-#include "app/onair/run_bar_install.h"
+#include "app/onair/onair_install.h"
 #include "app/startup/splash_picture.h"
 #include "app/startup/start_up.h"
 #include "devices/frame_buffer.h"
