@@ -208,10 +208,15 @@ ICommandTarget* CMainFrame::ViewTarget() const {
     return dynamic_cast<ICommandTarget*>(static_cast<QObject*>(ActiveView()));
 }
 
+ICommandTarget* CMainFrame::RunBarTarget() const {
+    QDockWidget* bar = Bar(BarKind::OnAir);
+    return bar ? dynamic_cast<ICommandTarget*>(bar->widget()) : nullptr;
+}
+
 CCmdUI CMainFrame::QueryCommand(int id) {
     CCmdUI ui;
     ui.id = id;
-    for (ICommandTarget* target : {CatalogueTarget(), ViewTarget()})
+    for (ICommandTarget* target : {CatalogueTarget(), ViewTarget(), RunBarTarget()})
         if (target && target->OnUpdateCommand(id, ui)) return ui;
     const auto it = m_commands.find(id);
     if (it == m_commands.end()) {
@@ -225,7 +230,7 @@ CCmdUI CMainFrame::QueryCommand(int id) {
 bool CMainFrame::ExecuteCommand(int id) {
     // A command that became disabled since its state was shown does not run.
     if (!QueryCommand(id).enabled) return false;
-    for (ICommandTarget* target : {CatalogueTarget(), ViewTarget()})
+    for (ICommandTarget* target : {CatalogueTarget(), ViewTarget(), RunBarTarget()})
         if (target && target->OnCommand(id)) return true;
     const auto it = m_commands.find(id);
     if (it == m_commands.end()) return false;

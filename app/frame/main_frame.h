@@ -112,6 +112,7 @@ private:
     void OnVideoPreview();
     ICommandTarget* CatalogueTarget() const;
     ICommandTarget* ViewTarget() const;
+    ICommandTarget* RunBarTarget() const;
     void SaveBarStates();
 
     CRecentFileList& m_recentFiles;

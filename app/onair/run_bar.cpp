@@ -17,6 +17,7 @@
 #include "app/common/numpad_key.h"
 #include "app/common/private_message.h"
 #include "app/frame/app_context.h"
+#include "app/frame/command_ids.h"
 #include "app/onair/context_run_bar_host.h"
 #include "app/onair/keyboard_hook.h"
 #include "app/onair/keypad_display.h"
@@ -271,6 +272,22 @@ void CRunBar::ShowPreviewWindow() {
     else
         PointPreviewAtView();
     UpdateCommands();
+}
+
+bool CRunBar::OnUpdateCommand(int id, CCmdUI& ui) {
+    if (id != cmd::kViewPreviewWindow) return false;
+    ui.Enable(true);
+    ui.SetCheck(m_bPreviewShown);
+    return true;
+}
+
+bool CRunBar::OnCommand(int id) {
+    if (id != cmd::kViewPreviewWindow) return false;
+    if (m_bPreviewShown)
+        m_preview->OnClose();
+    else
+        ShowPreviewWindow();
+    return true;
 }
 
 void CRunBar::PointPreviewAtView() {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "app/frame/command_target.h"
 #include "app/frame/context_hooks.h"
 #include "app/onair/thumb_button.h"
 #include "playout/playout_listener.h"
@@ -53,7 +54,10 @@ enum RunBarScroll : int {
     SCROLL_OTHER,
 };
 
-class CRunBar : public QWidget, public IPlayoutListener, public IOnAirButton {
+class CRunBar : public QWidget,
+                public IPlayoutListener,
+                public IOnAirButton,
+                public ICommandTarget {
 public:
     static constexpr const char* kTitle = "송출창";
     static constexpr int kWidth = 308;
@@ -85,6 +89,10 @@ public:
     void SetKeypadDisplay(IKeypadDisplay* display) { m_keypad = display; }
     // Every playout report is also posted on there.
     void SetForwardWindow(QObject* window) { m_forward = window; }
+
+    // The View menu's preview command (F12) opens and closes the preview window.
+    bool OnUpdateCommand(int id, CCmdUI& ui) override;
+    bool OnCommand(int id) override;
 
     // The engine's reports (run thread).
     void Notify(int code, int page) override;

@@ -1,7 +1,6 @@
 #include "app/onair/thumb_button.h"
 
 #include <QPainter>
-#include <QStyleOptionButton>
 #include <qdrawutil.h>
 
 #include <cstring>
@@ -38,11 +37,8 @@ void CThumbButton::ClearPicture() {
 void CThumbButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (m_number == kEmpty) {
-        QStyleOptionButton option;
-        option.initFrom(this);
-        option.features = QStyleOptionButton::Flat;
-        option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
-        style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+        // A flat button face: nothing is prepared.
+        qDrawShadePanel(&painter, rect(), palette(), isDown(), 1, &palette().brush(QPalette::Button));
         return;
     }
     // Two nested sunken rectangles around the picture.

@@ -11,9 +11,11 @@
 #include "app/frame/frame_document_host.h"
 #include "app/frame/main_frame.h"
 #include "app/frame/page_clipboard.h"
+#include "app/startup/board_control_command.h"
 #include "app/startup/idle_driver.h"
 #include "app/startup/qsettings_store.h"
 #include "app/dialogs/select_device_dialog.h"
+#include "app/onair/run_bar_install.h"
 #include "app/startup/splash_picture.h"
 #include "app/startup/start_up.h"
 #include "devices/frame_buffer.h"
@@ -74,7 +76,9 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     m_recentFiles.Load(profile);
 
     m_mainFrame = std::make_unique<CMainFrame>(m_recentFiles);
+    InstallRunBar(*m_mainFrame);
     m_documentHost = std::make_unique<CFrameDocumentHost>(*m_mainFrame);
+    m_mainFrame->boardControl = [] { RunBoardControl(g_outputDevice); };
 
     if (!ProcessShellCommand(commandLine)) {
         m_exitCode = 1;
