@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "bench/bench_reference.h"
@@ -91,13 +91,19 @@ private:
     GlyphStyleTarget* m_saved;
 };
 
-// Nanoseconds of one call.
+// Nanoseconds of this thread's processor time for one call: on a shared machine the wall
+// clock also counts other programs' turns.
+double ThreadNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 template <class F>
 double Nanoseconds(F&& body) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadNanoseconds();
     body();
-    const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::nano>(t1 - t0).count();
+    return ThreadNanoseconds() - t0;
 }
 
 // Each iteration draws the page with both renderers, one after the other, so that a busy

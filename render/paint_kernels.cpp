@@ -30,22 +30,8 @@ int ZeroRunEnd(const BYTE* m1, const BYTE* m2, int i, int n) {
 }  // namespace
 
 DWORD TwoMaskPixel(DWORD dst, int m1, int m2, DWORD c1, DWORD c2) {
-    if (m1 == 0 && m2 == 0) return dst;
-    DWORD colour;
-    int coverage;
-    if (m1 == 255 || m2 == 0) {
-        colour = c1;
-        coverage = m1;
-    } else if (m1 == 0) {
-        colour = c2;
-        coverage = m2;
-    } else {
-        const DWORD border =
-            (c2 & 0x00FFFFFFu) | (static_cast<DWORD>(AlphaOf(c2) * m2 / 255) << 24);
-        colour = BlendArgb(c1, border, m1);
-        coverage = 255;
-    }
-    return coverage == 255 ? FullCoverageOver(colour, dst) : AlphaOver(colour, dst, coverage);
+    const auto mix = [&](int a, int b) { return BlendArgb(c1, TwoMaskMemo::FadedBorder(c2, b), a); };
+    return TwoMaskPixelWith(dst, m1, m2, c1, c2, mix);
 }
 
 void PaintMaskRowReference(DWORD* dst, const BYTE* cov, int n, DWORD colour) {
@@ -103,10 +89,6 @@ void PaintTwoMasksRowReference(DWORD* dst, const BYTE* m1, const BYTE* m2, int n
         }
         dst[i] = lastResult;
     }
-}
-
-TwoMaskMemo::TwoMaskMemo(DWORD c1, DWORD c2) : m_c1(c1), m_c2(c2) {
-    std::fill(std::begin(m_key), std::end(m_key), ~uint64_t{0});
 }
 
 void PaintTwoMasksRow(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, DWORD c1, DWORD c2) {

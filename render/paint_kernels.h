@@ -35,26 +35,46 @@ private:
     DWORD m_out[256];
 };
 
-// TwoMaskPixel of one colour pair, remembered in a small table of (m1, m2, dst) keys.
+// What a two-mask pixel paints, before the destination: colour and coverage. Where both
+// masks are partial the colour is the face blended over the faded border; `mix` gives it.
+template <class Mix>
+DWORD TwoMaskPixelWith(DWORD dst, int m1, int m2, DWORD c1, DWORD c2, Mix&& mix) {
+    if (m1 == 0 && m2 == 0) return dst;
+    if (m1 == 255 || m2 == 0) return m1 == 255 ? FullCoverageOver(c1, dst) : AlphaOver(c1, dst, m1);
+    if (m1 == 0) return m2 == 255 ? FullCoverageOver(c2, dst) : AlphaOver(c2, dst, m2);
+    return FullCoverageOver(mix(m1, m2), dst);
+}
+
+// TwoMaskPixel of one colour pair, with the blend of partial face over partial border
+// remembered per (m1, m2) in a small table: it depends on no destination.
 class TwoMaskMemo {
 public:
-    TwoMaskMemo(DWORD c1, DWORD c2);
+    TwoMaskMemo(DWORD c1, DWORD c2) : m_c1(c1), m_c2(c2) {}
     DWORD GetFace() const { return m_c1; }
     DWORD At(DWORD dst, int m1, int m2) {
-        const uint64_t key = dst | static_cast<uint64_t>(m1) << 32 | static_cast<uint64_t>(m2) << 40;
-        const unsigned slot = static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
+        return TwoMaskPixelWith(dst, m1, m2, m_c1, m_c2, *this);
+    }
+
+    // The face blended over the border faded to m2, at face weight m1 (both 1..254).
+    DWORD operator()(int m1, int m2) {
+        const unsigned key = static_cast<unsigned>(m1) << 8 | static_cast<unsigned>(m2);
+        const unsigned slot = (key ^ key >> 6) & (kSlots - 1);
         if (m_key[slot] != key) {
-            m_key[slot] = key;
-            m_out[slot] = TwoMaskPixel(dst, m1, m2, m_c1, m_c2);
+            m_key[slot] = static_cast<uint16_t>(key);
+            m_mixed[slot] = BlendArgb(m_c1, FadedBorder(m_c2, m2), m1);
         }
-        return m_out[slot];
+        return m_mixed[slot];
+    }
+    // c2 with its alpha scaled by m2 / 255.
+    static DWORD FadedBorder(DWORD c2, int m2) {
+        return (c2 & 0x00FFFFFFu) | (static_cast<DWORD>(AlphaOf(c2) * m2 / 255) << 24);
     }
 
 private:
-    static constexpr int kBits = 9;
+    static constexpr unsigned kSlots = 1024;
     DWORD m_c1, m_c2;
-    uint64_t m_key[1u << kBits];  // an empty slot holds a key no pixel makes
-    DWORD m_out[1u << kBits];
+    uint16_t m_key[kSlots] = {};  // 0 never comes: both masks are partial there
+    DWORD m_mixed[kSlots];
 };
 
 // dst[i] = MaskOverArgb(colour, dst[i], cov[i]); the last (dst, cov) result is reused.

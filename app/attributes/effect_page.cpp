@@ -63,7 +63,7 @@ void ChooseEffect(CPageEffect& effect, int target, int e) {
 
 CEffectPage::CEffectPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CEffectPage"));
-    PlaceAt(this, 0, 0, 606, 138);
+    setMinimumSize(606, 138);
     AddGroup(this, QString(), 0, 0, 219, 138);
     AddLabel(this, QStringLiteral("In:"), 15, 37, 45, 53);
     AddLabel(this, QStringLiteral("Out:"), 15, 93, 45, 109);

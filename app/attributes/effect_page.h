@@ -38,6 +38,7 @@ public:
 
     explicit CEffectPage(QWidget* parent);
     ~CEffectPage() override;
+    QSize sizeHint() const override { return minimumSize(); }
 
     // The record takes the active view's current transition record.
     void Refresh();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/attributes/attr_bar.h"
 #include "app/dialogs/about_dialog.h"
 #include "app/frame/frame_document_host.h"
 #include "app/frame/main_frame.h"
@@ -15,7 +16,7 @@
 #include "app/startup/idle_driver.h"
 #include "app/startup/qsettings_store.h"
 #include "app/dialogs/select_device_dialog.h"
-#include "app/onair/run_bar_install.h"
+#include "app/onair/onair_install.h"
 #include "app/startup/splash_picture.h"
 #include "app/startup/start_up.h"
 #include "devices/frame_buffer.h"
@@ -76,6 +77,7 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     m_recentFiles.Load(profile);
 
     m_mainFrame = std::make_unique<CMainFrame>(m_recentFiles);
+    m_mainFrame->InstallBar(BarKind::Attributes, new CAttrBar);
     InstallRunBar(*m_mainFrame);
     m_documentHost = std::make_unique<CFrameDocumentHost>(*m_mainFrame);
     m_mainFrame->boardControl = [] { RunBoardControl(g_outputDevice); };

@@ -333,7 +333,8 @@ TEST_F(DocumentTest, SavingPastTheFileSizeLimitIsReported) {
         small.rlim_cur = 4096;
         ::setrlimit(RLIMIT_FSIZE, &small);
         const bool saved = doc.DoSave(target, true);
-        const bool reported = !host.messages.empty() && host.messages.back() == "Failed to save document.";
+        const bool reported =
+            !host.messages.empty() && host.messages.back() == "Failed to save document.";
         ::_exit(!saved && reported ? 0 : 1);
     }
     int status = 0;
