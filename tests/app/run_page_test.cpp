@@ -11,7 +11,6 @@
 
 #include "app/attributes/attr_sheet.h"
 #include "app/frame/app_context.h"
-#include "app/onair/onair_install.h"
 #include "app/qt_application.h"
 #include "app/view/vexal_view.h"
 #include "devices/frame_geometry.h"
@@ -132,7 +131,7 @@ namespace {
 TEST(RunPageInSheet, IsTheSheetsLastTab) {
     TestApplication();
     CAttrSheet sheet;
-    CRunPage* page = InstallRunPage(sheet);
+    CRunPage* page = sheet.RunPage();
     EXPECT_EQ(sheet.indexOf(page), CAttrSheet::kRunTab);
     EXPECT_EQ(sheet.tabText(CAttrSheet::kRunTab), QString::fromUtf8("송출"));
     EXPECT_EQ(g_appContext.GetRunSettingsPage(), page);
