@@ -329,7 +329,6 @@ void CMainFrame::CreateBars() {
         // Directly to the right of the attribute bar, on its side.
         splitDockWidget(attributes, onAir, Qt::Horizontal);
         onAir->setMinimumSize(CRunBar::kWidth, CRunBar::kHeight);
-        onAir->setWidget(new CRunBar(onAir));
     }
 }
 
@@ -339,6 +338,8 @@ void CMainFrame::InstallBar(BarKind kind, QWidget* widget) {
         delete widget;  // the on-air bar has no place without output hardware
         return;
     }
+    // A bar installed again replaces the one before.
+    if (QWidget* previous = dock->widget(); previous && previous != widget) delete previous;
     dock->setWidget(widget);
     UpdateCommandUi();
 }
