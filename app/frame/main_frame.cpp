@@ -423,7 +423,8 @@ void CMainFrame::ActivateAndGoToPage(int page) {
     activateWindow();
     if (CVexalDoc* doc = g_appContext.GetActiveDocument()) {
         const int count = doc->GetPageCount();
-        g_appContext.GoToPage(std::clamp(page, 0, std::max(count, 0)));
+        // Within the pages there are: bringing the frame forward never appends one.
+        g_appContext.GoToPage(std::clamp(page, 0, std::max(count - 1, 0)));
     }
 }
 
