@@ -9,6 +9,8 @@
 #include "app/attributes/shape_attr_pane.h"
 #include "app/frame/app_context.h"
 #include "app/onair/run_page.h"
+#include "app/view/vexal_view.h"
+#include "model/page.h"
 #include "model/page_object.h"
 #include "model/vexal_doc.h"
 
@@ -40,8 +42,16 @@ void CAttrSheet::RefreshAll() {
     if (CVexalDoc* doc = g_appContext.GetActiveDocument()) m_runPage->LoadFromDocument(*doc);
 }
 
-void CAttrSheet::RefreshAll(CVexalView*) {
+void CAttrSheet::RefreshAll(CVexalView* view) {
     RefreshAll();
+    // The view tells the sheet of every change of its current object through here, so the
+    // panes follow the object's type, and a picture's transparency shows on the colour pane.
+    CPage* page = view ? view->GetCurrentPage() : nullptr;
+    CPageObject* current = page ? page->GetCurrentObject() : nullptr;
+    if (!current) return;
+    const int type = current->GetType();
+    ShowPanesFor(type);
+    if (type == OBJ_IMAGE || type == OBJ_BACK_IMAGE || type == OBJ_ANIM) RefreshColorPage();
 }
 
 void CAttrSheet::ReloadEffectPage() {

@@ -1,7 +1,6 @@
 #include "app/attributes/char_attr_pane.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <algorithm>
 
 #include "app/attributes/attr_text.h"
@@ -10,7 +9,7 @@
 #include "app/attributes/num_field.h"
 #include "app/attributes/pane_controls.h"
 #include "app/common/private_message.h"
-#include "platform/cp949.h"
+#include "app/controls/font_combo.h"
 #include "render/font_list.h"
 
 CCharAttrPane::CCharAttrPane(QWidget* parent) : QWidget(parent) {
@@ -18,9 +17,9 @@ CCharAttrPane::CCharAttrPane(QWidget* parent) : QWidget(parent) {
     PlaceAt(this, 0, 0, 606, 138);
     AddGroup(this, AttrText("Face", "표면"), 0, 0, 265, 138);
     AddLabel(this, AttrText("Font:", "폰트:"), 14, 23, 44, 39);
-    m_font = new QComboBox(this);
+    m_font = new CFontCombo(this);
     m_font->setObjectName(QString::number(kFontId));
-    m_font->setMaxVisibleItems(20);
+    m_font->FillFromFontList();
     PlaceAt(m_font, 56, 20, 249, 42);
     m_bold = AddCheck(this, kBoldId, AttrText("Bold", "굵게"), 50, 47, 110, 63);
     m_italic = AddCheck(this, kItalicId, AttrText("Italic", "기울림"), 112, 47, 172, 63);
@@ -41,9 +40,6 @@ CCharAttrPane::CCharAttrPane(QWidget* parent) : QWidget(parent) {
     m_thickness = new CNumField(kThicknessId, 0, 10, true, this);
     PlaceAt(m_thickness, 194, 109, 249, 127);
     m_edge = new CEdgeShadowControls(this);
-
-    for (int i = 0; i < g_fontList.GetCount(); ++i)
-        m_font->addItem(QString::fromStdString(platform::cp949::ToUtf8(g_fontList.GetAt(i).GetName())));
 
     connect(m_font, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_loading) OnFontChosen();

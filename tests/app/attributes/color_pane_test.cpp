@@ -33,21 +33,6 @@ QByteArray Bytes(const ColorSet& f) {
     return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
 }
 
-QString Mime() {
-    return QString::fromStdString(ClipboardMimeType(kClipboardFormatNames[0]));
-}
-
-// Data carried over a widget and let go there; whether the drop was taken.
-bool DropOn(QWidget* target, const QByteArray& record) {
-    QMimeData data;
-    data.setData(Mime(), record);
-    const QPointF at(5, 5);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
-}
 
 TEST(Transparency, PercentAndAlphaConvertInIntegers) {
     struct Case {
@@ -164,26 +149,6 @@ TEST_F(ColorPaneTest, ARecordOfAnotherSizeOrWithAnOpenPathIsRefused) {
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(pane.FillSwatch(0), &enter);
     EXPECT_FALSE(enter.isAccepted());
-}
-
-// Presses on a swatch and moves by dx with the button held; the record of the drag that
-// started (empty when none did). The offscreen platform has no drag loop, so the drop is
-// then carried by hand.
-QByteArray DragFrom(CFillSwatch* from, int dx) {
-    const QPoint start(10, 10);
-    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, start);
-    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(dx, 0)),
-                     from->mapToGlobal(QPointF(start + QPoint(dx, 0))), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(from, &move);
-    QByteArray record;
-    if (QDrag* drag = from->findChild<QDrag*>()) {
-        EXPECT_EQ(drag->supportedActions(), Qt::CopyAction);
-        record = drag->mimeData()->data(Mime());
-        delete drag;
-    }
-    QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, start + QPoint(dx, 0));
-    return record;
 }
 
 TEST_F(ColorPaneTest, ASwatchDraggedOntoAnotherGivesItsFill) {
