@@ -272,4 +272,19 @@ TEST_F(MainFrameTest, ThePageTypeComboTellsTheActiveViewOnly) {
     EXPECT_EQ(combo->currentIndex(), 3);
 }
 
+TEST_F(MainFrameTest, TheViewKeepsItsKeypadKeysFromTheAccelerators) {
+    CMainFrame& frame = MakeFrame();
+    auto* bar = new RecordingBar;
+    frame.InstallBar(BarKind::Catalogue, bar);
+    ASSERT_TRUE(frame.NewDocument());
+    QApplication::setActiveWindow(&frame);
+    CVexalView* view = frame.ActiveView();
+    view->setFocus();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return QApplication::focusWidget() == view; }, 1000));
+    QTest::keyClick(view, Qt::Key_PageDown, Qt::KeypadModifier);  // keypad 3 with NumLock off
+    EXPECT_TRUE(bar->received.empty());
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(bar->received, std::vector<int>{cmd::kNextPage});
+}
+
 }  // namespace
