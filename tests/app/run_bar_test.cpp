@@ -31,8 +31,8 @@ TEST_F(RunBarTest, PlaysADocumentInEveryMode) {
         MakeDocument(2, fx, run);
         m_reports.notes.clear();
         const bool automatic = mode == PLAY_AUTO_IN_OUT || mode == PLAY_AUTO_IN;
-        const bool takesOut = mode == PLAY_MANUAL_IN_OUT || mode == PLAY_AUTO_IN_OUT ||
-                              mode == PLAY_CUT_IN_OUT;
+        const bool takesOut =
+            mode == PLAY_MANUAL_IN_OUT || mode == PLAY_AUTO_IN_OUT || mode == PLAY_CUT_IN_OUT;
 
         Click(ID_RUN_PLAY);  // loads the document and waits for the first take
         EXPECT_EQ(g_appContext.GetPlayDocument(), m_doc.get());
@@ -145,7 +145,7 @@ TEST_F(RunBarTest, StopEndsTheRunAndFreesTheDocument) {
     ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
     ASSERT_TRUE(PumpUntil([&] { return !g_playback.HasPages(); }));
     EXPECT_EQ(g_appContext.GetPlayDocument(), nullptr);
-    EXPECT_FALSE(m_doc->IsOnAir());  // pages can be inserted again
+    EXPECT_FALSE(m_doc->IsOnAir());                // pages can be inserted again
     ExpectPageOnAir(OnAirFrame(), PageColour(0));  // what was on air stays
     EXPECT_EQ(m_bar->PreparedThumb().GetNumber(), CThumbButton::kEmpty);
     m_bar->UpdateCommands();
@@ -391,7 +391,9 @@ TEST_F(RunBarTest, KeepsTheKeypadDisplayCurrent) {
 
 TEST(KeypadCaptionRow, ShowsOnlyWhatTheDisplayCanShow) {
     EXPECT_EQ(KeypadCaptionRow("News at nine"), ">News at nine       ");
-    EXPECT_EQ(KeypadCaptionRow("a\tb\x01" "c"), ">a b c              ");
+    EXPECT_EQ(KeypadCaptionRow("a\tb\x01"
+                               "c"),
+              ">a b c              ");
     EXPECT_EQ(KeypadCaptionRow("\xB4\xBA\xBD\xBA ok"), ">     ok            ");  // Hangul bytes
     EXPECT_EQ(KeypadCaptionRow("0123456789012345678901234"), ">0123456789012345678");
     EXPECT_EQ(KeypadCaptionRow("one\rtwo"), ">one                ");
