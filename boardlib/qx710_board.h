@@ -132,6 +132,15 @@ public:
                      int srcStride, bool wait = true);
     void DmaCopyRect(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX, int srcY, int srcStride);
     void FillRect(bool page0, int x, int y, int w, int h, uint32_t colour);
+    // Blending writes: 1024-pixel rows, x wrapped at 1024 and y at 2048; source pixels equal
+    // to the clear colour are skipped, transparent ones stored, others blended; then the page
+    // is sent out.
+    static uint32_t BlendPixel(uint32_t source, uint32_t destination);
+    void FillRectBlend(bool page0, int x, int y, int w, int h, uint32_t colour);
+    void BlitBlend(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX, int srcY, int srcStride);
+    // flags: bit 0 source rows from the last, bit 1 transposed, bit 15 key skip and blending.
+    void BlitFlags(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX, int srcY, int srcStride,
+                   int flags);
     int PagePitch() const { return IsDmaBoard() ? 1024 : 2048; }
 
     // Pages and claims.

@@ -1,11 +1,10 @@
 #include "app/attributes/attr_bar.h"
 
 #include "app/attributes/attr_sheet.h"
-#include "app/attributes/attr_text.h"
 
-CAttrBar::CAttrBar(QWidget* parent) : QDockWidget(AttrText("Attributes", "속성창"), parent) {
+CAttrBar::CAttrBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CAttrBar"));
     m_sheet = new CAttrSheet(this);
-    setWidget(m_sheet);
-    setAllowedAreas(Qt::AllDockWidgetAreas);
+    m_sheet->move(0, 0);
+    setFixedSize(m_sheet->size());
 }

@@ -1,12 +1,12 @@
-// The docking attribute window "속성창" of the main frame: the attribute sheet at its own
-// size.
+// The attribute window "속성창": the attribute sheet at its own size, installed into the
+// main frame's attribute dock. The operator cannot resize it.
 #pragma once
 
-#include <QDockWidget>
+#include <QWidget>
 
 class CAttrSheet;
 
-class CAttrBar : public QDockWidget {
+class CAttrBar : public QWidget {
     Q_OBJECT
 public:
     explicit CAttrBar(QWidget* parent = nullptr);

@@ -14,6 +14,7 @@ class CAttrPage : public QWidget {
     Q_OBJECT
 public:
     explicit CAttrPage(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return minimumSize(); }
 
     void Refresh();
     CCharAttrPane* CharPane() const { return m_charPane; }
@@ -29,6 +30,7 @@ class CColorPage : public QWidget {
     Q_OBJECT
 public:
     explicit CColorPage(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return minimumSize(); }
 
     void Refresh();
     // Both panes take the transparency of the view's picture.

@@ -8,6 +8,9 @@
 #include "app/attributes/pane_controls.h"
 #include "app/attributes/shape_attr_pane.h"
 #include "app/frame/app_context.h"
+#include "app/onair/run_page.h"
+#include "app/view/vexal_view.h"
+#include "model/page.h"
 #include "model/page_object.h"
 #include "model/vexal_doc.h"
 
@@ -16,13 +19,15 @@ CAttrSheet::CAttrSheet(QWidget* parent) : QTabWidget(parent) {
     setFont(PaneFont());
     m_attrPage = new CAttrPage;
     m_colorPage = new CColorPage;
-    auto* effectHolder = new QWidget;
-    m_effectPage = new CEffectPage(effectHolder);
-    effectHolder->setMinimumSize(m_effectPage->size());
+    m_effectPage = new CEffectPage(nullptr);
     addTab(m_attrPage, AttrText("Attributes", "속성"));
     addTab(m_colorPage, AttrText("Colour", "색상"));
-    addTab(effectHolder, AttrText("Effect", "효과"));
-    FitSize();
+    addTab(m_effectPage, AttrText("Effect", "효과"));
+    m_runPage = new CRunPage;
+    addTab(m_runPage, QString::fromUtf8(CRunPage::kTitle));
+    setWindowTitle(QStringLiteral("속성창"));
+    // The operator cannot resize the sheet: it is as large as its largest tab.
+    setFixedSize(sizeHint());
     g_appContext.SetAttributeSheet(this);
 }
 
@@ -30,29 +35,23 @@ CAttrSheet::~CAttrSheet() {
     if (g_appContext.GetAttributeSheet() == this) g_appContext.SetAttributeSheet(nullptr);
 }
 
-void CAttrSheet::AddRunPage(QWidget* page, const QString& title) {
-    addTab(page, title);
-    FitSize();
-}
-
-void CAttrSheet::FitSize() {
-    // The operator cannot resize the sheet: it is as large as its largest tab.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setFixedSize(sizeHint());
-}
-
 void CAttrSheet::RefreshAll() {
     m_attrPage->Refresh();
     m_colorPage->Refresh();
     m_effectPage->Refresh();
-    IRunSettingsPage* runPage = g_appContext.GetRunSettingsPage();
-    if (CVexalDoc* doc = g_appContext.GetActiveDocument(); runPage && doc)
-        runPage->LoadFromDocument(*doc);
+    if (CVexalDoc* doc = g_appContext.GetActiveDocument()) m_runPage->LoadFromDocument(*doc);
 }
 
-void CAttrSheet::RefreshAll(CVexalView*) {
+void CAttrSheet::RefreshAll(CVexalView* view) {
     RefreshAll();
+    // The view tells the sheet of every change of its current object through here, so the
+    // panes follow the object's type, and a picture's transparency shows on the colour pane.
+    CPage* page = view ? view->GetCurrentPage() : nullptr;
+    CPageObject* current = page ? page->GetCurrentObject() : nullptr;
+    if (!current) return;
+    const int type = current->GetType();
+    ShowPanesFor(type);
+    if (type == OBJ_IMAGE || type == OBJ_BACK_IMAGE || type == OBJ_ANIM) RefreshColorPage();
 }
 
 void CAttrSheet::ReloadEffectPage() {

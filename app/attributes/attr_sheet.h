@@ -10,6 +10,7 @@
 class CAttrPage;
 class CColorPage;
 class CEffectPage;
+class CRunPage;
 
 class CAttrSheet : public QTabWidget, public IAttributeSheet {
     Q_OBJECT
@@ -19,10 +20,6 @@ public:
     // Registers with the application context; the destructor unregisters.
     explicit CAttrSheet(QWidget* parent = nullptr);
     ~CAttrSheet() override;
-
-    // The run settings tab comes last; it registers itself with the application context,
-    // through which a refresh reloads it.
-    void AddRunPage(QWidget* page, const QString& title);
 
     // Every tab reloads from the active view: attributes, colours, effect, run settings.
     void RefreshAll();
@@ -37,11 +34,11 @@ public:
     CAttrPage* AttrPage() const { return m_attrPage; }
     CColorPage* ColorPage() const { return m_colorPage; }
     CEffectPage* EffectPage() const { return m_effectPage; }
+    CRunPage* RunPage() const { return m_runPage; }
 
 private:
-    void FitSize();
-
     CAttrPage* m_attrPage;
     CColorPage* m_colorPage;
     CEffectPage* m_effectPage;
+    CRunPage* m_runPage;
 };

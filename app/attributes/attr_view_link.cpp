@@ -4,7 +4,6 @@
 #include "app/frame/app_context.h"
 #include "app/view/vexal_view.h"
 #include "model/editor_hooks.h"
-#include "model/image_object.h"
 #include "model/page.h"
 
 namespace {
@@ -39,10 +38,9 @@ public:
         return page ? page->GetCurrentObject() : nullptr;
     }
     int PictureTransparency() override {
-        CPageObject* current = CurrentObject();
-        if (current && (current->GetType() == OBJ_IMAGE || current->GetType() == OBJ_BACK_IMAGE))
-            return static_cast<CImageObject*>(current)->GetTransparency();
-        return 0;
+        // The view keeps the transparency its current picture gave it.
+        CVexalView* view = g_appContext.GetActiveView();
+        return view ? view->GetColorPaneTarget() : 0;
     }
 
 private:

@@ -9,7 +9,7 @@
 class CEdgeShadowControls;
 class CNumField;
 class QCheckBox;
-class QComboBox;
+class CFontCombo;
 
 class CCharAttrPane : public QWidget {
     Q_OBJECT
@@ -42,7 +42,7 @@ private:
 
     CCharAttr m_attr;
     int m_fontIndex = 0;
-    QComboBox* m_font;
+    CFontCombo* m_font;
     QCheckBox* m_bold;
     QCheckBox* m_italic;
     QCheckBox* m_hollow;

@@ -62,9 +62,10 @@ CEdgeShadowControls::CEdgeShadowControls(QWidget* pane) : QObject(pane) {
     PlaceAt(centre, 545, 97, 556, 108);
     m_direction = new QButtonGroup(this);
     for (int d = 0; d < CEdgeShadowAttr::kDirectionCount; ++d) {
+        // A little larger than its place, about the same centre, so the round mark shows whole.
         const CompassButton& c = kCompass[d];
-        AddRadio(pane, m_direction, kCompassId + d, d, QString(), c.left, c.top, c.right,
-                 c.bottom);
+        const int x = (c.left + c.right) / 2, y = (c.top + c.bottom) / 2;
+        AddRadio(pane, m_direction, kCompassId + d, d, QString(), x - 6, y - 6, x + 7, y + 7);
     }
 
     for (QSlider* s : {m_borderWidth, m_density, m_distance})

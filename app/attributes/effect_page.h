@@ -27,7 +27,9 @@ public:
         kEffectButtonId = 40055,
         kOutButtonId = 40056,
         kInSliderId = 40057,
+        kHoldUpDownId = 40058,
         kOutSliderId = 40059,
+        kWaitUpDownId = 40060,
         kScrollBarId = 40061,
     };
     static constexpr int kFixedButtons = 3;
@@ -38,6 +40,7 @@ public:
 
     explicit CEffectPage(QWidget* parent);
     ~CEffectPage() override;
+    QSize sizeHint() const override { return minimumSize(); }
 
     // The record takes the active view's current transition record.
     void Refresh();

@@ -8,11 +8,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <cstdlib>
-#include <cstring>
 
 #include "app/common/clipboard_formats.h"
 #include "app/common/private_message.h"
 #include "app/common/surface_blit.h"
+#include "model/clipboard_records.h"
 #include "render/argb_surface.h"
 #include "render/cached_image.h"
 #include "render/image_cache.h"
@@ -31,13 +31,8 @@ QString ColorSetMime() {
 }  // namespace
 
 std::optional<ColorSet> ReadDroppedFill(const QByteArray& bytes) {
-    if (bytes.size() != static_cast<qsizetype>(ColorSet::kRecordSize)) return std::nullopt;
-    const char* path = bytes.constData() + offsetof(ColorSet, path);
-    if (!std::memchr(path, 0, ColorSet::kPathSize)) return std::nullopt;
-    ColorSet fill;
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
-    if (!fill.FromBytes({data, ColorSet::kRecordSize})) return std::nullopt;
-    return fill;
+    return ReadColorSetRecord(
+        {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())});
 }
 
 void PaintFillOverStripes(const ColorSet& fill, CArgbSurface& out, bool blendTexture) {
@@ -147,12 +142,7 @@ void CFillSwatch::StartDrag() {
 }
 
 void CFillSwatch::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasFormat(ColorSetMime())) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    dragMoveEvent(event);
 }
 
 void CFillSwatch::dragMoveEvent(QDragMoveEvent* event) {

@@ -10,6 +10,7 @@
 #include "app/frame/app_context.h"
 #include "app/frame/ruler_bar.h"
 #include "app/view/vexal_view.h"
+#include "app/view/view_layout.h"
 #include "devices/frame_buffer.h"
 #include "devices/frame_geometry.h"
 
@@ -164,7 +165,31 @@ void CChildFrame::moveEvent(QMoveEvent* event) {
     if (!m_adjusting && geometry().size() == m_lastGeometry.size()) m_lastGeometry = geometry();
 }
 
+void CChildFrame::SyncRulers() {
+    // Frame pixel 0 and the frame's far edge, in each ruler's own pixels after its inset.
+    const DisplayLayout layout = m_view->GetDisplayLayout();
+    const CPoint origin = m_view->GetScrollOrigin();
+    QWidget* page = m_view->viewport();
+    const QPoint topLeft(layout.offset.x, layout.offset.y);
+    const int x = page->mapTo(this, topLeft).x() - m_horzRuler->mapTo(this, QPoint(0, 0)).x();
+    const int y = page->mapTo(this, topLeft).y() - m_vertRuler->mapTo(this, QPoint(0, 0)).y();
+    const int startX = x - m_horzRuler->Inset(), startY = y - m_vertRuler->Inset();
+    const bool scrolled = m_horzRuler->Scale().origin != origin.x || m_vertRuler->Scale().origin != origin.y;
+    const RulerScale& h = m_horzRuler->Scale();
+    if (h.count != g_frameSize.cx || h.scaleStart != startX || h.scaleEnd != startX + layout.size.cx)
+        m_horzRuler->SetRange(g_frameSize.cx, startX, startX + layout.size.cx);
+    const RulerScale& v = m_vertRuler->Scale();
+    if (v.count != g_frameSize.cy || v.scaleStart != startY || v.scaleEnd != startY + layout.size.cy)
+        m_vertRuler->SetRange(g_frameSize.cy, startY, startY + layout.size.cy);
+    if (scrolled) {
+        m_horzRuler->SetScrollOrigin(origin.x);
+        m_vertRuler->SetScrollOrigin(origin.y);
+    }
+}
+
 bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
+    // The rulers follow the page's place and scroll position whenever it is drawn.
+    if (event->type() == QEvent::Paint && m_view && watched == m_view->viewport()) SyncRulers();
     // The wheel with Shift or Ctrl held does nothing over the page.
     if (event->type() == QEvent::Wheel &&
         (static_cast<QWheelEvent*>(event)->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))

@@ -45,6 +45,7 @@ protected:
 
 private:
     void ApplySizeLimits();
+    void SyncRulers();
 
     CVexalDoc* m_doc;
     CRulerBar* m_horzRuler = nullptr;

@@ -166,6 +166,9 @@ void CMainFrame::RegisterCommands() {
             [this, i](CCmdUI& ui) { ui.Enable(i < m_recentFiles.Paths().size()); });
     }
     AddCommand(kAppExit, [this] { close(); });
+    const auto packageFree = [this](CCmdUI& ui) { ui.Enable(!packageRunning || !packageRunning()); };
+    AddCommand(kImportQve, [this] { if (importPackage) importPackage(); }, packageFree);
+    AddCommand(kExportQve, [this] { if (exportPackage) exportPackage(); }, packageFree);
     AddCommand(kViewPageList, [this] { ToggleBar(BarKind::PageList); },
                [this](CCmdUI& ui) { UpdateBarCheck(BarKind::PageList, ui); });
     AddCommand(kViewAttrTemplates, [this] { ToggleBar(BarKind::Catalogue); },
@@ -329,7 +332,6 @@ void CMainFrame::CreateBars() {
         // Directly to the right of the attribute bar, on its side.
         splitDockWidget(attributes, onAir, Qt::Horizontal);
         onAir->setMinimumSize(CRunBar::kWidth, CRunBar::kHeight);
-        onAir->setWidget(new CRunBar(onAir));
     }
 }
 
@@ -339,6 +341,8 @@ void CMainFrame::InstallBar(BarKind kind, QWidget* widget) {
         delete widget;  // the on-air bar has no place without output hardware
         return;
     }
+    // A bar installed again replaces the one before.
+    if (QWidget* previous = dock->widget(); previous && previous != widget) delete previous;
     dock->setWidget(widget);
     UpdateCommandUi();
 }
@@ -422,7 +426,8 @@ void CMainFrame::ActivateAndGoToPage(int page) {
     activateWindow();
     if (CVexalDoc* doc = g_appContext.GetActiveDocument()) {
         const int count = doc->GetPageCount();
-        g_appContext.GoToPage(std::clamp(page, 0, std::max(count, 0)));
+        // Within the pages there are: bringing the frame forward never appends one.
+        g_appContext.GoToPage(std::clamp(page, 0, std::max(count - 1, 0)));
     }
 }
 

@@ -28,6 +28,10 @@ void CContextRunBarHost::RefreshActiveView() {
     if (CVexalView* view = g_appContext.GetActiveView()) view->OnUpdate();
 }
 
+void CContextRunBarHost::SetViewPreviewFlag(bool shown) {
+    if (CVexalView* view = g_appContext.GetActiveView()) view->SetPreviewShown(shown);
+}
+
 int CContextRunBarHost::MainClientWidth() {
     if (!m_bar) return 0;
     const QWidget* frame = m_bar->window();

@@ -16,6 +16,7 @@ public:
     ViewCanvas ActiveViewCanvas() override;
     void RefreshActiveView() override;
     int MainClientWidth() override;
+    void SetViewPreviewFlag(bool shown) override;
 
 private:
     QPointer<QWidget> m_bar;

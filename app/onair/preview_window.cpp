@@ -12,9 +12,6 @@ CPreviewWindow::CPreviewWindow(QWidget* parent)
     setWindowTitle(QString::fromUtf8(kCaption));
     setModal(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(&m_follow, &QTimer::timeout, this, [this] {
-        if (isVisible()) update();
-    });
 }
 
 void CPreviewWindow::SetImage(const CArgbSurface* image, QObject* owner) {
@@ -28,10 +25,6 @@ void CPreviewWindow::SetImage(const CArgbSurface* image, QObject* owner) {
             SetImage(nullptr);
         });
     m_renderer.SetSource(image);
-    if (owner && image)
-        m_follow.start(100);
-    else
-        m_follow.stop();
     repaint();
 }
 

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <QTimer>
 #include <functional>
 
 #include "render/scaled_preview.h"
@@ -19,7 +18,7 @@ public:
     explicit CPreviewWindow(QWidget* parent = nullptr);
 
     // Shows the surface (null: nothing) and repaints at once. With an owner (the editing
-    // view), the picture follows the owner's edits and is dropped when the owner goes.
+    // view), the picture is dropped when the owner goes.
     void SetImage(const CArgbSurface* image, QObject* owner = nullptr);
     const CArgbSurface* GetSource() const { return m_renderer.GetSource(); }
     bool IsCreated() const { return m_bCreated; }
@@ -44,7 +43,6 @@ private:
     CScaledPreview m_renderer;
     QPointer<QObject> m_sourceOwner;
     QMetaObject::Connection m_ownerGone;
-    QTimer m_follow;
     bool m_bCreated = false;
     QRect m_pictureRect;
 };

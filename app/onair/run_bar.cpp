@@ -80,10 +80,14 @@ CRunBar::CRunBar(QWidget* parent, IRunBarHost* host) : QWidget(parent), m_host(h
     setFont(small);
     BuildControls();
     m_preview = std::make_unique<CPreviewWindow>(window() != this ? window() : nullptr);
-    m_preview->onClosed = [this] { m_bPreviewShown = false; };
+    m_preview->onClosed = [this] {
+        m_bPreviewShown = false;
+        m_host->SetViewPreviewFlag(false);
+    };
     m_hook = std::make_unique<CRunBarKeyboardHook>(this);
     g_playback.SetNotifyWindow(this);
     g_appContext.SetOnAirButton(this);
+    SetPreviewHost(this);
     m_commandTimer = new QTimer(this);
     connect(m_commandTimer, &QTimer::timeout, this, &CRunBar::UpdateCommands);
     m_commandTimer->start(50);
@@ -92,6 +96,7 @@ CRunBar::CRunBar(QWidget* parent, IRunBarHost* host) : QWidget(parent), m_host(h
 
 CRunBar::~CRunBar() {
     m_hook.reset();
+    if (GetPreviewHost() == this) SetPreviewHost(nullptr);
     g_appContext.SetOnAirButton(nullptr);
     // No report may reach the bar once it is gone: the run ends with it.
     g_playback.SetNotifyWindow(nullptr);
@@ -271,7 +276,16 @@ void CRunBar::ShowPreviewWindow() {
         m_preview->SetImage(g_playback.GetPreviewImage());
     else
         PointPreviewAtView();
+    m_host->SetViewPreviewFlag(true);
     UpdateCommands();
+}
+
+void CRunBar::ClosePreviewWindow() {
+    m_preview->OnClose();
+}
+
+void CRunBar::RepaintPreview() {
+    if (m_preview->IsCreated()) m_preview->repaint();
 }
 
 bool CRunBar::OnUpdateCommand(int id, CCmdUI& ui) {
@@ -284,7 +298,7 @@ bool CRunBar::OnUpdateCommand(int id, CCmdUI& ui) {
 bool CRunBar::OnCommand(int id) {
     if (id != cmd::kViewPreviewWindow) return false;
     if (m_bPreviewShown)
-        m_preview->OnClose();
+        ClosePreviewWindow();
     else
         ShowPreviewWindow();
     return true;

@@ -18,6 +18,7 @@
 #include "app/frame/command_target.h"
 #include "app/frame/context_hooks.h"
 #include "app/onair/thumb_button.h"
+#include "app/view/view_hooks.h"
 #include "playout/playout_listener.h"
 
 class CPage;
@@ -57,7 +58,8 @@ enum RunBarScroll : int {
 class CRunBar : public QWidget,
                 public IPlayoutListener,
                 public IOnAirButton,
-                public ICommandTarget {
+                public ICommandTarget,
+                public IPreviewHost {
 public:
     static constexpr const char* kTitle = "송출창";
     static constexpr int kWidth = 308;
@@ -73,7 +75,10 @@ public:
     void OnStop();
     void OnClear();
     void OnSnapOn();
-    void ShowPreviewWindow();
+    void ShowPreviewWindow() override;
+    void ClosePreviewWindow() override;
+    // The editing view's canvas changed under the preview window.
+    void RepaintPreview() override;
     // Enables the commands for the engine's state now.
     void UpdateCommands();
     bool IsCommandEnabled(int id) const;

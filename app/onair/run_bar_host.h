@@ -25,4 +25,6 @@ public:
     virtual void RefreshActiveView() = 0;
     // Width of the main frame's client area.
     virtual int MainClientWidth() = 0;
+    // The active view repaints the preview window as its canvas changes.
+    virtual void SetViewPreviewFlag(bool shown) = 0;
 };

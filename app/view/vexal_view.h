@@ -143,6 +143,10 @@ public:
     // Whether the clipboard holds what Paste would paste.
     bool CanPaste() const;
 
+    // A drop of data on the view at a window point: a fill record on an object gives the
+    // object that face fill. False when refused.
+    bool DropData(QPoint windowPoint, const QMimeData* data);
+
     // Keypad take and clear (Enter and the decimal key); nothing while a run is loaded.
     void OnKeypadKey(int key);
 
@@ -212,7 +216,7 @@ private:
     void CancelTracking();
     void UpdateCursor(CPoint point, Qt::KeyboardModifiers modifiers);
     void SetCursorKind(int kind);
-    void RepaintTrackers(const CRect& frameArea);
+    void RepaintTrackers(const CRect& frameArea, bool ellipse);
 
     // Keyboard (view_keyboard.cpp).
     bool HandleViewKey(QKeyEvent* event);

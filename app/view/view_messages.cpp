@@ -143,18 +143,21 @@ void CVexalView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CVexalView::dropEvent(QDropEvent* event) {
-    if (!m_page || !event->mimeData()->hasFormat(FillMime())) {
+    if (DropData(event->position().toPoint(), event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
         event->ignore();
-        return;
     }
-    const CPoint point = FramePoint(event->position().toPoint());
-    if (!m_page->ObjectFromPoint(point)) {
-        event->ignore();
-        return;
-    }
-    ApplyDroppedFill(point, event->mimeData()->data(FillMime()));
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+}
+
+bool CVexalView::DropData(QPoint windowPoint, const QMimeData* data) {
+    if (!m_page || !data || !data->hasFormat(FillMime())) return false;
+    const CPoint point = FramePoint(windowPoint);
+    // Drops that miss every object are refused.
+    if (!m_page->ObjectFromPoint(point)) return false;
+    ApplyDroppedFill(point, data->data(FillMime()));
+    return true;
 }
 
 void CVexalView::ApplyDroppedFill(CPoint point, const QByteArray& bytes) {

@@ -9,12 +9,14 @@
 #include <QLabel>
 
 #include "app/frame/command_ids.h"
+#include "app/frame/child_frame.h"
 #include "app/frame/mdi_tab_strip.h"
 #include "app/startup/qsettings_store.h"
 #include "app/frame/doc_manager.h"
 #include "model/page.h"
 #include "model/vexal_doc.h"
 #include "playout/playback.h"
+#include "render/image_cache.h"
 #include "tests/app/frame_fixture.h"
 
 namespace {
@@ -213,6 +215,17 @@ TEST_F(MainFrameTest, ClosingSavesSettingsAndBarStatesAndWritesNoInstanceValue) 
     EXPECT_TRUE(profile.contains(QStringLiteral("BarStates/State")));
     QSettings settings(kSettingsOrganization, kSettingsApplication);
     EXPECT_TRUE(settings.contains(QStringLiteral("GridWidth")));
+}
+
+TEST_F(MainFrameTest, ComingBackToTheProgramEmptiesThePictureCache) {
+    CMainFrame& frame = MakeFrame();
+    g_imageCache.Lookup("no-such-picture.tga");  // cached, empty
+    ASSERT_GT(g_imageCache.GetCount(), 0);
+    QApplication::setActiveWindow(&frame);
+    QEvent activation(QEvent::ActivationChange);
+    QCoreApplication::sendEvent(&frame, &activation);
+    ASSERT_TRUE(frame.isActiveWindow());
+    EXPECT_EQ(g_imageCache.GetCount(), 0);
 }
 
 }  // namespace

@@ -100,6 +100,7 @@ TEST_F(PreviewFollowsTest, TheViewOrTheRun) {
     CPreviewWindow* window = m_bar->PreviewWindow();
     ASSERT_TRUE(window->isVisible());
     EXPECT_TRUE(m_bar->IsPreviewShown());
+    EXPECT_TRUE(m_view->IsPreviewShown());  // its edits repaint the window
     m_bar->UpdateCommands();
     EXPECT_FALSE(previewButton->isEnabled());
     EXPECT_EQ(window->GetSource(), &m_view->GetCanvas().GetImage(0));
@@ -115,6 +116,14 @@ TEST_F(PreviewFollowsTest, TheViewOrTheRun) {
     Click(ID_RUN_STOP);
     ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
     PumpUntil([&] { return window->GetSource() == &m_view->GetCanvas().GetImage(0); });
+    EXPECT_EQ(window->GetSource(), &m_view->GetCanvas().GetImage(0));
+
+    // Closed and opened again from the view, as the View menu does.
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(m_view->IsPreviewShown());
+    EXPECT_FALSE(window->isVisible());
+    m_view->OnPreviewWindow();
+    EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->GetSource(), &m_view->GetCanvas().GetImage(0));
 
     m_view.reset();  // the view closes: its canvas goes with it

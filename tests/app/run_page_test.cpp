@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "app/attributes/attr_sheet.h"
 #include "app/frame/app_context.h"
 #include "app/qt_application.h"
 #include "app/view/vexal_view.h"
@@ -121,6 +122,19 @@ TEST_F(RunPageTest, RegistersWithTheApplicationContextWhileItLives) {
     EXPECT_EQ(m_page->Spin(ID_RUN_END)->value(), 9);
     m_page.reset();
     EXPECT_EQ(g_appContext.GetRunSettingsPage(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunPageInSheet, IsTheSheetsLastTab) {
+    TestApplication();
+    CAttrSheet sheet;
+    CRunPage* page = sheet.RunPage();
+    EXPECT_EQ(sheet.indexOf(page), CAttrSheet::kRunTab);
+    EXPECT_EQ(sheet.tabText(CAttrSheet::kRunTab), QString::fromUtf8("송출"));
+    EXPECT_EQ(g_appContext.GetRunSettingsPage(), page);
 }
 
 }  // namespace

@@ -193,3 +193,43 @@ TEST_F(BoardDeviceTest, TheFieldBitFollowsTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+using Windows9xBoardTest = CaptureTest;
+
+TEST_F(Windows9xBoardTest, TheVirtualDriverHandsOutTheBoardsOneAfterAnother) {
+    AddBoard(Board());
+    AddBoard(Board(0x0C00));
+    m_config.windows9x = true;
+    Apply();
+    EXPECT_EQ(QX710CountBoards(), 2);
+    EXPECT_EQ(drv::OpenHandleCount(), 0);
+    CQX710Board first(0, 1);
+    ASSERT_TRUE(first.IsOpened());
+    EXPECT_EQ(first.GetBoardID(), 0x1103u);
+    // No unmapping on this family; the entries are still given back.
+    std::vector<uint32_t> log;
+    {
+        CQX710Board second(1, 0);
+        ASSERT_TRUE(second.IsOpened());
+        EXPECT_EQ(second.ClearColour(), 0xFF000000u);
+        EXPECT_EQ(QX710CountBoards(), 0);  // both are taken
+    }
+    log = drv::SimCaptureBoardAt(1)->ControlLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), platform::drivers::kCaptureUnmapRegisters), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), platform::drivers::kCaptureReleaseDmaEntry), 16);
+}
+
+TEST_F(Windows9xBoardTest, WithoutTheEventConversionTheBoardDoesNotOpen) {
+    AddBoard(Board());
+    m_config.windows9x = true;
+    m_config.vxdHandleAvailable = false;
+    Apply();
+    CQX710Board board(0, 1);
+    EXPECT_FALSE(board.IsOpened());
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(drv::OpenHandleCount(), 0);
+}
+
+}  // namespace

@@ -141,3 +141,42 @@ TEST_F(BoardMemoryTest, ACaptureWithoutAFieldRestartsAndCopiesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using BoardBlendTest = CaptureTest;
+
+TEST(BlendPixelTest, Table) {
+    struct Case {
+        uint32_t s, d, out;
+    } cases[] = {
+        {0x00112233, 0x80FFFFFF, 0x00112233},  // transparent source is stored
+        {0x80112233, 0xFF445566, 0x80112233},  // opaque destination takes the source
+        {0xFF102030, 0x80405060, 0x80405060},  // a = 255: the destination shows through
+        {0x80FF0000, 0x800000FF, (0x80u * 0x80 / 255) << 24 | (255u * 127 / 255) << 16 | (255u * 128 / 255)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CQX710Board::BlendPixel(c.s, c.d), c.out) << std::hex << c.s;
+}
+
+TEST_F(BoardBlendTest, BlendingWritesSkipTheKeyColourAndWrap) {
+    auto board = OpenOne();  // opened with the flag: the clear colour is 0
+    uint32_t* page = board->GetFrameMemory(0);
+    page[1023] = 0xFF000000u;  // an opaque destination takes the source as it is
+    const uint32_t src[4] = {0, 0x00ABCDEF, 0x12345678, 0xFF000000};
+    board->BlitFlags(true, 1023, 2047, 2, 2, src, 0, 0, 2, 0x8000);
+    EXPECT_EQ(page[2047 * 1024 + 0], 0x00ABCDEFu);  // x wraps at 1024
+    EXPECT_EQ(page[0 + 1023], 0x12345678u);           // y wraps at 2048
+    EXPECT_EQ(page[2047 * 1024 + 1023], 0u);          // the key colour is skipped
+    board->BlitFlags(true, 0, 10, 2, 2, src, 0, 0, 2, 1);  // rows from the last
+    EXPECT_EQ(page[10 * 1024], 0x12345678u);
+    EXPECT_EQ(page[11 * 1024 + 1], 0x00ABCDEFu);
+    board->BlitFlags(true, 0, 20, 2, 2, src, 0, 0, 2, 2);  // transposed
+    EXPECT_EQ(page[20 * 1024 + 1], 0x12345678u);
+    EXPECT_EQ(page[21 * 1024 + 0], 0x00ABCDEFu);
+    board->FillRectBlend(true, 5, 5, 2, 2, 0);  // the key colour fills nothing
+    EXPECT_EQ(page[5 * 1024 + 5], 0u);
+    board->FillRectBlend(true, 5, 5, 2, 2, 0x00FF0000);
+    EXPECT_EQ(page[6 * 1024 + 6], 0x00FF0000u);
+}
+
+}  // namespace

@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
     CHECK(Close(0) == 0);
     CHECK(Close(0) == QX710_ERR_CODE_NO_BOARD);
     CHECK(Memory() == QX710_ERR_CODE_NO_BOARD);
-    dlclose(lib);
+    /* The library stays loaded: its driver layer keeps its boards for the process's life. */
+    (void)lib;
     if (failures) fprintf(stderr, "%d checks failed\n", failures);
     return failures ? 1 : 0;
 }

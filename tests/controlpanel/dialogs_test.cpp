@@ -141,6 +141,42 @@ TEST_F(OverlayDialogTest, TcgBoardDialog) {
     EXPECT_EQ(m_board.GetGenlockMode(), genlock);
 }
 
+TEST_F(OverlayDialogTest, HdBoardDialog) {
+    Open(16, 2);
+    const int rate = m_board.GetRefreshRate(), hdelay = m_board.GetHDelay();
+    {
+        CTrimovaHDDlg dialog(m_board);
+        EXPECT_EQ(dialog.windowTitle(), "HD Trimova Control v3.0");
+        Get<QComboBox>(dialog, 1006)->setCurrentIndex(rate == 3 ? 1 : 2);
+        EXPECT_EQ(m_board.GetRefreshRate(), rate == 3 ? 1 : 3);
+        Get<QSlider>(dialog, 1000)->setValue(hdelay == 500 ? 501 : 500);
+        EXPECT_EQ(m_board.GetHDelay(), hdelay == 500 ? 501 : 500);
+        dialog.reject();
+    }
+    EXPECT_EQ(m_board.GetRefreshRate(), rate);
+    EXPECT_EQ(m_board.GetHDelay(), hdelay);
+}
+
+TEST_F(OverlayDialogTest, CancelAfterAGainChangeRewritesTheGainTable) {
+    Open(0);
+    auto sim = drv::SimOverlayBoardAt(0);
+    const int gain = m_board.GetVideoGain();
+    m_board.SetVideoGain(gain);  // the table as the saved gain gives it
+    std::vector<uint8_t> before;
+    for (int i = 0; i < 768; ++i) before.push_back(sim->GainEntry(i));
+    {
+        CTrimovaControlDlg dialog(m_board);
+        Get<QSlider>(dialog, 5044)->setValue(gain == 140 ? 141 : 140);
+        std::vector<uint8_t> changed;
+        for (int i = 0; i < 768; ++i) changed.push_back(sim->GainEntry(i));
+        EXPECT_NE(changed, before);
+        dialog.reject();
+    }
+    std::vector<uint8_t> after;
+    for (int i = 0; i < 768; ++i) after.push_back(sim->GainEntry(i));
+    EXPECT_EQ(after, before);
+}
+
 class CaptureDialogTest : public PanelTest {
 protected:
     void SetUp() override {

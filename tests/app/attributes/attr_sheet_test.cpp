@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QSpinBox>
 #include <QTabBar>
 
+#include "app/controls/num_edit.h"
+#include "app/controls/spin_buttons.h"
 #include "app/attributes/attr_bar.h"
 #include "app/attributes/attr_pages.h"
 #include "app/attributes/attr_sheet.h"
@@ -12,6 +13,7 @@
 #include "app/attributes/effect_page.h"
 #include "app/attributes/shape_attr_pane.h"
 #include "app/frame/app_context.h"
+#include "app/onair/run_page.h"
 #include "app/view/vexal_view.h"
 #include "attr_test_support.h"
 #include "model/page_object.h"
@@ -26,13 +28,11 @@ TEST(AttrSheet, TabsInOrderInEitherLanguage) {
         SetUiKorean(korean);
         CAttrBar bar;
         CAttrSheet* sheet = bar.GetSheet();
-        auto* run = new QWidget;
-        sheet->AddRunPage(run, QStringLiteral("송출"));
         ASSERT_EQ(sheet->count(), 4);
         const QStringList expected = korean ? QStringList{"속성", "색상", "효과", "송출"}
                                             : QStringList{"Attributes", "Colour", "Effect", "송출"};
         for (int i = 0; i < 4; ++i) EXPECT_EQ(sheet->tabText(i), expected[i]);
-        EXPECT_EQ(bar.windowTitle(), korean ? "속성창" : "Attributes");
+        EXPECT_EQ(sheet->widget(CAttrSheet::kRunTab), static_cast<QWidget*>(sheet->RunPage()));
         ShowActive(&bar);
         // The operator picks tabs on the tab bar.
         QTabBar* tabs = sheet->tabBar();
@@ -42,6 +42,8 @@ TEST(AttrSheet, TabsInOrderInEitherLanguage) {
         }
         // Every pane fits inside the sheet, which the operator cannot resize.
         EXPECT_EQ(sheet->minimumSize(), sheet->maximumSize());
+        EXPECT_EQ(bar.minimumSize(), sheet->size());
+        EXPECT_EQ(bar.maximumSize(), sheet->size());
         EXPECT_GE(sheet->AttrPage()->width(), 606);
         EXPECT_GE(sheet->AttrPage()->height(), 138);
     }
@@ -78,17 +80,17 @@ TEST(AttrSheet, RefreshAllShowsWhatTheViewHolds) {
     link.effect.hold = 55;
     CAttrSheet sheet;
     sheet.RefreshAll();
-    EXPECT_EQ(Control<QSpinBox>(sheet.AttrPage()->CharPane(), 40004)->text(), "77");
-    EXPECT_EQ(Control<QSpinBox>(sheet.AttrPage()->ShapePane(), 40077)->text(), "12");
-    EXPECT_EQ(Control<QSpinBox>(sheet.ColorPage()->TextPane(), 40033)->text(), "153");
-    EXPECT_EQ(Control<QSpinBox>(sheet.ColorPage()->ShapePane(), 40034)->text(), "50");
-    EXPECT_EQ(Control<QSpinBox>(sheet.EffectPage(), CEffectPage::kHoldId)->text(), "55");
+    EXPECT_EQ(Control<CNumEdit>(sheet.AttrPage()->CharPane(), 40004)->text(), "77");
+    EXPECT_EQ(Control<CNumEdit>(sheet.AttrPage()->ShapePane(), 40077)->text(), "12");
+    EXPECT_EQ(Control<CNumEdit>(sheet.ColorPage()->TextPane(), 40033)->text(), "153");
+    EXPECT_EQ(Control<CNumEdit>(sheet.ColorPage()->ShapePane(), 40034)->text(), "50");
+    EXPECT_EQ(Control<CNumEdit>(sheet.EffectPage(), CEffectPage::kHoldId)->text(), "55");
     // A refresh posts nothing.
     EXPECT_TRUE(link.Take().empty());
 
     link.effect.hold = 66;
     static_cast<IAttributeSheet&>(sheet).ReloadEffectPage();
-    EXPECT_EQ(Control<QSpinBox>(sheet.EffectPage(), CEffectPage::kHoldId)->text(), "66");
+    EXPECT_EQ(Control<CNumEdit>(sheet.EffectPage(), CEffectPage::kHoldId)->text(), "66");
 }
 
 TEST(AttrSheet, RegistersWithTheContextAndPostsToItsActiveView) {

@@ -2,15 +2,23 @@
 // the records a refresh reads.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QClipboard>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QObject>
 #include <QTest>
+#include <QToolButton>
 #include <any>
 #include <vector>
 
 #include "app/attributes/attr_view_link.h"
+#include "app/attributes/fill_swatch.h"
+#include "app/common/clipboard_formats.h"
 #include "app/common/private_message.h"
 #include "app/qt_application.h"
 #include "model/page_effect.h"
@@ -78,14 +86,55 @@ inline void ShowActive(QWidget* w) {
     (void)QTest::qWaitForWindowActive(w);
 }
 
+// The MIME type of a fill record.
+inline QString Mime() {
+    return QString::fromStdString(ClipboardMimeType(kClipboardFormatNames[0]));
+}
+
+// Data carried over a widget and let go there; whether the drop was taken.
+inline bool DropOn(QWidget* target, const QByteArray& record, QPoint at = QPoint(5, 5)) {
+    QMimeData data;
+    data.setData(Mime(), record);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+// Presses on a swatch and moves by dx with the button held; the record of the drag that
+// started (empty when none did). The offscreen platform has no drag loop, so the drop is
+// then carried by hand.
+inline QByteArray DragFrom(CFillSwatch* from, int dx) {
+    const QPoint start(10, 10);
+    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(dx, 0)),
+                     from->mapToGlobal(QPointF(start + QPoint(dx, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(from, &move);
+    QByteArray record;
+    if (QDrag* drag = from->findChild<QDrag*>()) {
+        EXPECT_EQ(drag->supportedActions(), Qt::CopyAction);
+        record = drag->mimeData()->data(Mime());
+        delete drag;
+    }
+    QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, start + QPoint(dx, 0));
+    return record;
+}
+
 template <class W>
 W* Control(QWidget* parent, int id) {
     return parent->findChild<W*>(QString::number(id));
 }
 
 // Replaces the text of a number field as the operator would: select all, type.
+inline QLineEdit* EditOf(QWidget* field) {
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    return edit ? edit : field->findChild<QLineEdit*>();
+}
+
 inline void TypeInto(QWidget* field, const QString& text) {
-    auto* edit = field->findChild<QLineEdit*>();
+    QLineEdit* edit = EditOf(field);
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
@@ -94,7 +143,7 @@ inline void TypeInto(QWidget* field, const QString& text) {
 // Replaces the text at once (a paste), so a field that reacts to every change sees only
 // the whole number.
 inline void PasteInto(QWidget* field, const QString& text) {
-    auto* edit = field->findChild<QLineEdit*>();
+    QLineEdit* edit = EditOf(field);
     edit->setFocus();
     edit->selectAll();
     QGuiApplication::clipboard()->setText(text);

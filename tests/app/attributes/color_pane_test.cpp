@@ -3,10 +3,11 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTimer>
 #include <cstring>
 
+#include "app/controls/num_edit.h"
+#include "app/controls/spin_buttons.h"
 #include "app/attributes/color_pane.h"
 #include "app/attributes/fill_swatch.h"
 #include "app/attributes/palette_button.h"
@@ -33,21 +34,6 @@ QByteArray Bytes(const ColorSet& f) {
     return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
 }
 
-QString Mime() {
-    return QString::fromStdString(ClipboardMimeType(kClipboardFormatNames[0]));
-}
-
-// Data carried over a widget and let go there; whether the drop was taken.
-bool DropOn(QWidget* target, const QByteArray& record) {
-    QMimeData data;
-    data.setData(Mime(), record);
-    const QPointF at(5, 5);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
-    return drop.isAccepted();
-}
 
 TEST(Transparency, PercentAndAlphaConvertInIntegers) {
     struct Case {
@@ -72,7 +58,7 @@ protected:
         link.Take();
     }
 
-    QSpinBox* Field(int id) { return Control<QSpinBox>(&pane, id); }
+    CNumEdit* Field(int id) { return Control<CNumEdit>(&pane, id); }
     void Click(int id) { QTest::mouseClick(Control<QPushButton>(&pane, id), Qt::LeftButton); }
     ColorSet Posted(int fill) {
         const auto posted = link.Take();
@@ -166,26 +152,6 @@ TEST_F(ColorPaneTest, ARecordOfAnotherSizeOrWithAnOpenPathIsRefused) {
     EXPECT_FALSE(enter.isAccepted());
 }
 
-// Presses on a swatch and moves by dx with the button held; the record of the drag that
-// started (empty when none did). The offscreen platform has no drag loop, so the drop is
-// then carried by hand.
-QByteArray DragFrom(CFillSwatch* from, int dx) {
-    const QPoint start(10, 10);
-    QTest::mousePress(from, Qt::LeftButton, Qt::NoModifier, start);
-    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(dx, 0)),
-                     from->mapToGlobal(QPointF(start + QPoint(dx, 0))), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(from, &move);
-    QByteArray record;
-    if (QDrag* drag = from->findChild<QDrag*>()) {
-        EXPECT_EQ(drag->supportedActions(), Qt::CopyAction);
-        record = drag->mimeData()->data(Mime());
-        delete drag;
-    }
-    QTest::mouseRelease(from, Qt::LeftButton, Qt::NoModifier, start + QPoint(dx, 0));
-    return record;
-}
-
 TEST_F(ColorPaneTest, ASwatchDraggedOntoAnotherGivesItsFill) {
     EXPECT_TRUE(DragFrom(pane.FillSwatch(0), 5).isEmpty());
     EXPECT_TRUE(DragFrom(pane.FillSwatch(0), -5).isEmpty());
@@ -253,8 +219,8 @@ TEST(ShapeColorPane, ATransparencyTypedWithAPictureCurrentAlsoSetsThePicture) {
     pane.Refresh();
     pane.LoadTransparency();
     ShowActive(&pane);
-    EXPECT_EQ(Control<QSpinBox>(&pane, 40034)->text(), "30");
-    TypeInto(Control<QSpinBox>(&pane, 40034), "60");
+    EXPECT_EQ(Control<CNumEdit>(&pane, 40034)->text(), "30");
+    TypeInto(Control<CNumEdit>(&pane, 40034), "60");
     EXPECT_EQ(picture.GetTransparency(), 60);
     const auto posted = link.Take();
     ASSERT_FALSE(posted.empty());

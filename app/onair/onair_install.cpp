@@ -1,4 +1,4 @@
-#include "app/onair/run_bar_install.h"
+#include "app/onair/onair_install.h"
 
 #include <QDockWidget>
 
