@@ -1,0 +1,49 @@
+// Arbitrary bytes as a text file imported onto still and roll pages: every page takes at
+// least one line, no text object outgrows a document record, and what was made saves and
+// reads back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "devices/frame_geometry.h"
+#include "model/page.h"
+#include "model/page_array.h"
+#include "model/text_import.h"
+#include "model/text_object.h"
+#include "model/vexal_doc.h"
+#include "platform/byte_stream.h"
+#include "platform/fw_archive.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    SetFrameGeometry(720, 486, 0);
+    CVexalDoc doc;
+    doc.GetPages().InsertNewPage(0);
+    doc.GetPage(0)->SetEffectType(data[0] & 1 ? PAGE_ROLL : PAGE_CUT);
+    CTextImportReader reader;
+    reader.m_rcMargins = CRect(64, 72, 656, data[0] & 1 ? CTextImportReader::kRollBottom : 414);
+    reader.m_nLineHeight = data[1];
+    reader.OpenBytes(std::string(reinterpret_cast<const char*>(data) + 2, size - 2));
+    const int last = doc.InsertTextPages(0, reader);
+    if (last + 2 != doc.GetPageCount() || reader.HasMore()) std::abort();
+    if (size > 2 && last < 0) std::abort();  // some text makes at least one page
+    for (int i = 0; i <= last; ++i) {
+        for (const CPageObject* o : doc.GetPage(i)->GetLayer(1)) {
+            if (static_cast<const CTextObject*>(o)->CountCells() > kMaxTextCells) std::abort();
+        }
+    }
+    platform::MemoryStream out;
+    platform::FwArchive ar(out, platform::FwArchive::store);
+    ar.SetVersion(CVexalDoc::kVersion);
+    doc.GetPages().Serialize(ar);
+    ar.Flush();
+    const auto bytes = out.TakeBytes();
+    platform::MemoryView view(bytes.data(), bytes.size());
+    platform::FwArchive in(view, platform::FwArchive::load);
+    in.SetVersion(CVexalDoc::kVersion);
+    CPageArray back;
+    back.Serialize(in);
+    if (back.GetCount() != doc.GetPageCount()) std::abort();
+    return 0;
+}
