@@ -5,6 +5,7 @@
 #include "devices/options.h"
 #include "model/doc_version.h"
 #include "platform/fw_archive.h"
+#include "render/cell_paint_cache.h"
 #include "render/glyph_rasterizer.h"
 #include "render/object_painter.h"
 #include "render/render_canvas.h"
@@ -75,6 +76,27 @@ T* CloneCopyOf(T* source) {
     T* copy = new T(*source);
     source->SetCloneCopy(copy);
     return copy;
+}
+
+// Growth and shadow that never reach before the pen's work area: the masks of an unclipped
+// cell then depend on nothing outside it.
+bool CellMasksArePortable(const CCharAttr& a) {
+    return a.m_nThickness >= 0 && a.m_nBorderWidth >= 0 && a.m_nShadowDensity >= 0 &&
+           a.m_nShadowDistance >= 0;
+}
+
+CellPaintKey CellKey(const GlyphKey& glyph, const CCharAttr& a, bool soften) {
+    CellPaintKey k;
+    k.glyph = glyph;
+    k.thickness = a.m_nThickness;
+    k.borderWidth = a.m_nBorderWidth;
+    k.borderKind = a.m_nBorderKind;
+    k.shadowDensity = a.m_nShadowDensity;
+    k.shadowDirection = a.m_nShadowDirection;
+    k.shadowDistance = a.m_nShadowDistance;
+    k.hollow = a.m_bHollow != 0;
+    k.soften = soften;
+    return k;
 }
 
 }  // namespace
@@ -169,9 +191,34 @@ void CCharCell::Draw(CRenderCanvas& canvas, int x, int y) const {
     if (!r->RasterizeGlyph(m_code)) return;
     const GreyGlyph glyph = r->GetGreyGlyph();
     if (glyph.box.IsRectEmpty() || !glyph.bits) return;
-    target.SetWorkRect(grown);
+    const bool soften = g_options.SoftenFont != 0;
+    CRect box = m_glyphBox;
+    box.OffsetRect(pen);
+    // Masks depend on the work area only through its clipping: an unclipped cell is the
+    // same at every pen position, so its masks are kept and put back.
+    const bool whole = target.SetWorkRect(grown) && target.GetWorkRect() == grown &&
+                       CellMasksArePortable(*m_attr);
+    CellPaintCache& cache = r->GetCellCache();
+    const CellPaintKey key = whole ? CellKey(r->GetGlyphKey(), *m_attr, soften) : CellPaintKey{};
+    if (whole && cache.GetBudget() > 0) {
+        const auto masks = cache.Find(key);
+        CRect area = grown;
+        area.OffsetRect(-pen.x, -pen.y);
+        if (masks && masks->area == area) {
+            masks->Restore(canvas, pen);
+            target.SetWorkRect(grown);
+            PainterMasks painted;
+            painted.work = true;
+            painted.border = masks->border;
+            painted.shadow = masks->shadow;
+            painted.written = masks->written;
+            PaintBorderShadowMasks(canvas, box, *m_attr, *m_fill, painted);
+            return;
+        }
+    }
     CCoverageMask& body = canvas.GetMask(0);
     const int thickness = m_attr->m_nThickness;
+    unsigned written = 1u;
     if (thickness > 0) {
         CCoverageMask& glyphMask = canvas.GetMask(1);
         glyphMask.Fill(0);
@@ -179,13 +226,16 @@ void CCharCell::Draw(CRenderCanvas& canvas, int x, int y) const {
         body.Dilate(glyphMask, thickness);
         // A hollow character keeps only the grown outline.
         if (m_attr->m_bHollow) body.SubtractSaturate(glyphMask);
+        written |= 1u << 1;
     } else {
         body.Fill(0);
         body.CopyGlyph(glyph, pen);
     }
-    CRect box = m_glyphBox;
-    box.OffsetRect(pen);
-    PaintSurfaceBorderShadow(canvas, box, *m_attr, *m_fill, g_options.SoftenFont != 0);
+    const PainterMasks painted = BuildBorderShadowMasks(canvas, box, *m_attr, soften);
+    if (whole && painted.work && cache.GetBudget() > 0)
+        cache.Insert(key, CellMasks::Capture(canvas, grown, pen, written | painted.written,
+                                             painted.border, painted.shadow));
+    PaintBorderShadowMasks(canvas, box, *m_attr, *m_fill, painted);
 }
 
 int CCharCell::ApplyAttrField(CCharAttr* a, int fieldId, int& outWhole) {

@@ -4,12 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/geometry.h"
+#include "render/byte_bounded_cache.h"
 #include "render/grey_glyph.h"
 
 struct RenderedGlyph {
@@ -38,29 +37,7 @@ struct GlyphKeyHash {
     size_t operator()(const GlyphKey& k) const;
 };
 
-class GlyphCache {
+class GlyphCache : public ByteBoundedCache<GlyphKey, GlyphKeyHash, RenderedGlyph> {
 public:
-    explicit GlyphCache(size_t budgetBytes) : m_budget(budgetBytes) {}
-
-    // Null when the glyph is not cached; a hit becomes the most recently used.
-    std::shared_ptr<const RenderedGlyph> Find(const GlyphKey& key);
-    // Keeps the glyph unless it alone exceeds the budget; evicts the oldest to make room.
-    void Insert(const GlyphKey& key, std::shared_ptr<const RenderedGlyph> glyph);
-    void Clear();
-
-    size_t GetBytes() const { return m_bytes; }
-    size_t GetCount() const { return m_map.size(); }
-    size_t GetBudget() const { return m_budget; }
-
-private:
-    struct Slot {
-        GlyphKey key;
-        std::shared_ptr<const RenderedGlyph> glyph;
-    };
-    static size_t Cost(const RenderedGlyph& g) { return g.ByteCount() + sizeof(Slot) + 64; }
-
-    size_t m_budget;
-    size_t m_bytes = 0;
-    std::list<Slot> m_lru;  // front: most recent
-    std::unordered_map<GlyphKey, std::list<Slot>::iterator, GlyphKeyHash> m_map;
+    using ByteBoundedCache::ByteBoundedCache;
 };

@@ -31,8 +31,9 @@ const InstalledFace& BuiltInFace() {
 
 }  // namespace
 
-GlyphRasterizer::GlyphRasterizer(const FontList& fonts, size_t cacheBytes)
-    : m_fonts(fonts), m_cache(cacheBytes) {
+GlyphRasterizer::GlyphRasterizer(const FontList& fonts, size_t cacheBytes,
+                                 size_t cellCacheBytes)
+    : m_fonts(fonts), m_cache(cacheBytes), m_cellCache(cellCacheBytes) {
     UpdateTransform();
 }
 
@@ -136,8 +137,10 @@ int GlyphRasterizer::Glyph(uint16_t code) {
     m_advance = 0;
     m_glyphBox.SetRectEmpty();
     m_glyph.reset();
+    m_glyphKey = GlyphKey{};
     if (code < 32 || !m_resolved) return 0;
     const GlyphKey key{m_resolved.serial, m_height, m_stretch, code, m_bold, m_italic};
+    m_glyphKey = key;
     std::shared_ptr<const RenderedGlyph> glyph = m_cache.Find(key);
     if (!glyph) {
         glyph = Render(code);

@@ -12,6 +12,7 @@
 #include "platform/geometry.h"
 #include "render/font_faces.h"
 #include "render/font_list.h"
+#include "render/cell_paint_cache.h"
 #include "render/glyph_cache.h"
 #include "render/glyph_style_target.h"
 #include "render/win_font_records.h"
@@ -20,9 +21,10 @@ class GlyphRasterizer : public GlyphStyleTarget {
 public:
     static constexpr size_t kDefaultCacheBytes = 64u << 20;
 
-    // `fonts` outlives the rasteriser; a cache budget of 0 turns the glyph cache off.
+    // `fonts` outlives the rasteriser; a cache budget of 0 turns that cache off.
     explicit GlyphRasterizer(const FontList& fonts = g_fontList,
-                             size_t cacheBytes = kDefaultCacheBytes);
+                             size_t cacheBytes = kDefaultCacheBytes,
+                             size_t cellCacheBytes = CellPaintCache::kDefaultBudgetBytes);
     ~GlyphRasterizer() override;
     GlyphRasterizer(const GlyphRasterizer&) = delete;
     GlyphRasterizer& operator=(const GlyphRasterizer&) = delete;
@@ -63,6 +65,11 @@ public:
     // The transform as 16.16 fixed values.
     FT_Matrix GetTransform() const;
 
+    // What identifies the last glyph's pixels (face, size, stretch, code, style).
+    const GlyphKey& GetGlyphKey() const { return m_glyphKey; }
+    // The masks of painted cells, for this rasteriser's faces.
+    CellPaintCache& GetCellCache() { return m_cellCache; }
+
     size_t GetCacheBytes() const { return m_cache.GetBytes(); }
     size_t GetCacheCount() const { return m_cache.GetCount(); }
 
@@ -76,6 +83,7 @@ private:
     const FontList& m_fonts;
     FaceStore m_faces;
     GlyphCache m_cache;
+    CellPaintCache m_cellCache;
 
     uint32_t m_fontId = 0;
     LOGFONTA m_face;
@@ -93,6 +101,7 @@ private:
     CRect m_glyphBox;
     bool m_fontDirty = true;
     std::shared_ptr<const RenderedGlyph> m_glyph;
+    GlyphKey m_glyphKey;
 };
 
 // The program's rasteriser; character attributes reach it as the glyph style target.

@@ -36,32 +36,30 @@ void FillWorkImage(CArgbSurface& image, const CArgbSurface& target, const ColorS
 
 }  // namespace
 
-void PaintSurfaceBorderShadow(CRenderCanvas& canvas, const CRect& body, const CEdgeShadowAttr& attr,
-                              const CColorAttr& colors, bool soften) {
+PainterMasks BuildBorderShadowMasks(CRenderCanvas& canvas, const CRect& body,
+                                    const CEdgeShadowAttr& attr, bool soften) {
+    PainterMasks out;
     CArgbSurface& target = canvas.GetImage(kTarget);
-    CArgbSurface& faceImage = canvas.GetImage(kFaceImage);
-    CArgbSurface& borderImage = canvas.GetImage(kBorderImage);
     CCoverageMask& bodyMask = canvas.GetMask(kBody);
     CCoverageMask& grown = canvas.GetMask(kGrown);
-    const ColorSet& face = colors.GetColorSet(CColorAttr::kFace);
-    const ColorSet& edge = colors.GetColorSet(CColorAttr::kBorder);
-    const ColorSet& shadow = colors.GetColorSet(CColorAttr::kShadow);
     const int width = attr.m_nBorderWidth;
     const int density = attr.m_nShadowDensity;
 
     // 1. Everything below happens inside the shadowed bounds.
-    if (!target.SetWorkRect(attr.GetShadowedBounds(body))) return;
+    if (!target.SetWorkRect(attr.GetShadowedBounds(body))) return out;
+    out.work = true;
+    out.written = 1u << kBody;
 
     // 2. The border grows from the body as it was built.
-    const CCoverageMask* border = nullptr;
     if (width > 0) {
         grown.Dilate(bodyMask, width);
         if (g_options.SoftenFont) grown.Smooth2x2();
-        border = &grown;
+        out.border = kGrown;
+        out.written |= 1u << kGrown;
         if (attr.m_nBorderKind == CEdgeShadowAttr::kSoftBorder) {
-            CCoverageMask& soft = canvas.GetMask(kSoftBorder);
-            soft.BoxBlur(grown, width);
-            border = &soft;
+            canvas.GetMask(kSoftBorder).BoxBlur(grown, width);
+            out.border = kSoftBorder;
+            out.written |= 1u << kSoftBorder;
         }
     }
 
@@ -77,9 +75,29 @@ void PaintSurfaceBorderShadow(CRenderCanvas& canvas, const CRect& body, const CE
             CCoverageMask& moved = canvas.GetMask(kShadowOffset);
             moved.CopyOffset(source, offset.x, offset.y);
             shadowMask.BoxBlur(moved, density);
+            out.written |= 1u << kShadowOffset;
         } else {
             shadowMask.CopyOffset(source, offset.x, offset.y);
         }
+        out.shadow = true;
+        out.written |= 1u << kShadowBlur;
+    }
+    return out;
+}
+
+void PaintBorderShadowMasks(CRenderCanvas& canvas, const CRect& body, const CEdgeShadowAttr& attr,
+                            const CColorAttr& colors, const PainterMasks& masks) {
+    if (!masks.work) return;
+    CArgbSurface& target = canvas.GetImage(kTarget);
+    CArgbSurface& faceImage = canvas.GetImage(kFaceImage);
+    CArgbSurface& borderImage = canvas.GetImage(kBorderImage);
+    const CCoverageMask& bodyMask = canvas.GetMask(kBody);
+    const ColorSet& face = colors.GetColorSet(CColorAttr::kFace);
+    const ColorSet& edge = colors.GetColorSet(CColorAttr::kBorder);
+    const ColorSet& shadow = colors.GetColorSet(CColorAttr::kShadow);
+
+    if (masks.shadow) {
+        const CCoverageMask& shadowMask = canvas.GetMask(kShadowBlur);
         if (shadow.IsFlat()) {
             target.PaintMask(shadowMask, shadow.color1);
         } else {
@@ -89,13 +107,14 @@ void PaintSurfaceBorderShadow(CRenderCanvas& canvas, const CRect& body, const CE
     }
 
     // 5. and 6. Face and border in one pass, the face over the border.
-    if (border) {
+    if (masks.border >= 0) {
+        const CCoverageMask& border = canvas.GetMask(masks.border);
         if (face.IsFlat() && edge.IsFlat()) {
-            target.PaintTwoMasks(bodyMask, *border, face.color1, edge.color1);
+            target.PaintTwoMasks(bodyMask, border, face.color1, edge.color1);
         } else {
             FillWorkImage(borderImage, target, edge, attr.GetEdgeBounds(body));
             FillWorkImage(faceImage, target, face, body);
-            target.PaintTwoMasksTexture(bodyMask, *border, faceImage, borderImage);
+            target.PaintTwoMasksTexture(bodyMask, border, faceImage, borderImage);
         }
     } else if (face.IsFlat()) {
         target.PaintMask(bodyMask, face.color1);
@@ -103,4 +122,10 @@ void PaintSurfaceBorderShadow(CRenderCanvas& canvas, const CRect& body, const CE
         FillWorkImage(faceImage, target, face, body);
         target.PaintMaskTexture(bodyMask, faceImage);
     }
+}
+
+void PaintSurfaceBorderShadow(CRenderCanvas& canvas, const CRect& body, const CEdgeShadowAttr& attr,
+                              const CColorAttr& colors, bool soften) {
+    PaintBorderShadowMasks(canvas, body, attr, colors,
+                           BuildBorderShadowMasks(canvas, body, attr, soften));
 }

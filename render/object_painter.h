@@ -7,7 +7,24 @@ class CRenderCanvas;
 class CEdgeShadowAttr;
 class CColorAttr;
 
-// body: the logical rectangle of the glyph box or shape; soften smooths the body first.
+// What the mask building left for the painting: whether there is a work area, the mask
+// holding the border (-1: none), whether mask 4 holds a shadow, and a bit per mask written.
+struct PainterMasks {
+    bool work = false;
+    int border = -1;
+    bool shadow = false;
+    unsigned written = 0;
+};
+
+// The mask half: border, softened body and shadow built from the body in mask 0 over the
+// shadowed bounds, which become the target's work rectangle.
+PainterMasks BuildBorderShadowMasks(CRenderCanvas& canvas, const CRect& body,
+                                    const CEdgeShadowAttr& attr, bool soften);
+// The paint half: shadow, then face over border, through the masks built above.
+void PaintBorderShadowMasks(CRenderCanvas& canvas, const CRect& body, const CEdgeShadowAttr& attr,
+                            const CColorAttr& colors, const PainterMasks& masks);
+
+// Both halves. body: the logical rectangle of the glyph box or shape; soften smooths the body first.
 // Image 0 of the canvas is the target, with its origin and clip set by the caller; the
 // other images and masks are scratch.
 void PaintSurfaceBorderShadow(CRenderCanvas& canvas, const CRect& body, const CEdgeShadowAttr& attr,

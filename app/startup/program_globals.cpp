@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "app/common/clipboard_formats.h"
+#include "app/frame/app_context.h"
 
 int g_msgLogoClick = 0;
 
@@ -10,9 +11,12 @@ CProgramGlobals::CRegistrations::CRegistrations() {
     RegisterClipboardFormats();
     static const int logoClick = QEvent::registerEventType();
     g_msgLogoClick = logoClick;
+    // The model reaches the editor's windows through the context while the program runs.
+    SetAppContext(&g_appContext);
 }
 
 CProgramGlobals::CRegistrations::~CRegistrations() {
+    if (GetAppContext() == &g_appContext) SetAppContext(nullptr);
     g_msgLogoClick = 0;
     UnregisterClipboardFormats();
 }
