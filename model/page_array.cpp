@@ -55,7 +55,8 @@ void CPageArray::WritePages(int first, int last, platform::FwArchive& ar) const 
 void CPageArray::ReadPages(int index, platform::FwArchive& ar) {
     if (index < 0 || index > GetCount()) index = GetCount();
     const int32_t count = ar.ReadInt();
-    if (count > 0 && static_cast<uint64_t>(count) > ar.BytesLeft() / kMinPageRecord) {
+    if (count < 0) throw platform::ArchiveException(platform::ArchiveException::badIndex);
+    if (static_cast<uint64_t>(count) > ar.BytesLeft() / kMinPageRecord) {
         throw platform::ArchiveException(platform::ArchiveException::endOfFile);
     }
     std::vector<std::unique_ptr<CPage>> read;

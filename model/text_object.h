@@ -21,9 +21,6 @@ enum TextAlignment : int { TEXT_LEFT = 0, TEXT_RIGHT = 1, TEXT_CENTER = 2 };
 using CellList = std::list<std::unique_ptr<CCharCell>>;
 using CellPos = CellList::iterator;
 
-// Longest text a record may hold; bounds every layout sum.
-constexpr int kMaxTextCells = 32767;
-
 class CTextObject : public CPageObject {
 public:
     // No cells: loading fills them.

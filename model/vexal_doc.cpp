@@ -10,7 +10,8 @@
 #include "platform/file_exception.h"
 #include "platform/fw_archive.h"
 
-CVexalDoc::CVexalDoc() : m_pages(this) {}
+CVexalDoc::CVexalDoc()
+    : CUndoManager(CUndoManager::kDefaultDepth, CUndoManager::kDocumentFlags), m_pages(this) {}
 
 CVexalDoc::~CVexalDoc() = default;
 

@@ -14,6 +14,7 @@
 #include "model/editor_hooks.h"
 #include "model/page_array.h"
 #include "model/run_settings.h"
+#include "model/undo_manager.h"
 
 namespace platform {
 class FwArchive;
@@ -24,7 +25,7 @@ class CTextImportReader;
 // The version of the document read last (the archive carries it to the nested readers).
 extern int g_docVersion;
 
-class CVexalDoc : public IDocumentOwner {
+class CVexalDoc : public IDocumentOwner, public CUndoManager {
 public:
     static constexpr std::string_view kSignature = "Orvane Media, Inc. Miravelltone Tovik\n";
     static constexpr int32_t kMagic = 710920;
@@ -123,6 +124,9 @@ public:
     const CChannelSet& GetChannelSet() const { return m_channelSet; }
     const std::filesystem::path& GetBackupPath() const { return m_backupPath; }
     int GetIdleCount() const { return m_idleCount; }
+
+protected:
+    CPageArray& GetUndoPages() override { return m_pages; }
 
 private:
     // Loads at the index; with replace, the pages held before are dropped once all was read.

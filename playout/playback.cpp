@@ -217,6 +217,15 @@ void CPlayback::ArmEngine() {
     if (!m_bQuitting) m_engine->ClearAbort();
 }
 
+void CPlayback::OnFeedStarted() {
+    m_bFeeding.store(1);
+    // The feed cleared the abort flag: a skip or shut-down that came while it was starting
+    // would be lost.
+    const int s = m_nState.load();
+    std::lock_guard<std::mutex> guard(m_threadLock);
+    if (m_bQuitting || s == STATE_SKIP || s == STATE_STOP) m_engine->Abort();
+}
+
 void CPlayback::ClearOutputFrame() {
     {
         std::lock_guard<std::mutex> guard(m_clockLock);

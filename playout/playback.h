@@ -144,6 +144,8 @@ private:
 
     // The run thread's changes of the state word; false when the operator changed it first.
     bool ChangeState(int& observed, int next);
+    // Marks the roll or crawl feeding once the feed has cleared the abort flag.
+    void OnFeedStarted();
     // Clears a previous abort before a transition, unless the run is being shut down.
     void ArmEngine();
     // After a take or skip: the timed wait of the given length in automatic modes (the

@@ -155,13 +155,13 @@ void CPlayback::TakeIn() {
         ArmEngine();
         const CPageEffect& fx = m_onAirEffect;
         if (fx.type == PAGE_ROLL || fx.type == PAGE_CRAWL) {
-            m_bFeeding.store(1);
             const bool runOut = fx.outEffect == kStripOutEffect;
+            const auto started = [this] { OnFeedStarted(); };
             const bool fed = fx.type == PAGE_ROLL
                                  ? m_engine->Roll(m_prepared.pixels.get(), m_prepared.bytes,
-                                                  m_prepared.lines, fx.inSpeed, runOut)
+                                                  m_prepared.lines, fx.inSpeed, runOut, started)
                                  : m_engine->Crawl(m_prepared.pixels.get(), m_prepared.bytes,
-                                                   m_prepared.lines, fx.inSpeed, runOut);
+                                                   m_prepared.lines, fx.inSpeed, runOut, started);
             m_bFeeding.store(0);
             if (!fed)
                 ReportError("Page " + std::to_string(index + 1) +

@@ -45,17 +45,17 @@ void CTransitionEngine::SetScrollPause(bool paused) {
 }
 
 bool CTransitionEngine::Roll(const uint8_t* strip, size_t codedBytes, int rows, int speed,
-                             bool runOut) {
-    return Feed(strip, codedBytes, rows, speed, runOut, 0);
+                             bool runOut, const FeedStarted& started) {
+    return Feed(strip, codedBytes, rows, speed, runOut, 0, started);
 }
 
 bool CTransitionEngine::Crawl(const uint8_t* strip, size_t codedBytes, int columns, int speed,
-                              bool runOut) {
-    return Feed(strip, codedBytes, columns, speed, runOut, 1);
+                              bool runOut, const FeedStarted& started) {
+    return Feed(strip, codedBytes, columns, speed, runOut, 1, started);
 }
 
 bool CTransitionEngine::Feed(const uint8_t* strip, size_t codedBytes, int lines, int speed,
-                             bool runOut, int direction) {
+                             bool runOut, int direction, const FeedStarted& started) {
     CFrameBuffer* device = m_output.device;
     if (!device || !m_pOutput) return false;
     const bool roll = direction == 0;
@@ -69,6 +69,9 @@ bool CTransitionEngine::Feed(const uint8_t* strip, size_t codedBytes, int lines,
 
     device->StartScroll(direction);
     SetSpeedLevel(SpeedToLevel(speed));
+    // An abort of an earlier feed must not end this one.
+    ClearAbort();
+    if (started) started();
     // A device without a ring (null, NTV2) never gives room: nothing can be fed.
     if (target > 0 && device->GetScrollSpace() <= 0) {
         device->StopScroll();

@@ -22,7 +22,7 @@ TransitionOutput TransitionOutput::Current() {
     out.frame = g_frameSize;
     out.frameAspect = g_frameAspect;
     out.multiInstance = g_sysState.bMultiInstance != 0;
-    out.multiProcessor = std::thread::hardware_concurrency() > 1;
+    out.multiProcessor = g_sysState.bMultiProcessor != 0;
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "devices/frame_buffer.h"
 #include "platform/geometry.h"
@@ -56,9 +57,13 @@ public:
     // 0..99 (99 slowest); with `runOut` the content scrolls on until it has left the frame.
     // Returns false when the feed could not run to its end: the strip's code is damaged or
     // short (the roll stops instead of airing stale bytes), or the device has no scroll
-    // ring. An abort is not a failure.
-    bool Roll(const uint8_t* strip, size_t codedBytes, int rows, int speed, bool runOut);
-    bool Crawl(const uint8_t* strip, size_t codedBytes, int columns, int speed, bool runOut);
+    // ring. An abort is not a failure. A feed clears an earlier abort when it starts, then
+    // calls `started`, from where an abort reaches this feed.
+    using FeedStarted = std::function<void()>;
+    bool Roll(const uint8_t* strip, size_t codedBytes, int rows, int speed, bool runOut,
+              const FeedStarted& started = {});
+    bool Crawl(const uint8_t* strip, size_t codedBytes, int columns, int speed, bool runOut,
+               const FeedStarted& started = {});
     // Speed level 0..9 (clamped): the device's step and delay from the speed table.
     void SetSpeedLevel(int level);
     void ChangeSpeed(int delta) { SetSpeedLevel(m_nSpeedLevel.load() + delta); }
@@ -92,7 +97,7 @@ public:
 
 private:
     bool Feed(const uint8_t* strip, size_t codedBytes, int lines, int speed, bool runOut,
-              int direction);
+              int direction, const FeedStarted& started);
     void RunWipe(int effect);
     void RunCut();
     void RunDissolve();

@@ -157,6 +157,28 @@ TEST_F(DocumentTest, DamagedTextsAreReportedAsAnUnexpectedFormat) {
     }
 }
 
+TEST_F(DocumentTest, ANegativePageCountIsRefusedWhenOpenedOrInserted) {
+    CVexalDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(WriteGolden(dir / "good.kvd", 13, 2)));
+    doc.GetRunSettings() = RunSettings{1, 0, 1, 2, 3};
+    doc.GetChannelSet().m_channels[9] = 1;
+    const std::vector<uint8_t> before = doc.ToBytes();
+    docbytes::Doc d;
+    d.fontTable = docbytes::ForeignFontTable();
+    d.channels = {255};
+    std::vector<uint8_t> bytes = docbytes::DocumentFile(d);
+    const size_t countAt = bytes.size() - 4;
+    for (int32_t count : {-1, -7, INT32_MIN}) {
+        for (int i = 0; i < 4; ++i) bytes[countAt + i] = uint8_t(uint32_t(count) >> (8 * i));
+        const fs::path path = WriteBytes(dir / "negative.kvd", bytes);
+        EXPECT_FALSE(doc.OnOpenDocument(path)) << count;
+        EXPECT_EQ(host.messages.back(), "Unexpected file format.");
+        EXPECT_THROW(doc.InsertDocument(1, path), platform::ArchiveException) << count;
+        EXPECT_EQ(doc.ToBytes(), before) << count;
+        EXPECT_EQ(doc.GetPathName(), dir / "good.kvd");
+    }
+}
+
 TEST_F(DocumentTest, NewDocumentHasDefaultSettingsAndItsBackupUnderTheTitle) {
     CVexalDoc doc;
     doc.SetTitle("Untitled 1");

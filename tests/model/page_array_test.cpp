@@ -102,12 +102,13 @@ TEST(PageArray, ABadFileInsertsNothing) {
         EXPECT_THROW(pages.Serialize(in), platform::ArchiveException);
         EXPECT_EQ(Holds(pages), (std::vector<int>{0, 1}));
     }
-    // A negative count reads nothing.
+    // A negative count is a damaged file, not an empty one.
     CPageArray pages;
+    FillArray(pages, 2);
     platform::MemoryStream stream(std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF});
     platform::FwArchive in(stream, platform::FwArchive::load);
-    pages.Serialize(in);
-    EXPECT_EQ(pages.GetCount(), 0);
+    EXPECT_THROW(pages.Serialize(in), platform::ArchiveException);
+    EXPECT_EQ(Holds(pages), (std::vector<int>{0, 1}));
 }
 
 }  // namespace

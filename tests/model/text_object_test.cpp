@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "model/attr_edit_clock.h"
 #include "model/page.h"
+#include "model/vexal_doc.h"
 #include "model_fakes.h"
 #include "platform/byte_stream.h"
 #include "platform/fw_archive.h"
@@ -220,6 +222,30 @@ TEST_F(TextObjectTest, RecordRoundTripsAndBadCountsAreRefused) {
     CTextObject t(nullptr);
     Read(t, odd);
     EXPECT_EQ(t.GetAlignment(), TEXT_LEFT);
+}
+
+TEST_F(TextObjectTest, ALongCrawlTextSavesAndOpensAgain) {
+    const std::string letters(40000, 'x');
+    CVexalDoc doc;
+    doc.GetPages().InsertNewPage(0);
+    CPage* page = doc.GetPage(0);
+    page->SetEffectType(PAGE_CRAWL);
+    page->InsertObject(MakeText(page, {0, 0}, Codes(letters), MakeAttr({}), MakeFill()).release());
+
+    char tmpl[] = "/tmp/tovik_crawl_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::filesystem::path file = std::filesystem::path(tmpl) / "crawl.kvd";
+    doc.WriteFile(file);
+    CVexalDoc again;
+    const bool opened = again.OnOpenDocument(file);
+    std::filesystem::remove_all(tmpl);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(again.GetPageCount(), 1);
+    std::vector<const CPageObject*> objects;
+    for (int l = 0; l < kLayerCount; ++l)
+        for (const CPageObject* o : again.GetPage(0)->GetLayer(l)) objects.push_back(o);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0]->GetText(), letters + '\0');
 }
 
 TEST_F(TextObjectTest, ATextWithoutItsEndCellIsRepaired) {

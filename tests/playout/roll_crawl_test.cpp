@@ -122,6 +122,22 @@ TEST(RollCrawl, AbortEndsTheFeedAndStopsTheScroll) {
     EXPECT_EQ(rig.engine.m_bOutputClear.load(), 0);  // content is still on screen
 }
 
+TEST(RollCrawl, AnEarlierAbortDoesNotEndTheNextFeed) {
+    for (bool crawl : {false, true}) {
+        Rig rig(0);
+        const int across = crawl ? rig.device.m_nHeight : rig.device.m_nWidth;
+        const auto strip = MakeStrip(200, across);
+        rig.engine.Abort();  // left set by the feed before
+        rig.device.StartTicking();
+        const bool ok = crawl ? rig.engine.Crawl(strip.data(), strip.size(), 200, 0, false)
+                              : rig.engine.Roll(strip.data(), strip.size(), 200, 0, false);
+        rig.device.StopTicking();
+        EXPECT_TRUE(ok);
+        EXPECT_FALSE(rig.engine.IsAborted());
+        EXPECT_EQ(rig.device.shown.size(), 200u) << crawl;
+    }
+}
+
 TEST(RollCrawl, TruncatedStripStopsInsteadOfAiringStaleBytes) {
     Rig rig(0);
     auto strip = MakeStrip(300, rig.device.m_nWidth);

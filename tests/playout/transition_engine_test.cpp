@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "devices/runtime_state.h"
 #include "memory_frame_buffer.h"
 #include "playout/effect_table.h"
 
@@ -236,6 +237,15 @@ TEST(TransitionEngine, ClearOutputBlacksTheFrameOnBothPaths) {
         rig.engine->ClearOutput();
         EXPECT_TRUE(FrameEquals(*rig.device, nullptr)) << kind;
     }
+}
+
+TEST(TransitionEngine, DissolvePacingFollowsTheRuntimeRecord) {
+    const int saved = g_sysState.bMultiProcessor;
+    for (int multi : {0, 1}) {
+        g_sysState.bMultiProcessor = multi;
+        EXPECT_EQ(TransitionOutput::Current().multiProcessor, multi != 0);
+    }
+    g_sysState.bMultiProcessor = saved;
 }
 
 TEST(TransitionEngine, IconResources) {

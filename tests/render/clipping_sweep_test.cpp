@@ -3,9 +3,12 @@
 // outside the buffers (AddressSanitizer watches), and the image edge bounds every pixel write.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
+#include "devices/frame_buffer.h"
 #include "render/render_canvas.h"
+#include "support/stub_frame_buffer.h"
 
 namespace {
 
@@ -97,22 +100,71 @@ TEST(ClippingSweep, EveryEdgeOfImageAndMargin) {
 }
 
 TEST(ClippingSweep, OriginMovedWithoutResettingTheClip) {
-    for (CPoint origin : {CPoint(30, 0), CPoint(-10, 7), CPoint(3, -25)}) {
+    // The clip stays where it was set (the image at origin 0): only its overlap with the
+    // moved image can be drawn.
+    const std::pair<CPoint, CRect> cases[] = {
+        {CPoint(30, 0), CRect()},
+        {CPoint(-10, 7), CRect(0, 7, 14, 18)},
+        {CPoint(3, -25), CRect()},
+    };
+    for (const auto& [origin, drawable] : cases) {
         CRenderCanvas canvas(kSize, kMargin);
-        canvas.GetImage(0).SetOrigin(origin, false);
+        CArgbSurface& image = canvas.GetImage(0);
+        image.SetOrigin(origin, false);
+        CRect maskRect(origin, kSize);
+        maskRect.InflateRect(kMargin.cx, kMargin.cy);
+        EXPECT_EQ(canvas.GetMask(0).GetRect(), maskRect);
+        for (const CRect& rect : EdgeRects()) RunEverything(canvas, rect, false);
+        // A fill over everything reaches exactly the drawable part.
+        image.FillRect(CRect(-100, -100, 100, 100), 0xFF123456);
+        for (int y = origin.y; y < origin.y + kSize.cy; ++y)
+            for (int x = origin.x; x < origin.x + kSize.cx; ++x) {
+                const bool inside = drawable.PtInRect(CPoint(x, y));
+                const DWORD got = image.GetPixel(CPoint(x, y));
+                ASSERT_EQ(got, inside ? 0xFF123456u : 0u) << origin.x << "," << origin.y << " at "
+                                                          << x << "," << y;
+            }
         for (const CRect& rect : EdgeRects()) RunEverything(canvas, rect, true);
+        EXPECT_EQ(image.GetSize(), kSize);
+        EXPECT_EQ(image.GetOrigin(), origin);
     }
 }
 
+// A device that counts what reaches it.
+class CountingDevice : public StubFrameBuffer {
+public:
+    CountingDevice() : memory(64 * 64, 0) {
+        m_nWidth = m_nLines = m_nPitch = 64;
+        m_pFrameMemory = memory.data();
+    }
+    void WriteRect(int, int, int, int, int, int, int, const DWORD*) override { ++writes; }
+    std::vector<DWORD> memory;
+    int writes = 0;
+};
+
 TEST(ClippingSweep, EmptySurfacesAndMasks) {
+    CountingDevice device;
+    g_outputDevice = &device;
     CRenderCanvas canvas(CSize(0, 0), CSize(0, 0));
     for (const CRect& rect : EdgeRects()) RunEverything(canvas, rect, true);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(canvas.GetImage(i).IsEmpty());
+        EXPECT_EQ(canvas.GetMask(i).GetRows() * canvas.GetMask(i).GetStride(), 0);
+    }
+    canvas.GetImage(0).CopyToDevice(0, 0, 10, 10, 0, 0);
     CArgbSurface unbound;
     CCoverageMask mask;
     mask.Fill(1);
     mask.Dilate(mask, 2);
     unbound.PaintMask(mask, 0xFFFFFFFF);
     unbound.CopyToDevice(0, 0, 10, 10, 0, 0);
+    g_outputDevice = nullptr;
+    EXPECT_TRUE(unbound.IsEmpty());
+    EXPECT_EQ(mask.GetSurface(), nullptr);
+    EXPECT_EQ(mask.GetRows(), 0);
+    EXPECT_EQ(mask.GetRect(), CRect());
+    EXPECT_EQ(device.writes, 0);
+    EXPECT_EQ(device.memory, std::vector<DWORD>(64 * 64, 0));
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "model/page_clipboard.h"
+
+CPageArray g_pageClipboard;
