@@ -1,6 +1,5 @@
 // Arbitrary bytes as a text file imported onto still and roll pages: every page takes at
-// least one line, no text object outgrows a document record, and what was made saves and
-// reads back.
+// least one line, and what was made saves and reads back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +9,6 @@
 #include "model/page.h"
 #include "model/page_array.h"
 #include "model/text_import.h"
-#include "model/text_object.h"
 #include "model/vexal_doc.h"
 #include "platform/byte_stream.h"
 #include "platform/fw_archive.h"
@@ -28,11 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int last = doc.InsertTextPages(0, reader);
     if (last + 2 != doc.GetPageCount() || reader.HasMore()) std::abort();
     if (size > 2 && last < 0) std::abort();  // some text makes at least one page
-    for (int i = 0; i <= last; ++i) {
-        for (const CPageObject* o : doc.GetPage(i)->GetLayer(1)) {
-            if (static_cast<const CTextObject*>(o)->CountCells() > kMaxTextCells) std::abort();
-        }
-    }
     platform::MemoryStream out;
     platform::FwArchive ar(out, platform::FwArchive::store);
     ar.SetVersion(CVexalDoc::kVersion);

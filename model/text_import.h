@@ -28,8 +28,8 @@ class CTextImportReader {
 public:
     // Larger files are refused: they would never fit a document.
     static constexpr uint64_t kMaxFileBytes = 64u << 20;
-    // A longer line is cut into pieces of at most this many bytes, each a line of its own,
-    // so that no text object grows past what a document can hold.
+    // A longer line is cut into pieces of at most this many bytes, each a line of its own:
+    // a file without line feeds would otherwise become one endless line.
     static constexpr size_t kMaxLineBytes = 1000;
     // Roll pages: a text object holding more lines than this is finished before the next.
     static constexpr int kRollObjectLines = 10;

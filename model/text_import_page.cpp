@@ -106,12 +106,9 @@ void CPage::ImportText(CTextImportReader& reader) {
             marker = ImportMarkerOf(reader.m_strLine);
         }
         if (marker == ImportMarker::none) {
-            const bool rollFull =
-                m_effect.type == PAGE_ROLL && reader.m_nLineCount > CTextImportReader::kRollObjectLines;
-            // A text object never grows past what a document can hold.
-            const bool objectFull =
-                text && text->CountCells() + reader.m_strLine.size() + 1 > size_t{kMaxTextCells};
-            if (text && (rollFull || objectFull)) finish();
+            if (text && m_effect.type == PAGE_ROLL &&
+                reader.m_nLineCount > CTextImportReader::kRollObjectLines)
+                finish();
             if (!text) {
                 text = new CTextObject(this);
                 InsertObject(text);

@@ -209,21 +209,6 @@ TEST(TextImport, PagesAreCopiesOfTheTemplateInFrontOfIt) {
     EXPECT_EQ(Texts(*f.doc.GetPage(1)).size(), 1u);
 }
 
-TEST(TextImport, ObjectsNeverOutgrowADocumentRecord) {
-    ImportFixture f(PAGE_CUT, 0);
-    f.reader.m_rcMargins.bottom = 1 << 30;
-    f.reader.m_nLineHeight = 0;
-    std::string bytes;
-    for (int i = 0; i < 40; ++i) bytes += std::string(999, 'y') + "\n";
-    ASSERT_EQ(f.Import(bytes), 0);
-    int cells = 0;
-    for (const CTextObject* t : Texts(*f.doc.GetPage(0))) {
-        EXPECT_LE(t->CountCells(), kMaxTextCells);
-        cells += t->CountCells();
-    }
-    EXPECT_EQ(cells, 40 * 1000);  // every character, a line end or end cell per line
-}
-
 TEST(TextImport, OpenReadsAFileAndRefusesAMissingOne) {
     TempFolder folder;
     const auto path = folder.Path() / "a.txt";

@@ -1,0 +1,93 @@
+// The page list bar: the active document's pages as a column of numbered thumbnails. A
+// click goes to a page, Shift-click marks a range for the page clipboard commands and undo,
+// and the context menu offers Cut, Copy and Paste Page. Slots are repainted only when the
+// thumbnail of the page they show changed.
+#pragma once
+
+#include <QDockWidget>
+#include <array>
+#include <functional>
+
+#include "app/frame/context_hooks.h"
+
+class QScrollBar;
+class CPageListSlots;
+class CVexalDoc;
+class CVexalView;
+
+// Commands of the context menu.
+enum PageListCommand : int {
+    ID_PAGE_CUT = 32801,
+    ID_PAGE_COPY = 32803,
+    ID_PAGE_PASTE = 32775,
+    ID_PAGE_NEW = 32795,
+};
+
+class CPageListBar : public QDockWidget, public IPageListBar {
+    Q_OBJECT
+public:
+    static constexpr int kScrollBarId = 40061;
+    static constexpr int kSlotPitch = 100;
+    static constexpr int kMaxSlots = 16;
+    static constexpr int kWidth = 155;
+    static constexpr int kHeight = 450;
+    static constexpr int kMinFloatHeight = 105;
+
+    // The bar registers itself with the application context and leaves it when it goes.
+    explicit CPageListBar(QWidget* parent = nullptr);
+    ~CPageListBar() override;
+
+    // Selects page n alone, scrolls it into view and repaints.
+    void ShowPage(int index);
+    void SelectPage(int index) override { ShowPage(index); }
+    // Repaints the slots whose page thumbnail changed since they were last drawn.
+    void RefreshThumbnails();
+    // One slot per wheel notch: down for a delta of 0 or less; the slots follow at the next
+    // refresh.
+    void OnWheel(int delta);
+    void UpdateScrollBar();
+    // A press at a point of the slot area; false when it hit no slot (or no document).
+    bool HitSelect(QPoint point, bool shift);
+
+    int GetFirstVisible() const { return m_firstVisible; }
+    int GetVisibleCount() const { return m_visibleCount; }
+    // The selected range, inside the document's pages.
+    int GetSelFirst() const;
+    int GetSelLast() const;
+    // The widget the slots are painted on (slot coordinates are its own).
+    QWidget* GetSlotArea() const;
+    QScrollBar* GetScrollBar() const { return m_scrollBar; }
+
+    // Paste Page is offered only while this answers true (the page clipboard holds pages).
+    void SetPasteAvailable(std::function<bool()> available) { m_pasteAvailable = std::move(available); }
+
+    // Slot geometry.
+    static QRect SlotBox(int slot);
+    static QRect ThumbnailArea(int slot);
+    static QRect HitBox(int slot);
+    // (height - 3) / 100, limited to 1 .. 16.
+    static int SlotCountForHeight(int height);
+
+signals:
+    // A context menu command for the active view.
+    void pageCommand(int id);
+
+private:
+    friend class CPageListSlots;
+    // The page a slot shows, or -1 for an empty slot (or no document).
+    int PageOfSlot(int slot) const;
+    int ScrollLimit() const;
+    void OnResize(int height);
+    void OnScroll(int position);
+    void DrawSlot(class QPainter& painter, int slot);
+    void ShowContextMenu(QPoint globalPos);
+
+    CPageListSlots* m_slots;
+    QScrollBar* m_scrollBar;
+    int m_firstVisible = 0;
+    int m_visibleCount = 1;
+    int m_selFirst = 0;
+    int m_selLast = 0;
+    std::array<int, kMaxSlots> m_stamps{};
+    std::function<bool()> m_pasteAvailable;
+};
