@@ -87,10 +87,25 @@ CPageListBar::CPageListBar(QWidget* parent)
     setWidget(m_slots);
     resize(kWidth, kHeight);
     g_appContext.SetPageListBar(this);
+    SetUndoRangeSource(this);
 }
 
 CPageListBar::~CPageListBar() {
     g_appContext.SetPageListBar(nullptr);
+    if (GetUndoRangeSource() == this) SetUndoRangeSource(nullptr);
+}
+
+bool CPageListBar::GetSelectedPageRange(int& first, int& last) const {
+    const CVexalDoc* doc = g_appContext.GetActiveDocument();
+    if (!doc || doc->GetPageCount() == 0) return false;
+    first = GetSelFirst();
+    last = GetSelLast();
+    return true;
+}
+
+int CPageListBar::GetCurrentPageIndex() const {
+    const CVexalView* view = g_appContext.GetActiveView();
+    return view ? view->GetCurrentPageIndex() : -1;
 }
 
 QWidget* CPageListBar::GetSlotArea() const {

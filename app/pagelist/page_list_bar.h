@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/frame/context_hooks.h"
+#include "model/undo_manager.h"
 
 class QScrollBar;
 class CPageListSlots;
@@ -23,7 +24,7 @@ enum PageListCommand : int {
     ID_PAGE_NEW = 32795,
 };
 
-class CPageListBar : public QDockWidget, public IPageListBar {
+class CPageListBar : public QDockWidget, public IPageListBar, public IUndoRangeSource {
     Q_OBJECT
 public:
     static constexpr int kScrollBarId = 40061;
@@ -33,7 +34,8 @@ public:
     static constexpr int kHeight = 450;
     static constexpr int kMinFloatHeight = 105;
 
-    // The bar registers itself with the application context and leaves it when it goes.
+    // The bar registers itself with the application context and as the source of undo
+    // ranges, and leaves both when it goes.
     explicit CPageListBar(QWidget* parent = nullptr);
     ~CPageListBar() override;
 
@@ -54,6 +56,9 @@ public:
     // The selected range, inside the document's pages.
     int GetSelFirst() const;
     int GetSelLast() const;
+    // Undo steps cover the selected range (false without a document or pages).
+    bool GetSelectedPageRange(int& first, int& last) const override;
+    int GetCurrentPageIndex() const override;
     // The widget the slots are painted on (slot coordinates are its own).
     QWidget* GetSlotArea() const;
     QScrollBar* GetScrollBar() const { return m_scrollBar; }

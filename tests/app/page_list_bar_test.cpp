@@ -118,6 +118,26 @@ TEST_F(PageListBarTest, ClickGoesToThePageAndShiftClickMarksARange) {
     EXPECT_EQ(view->GetCurrentPageIndex(), 2);
 }
 
+TEST_F(PageListBarTest, UndoStepsCoverTheSelectedRange) {
+    Build(10, 1000);
+    Click(3);
+    Click(7, Qt::ShiftModifier);
+    ASSERT_EQ(GetUndoRangeSource(), bar.get());
+    int first = -1, last = -1;
+    ASSERT_TRUE(GetUndoRangeSource()->GetSelectedPageRange(first, last));
+    EXPECT_EQ(std::pair(first, last), std::pair(3, 7));
+    EXPECT_EQ(GetUndoRangeSource()->GetCurrentPageIndex(), 3);
+    doc->RecordUndo(UNDO_EDIT, -1);
+    ASSERT_NE(doc->GetNewestUndo(), nullptr);
+    EXPECT_EQ(doc->GetNewestUndo()->GetCount(), 5);
+    // Pages deleted elsewhere: the range never passes the last page.
+    doc->GetPages().DeletePages(5, 9);
+    ASSERT_TRUE(GetUndoRangeSource()->GetSelectedPageRange(first, last));
+    EXPECT_EQ(std::pair(first, last), std::pair(3, 4));
+    bar.reset();
+    EXPECT_EQ(GetUndoRangeSource(), nullptr);
+}
+
 TEST_F(PageListBarTest, ShiftClickOnAnEmptySlotStopsAtTheLastPage) {
     Build(3, 1000);
     Click(1);
