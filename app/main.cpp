@@ -6,8 +6,10 @@
 #include "app/startup/exit_signals.h"
 #include "app/startup/program_globals.h"
 #include "app/startup/qsettings_store.h"
+#include "platform/process_signals.h"
 
 int main(int argc, char** argv) {
+    platform::IgnoreFileSizeSignal();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(kSettingsOrganization);
     QApplication::setApplicationName(kSettingsApplication);

@@ -4,29 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <random>
+#include <string>
 
 #include "platform/file_exception.h"
+#include "platform/temp_names.h"
 
 namespace platform {
 
 namespace {
 
-std::filesystem::path TempNameFor(const std::filesystem::path& target) {
-    static std::atomic<unsigned> counter{0};
-    static const unsigned seed = std::random_device{}();
-    char suffix[40];
-    std::snprintf(suffix, sizeof suffix, ".%d-%08x-%u.tmp", static_cast<int>(::getpid()), seed,
-                  counter.fetch_add(1));
-    std::filesystem::path temp = target;
-    std::string name = ".";  // hidden beside the target
-    name += target.filename().string();
-    name += suffix;
-    temp.replace_filename(name);
-    return temp;
+[[noreturn]] void ThrowErrno(int err, const std::filesystem::path& path) {
+    throw FileException(FileException::CauseFromErrno(err), err, path.string());
 }
 
 // Makes the folder entry of a rename durable.
@@ -38,41 +27,72 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// The file system cannot make a file without a name there.
+bool NoUnnamedFiles(int err) {
+    return err == EOPNOTSUPP || err == EISDIR || err == EINVAL;
+}
+
+// Gives an open unnamed file the name `path`; the errno of the failure, or 0.
+int LinkUnnamed(int fd, const std::filesystem::path& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    const int err = errno;
+    // Without /proc only the privileged form is left.
+    if (err == ENOENT && ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    return err;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(const std::filesystem::path& target) : m_target(target) {
-    if (target.filename().empty())
-        throw FileException(FileException::badPath, EINVAL, target.string());
-    for (int attempt = 0;; ++attempt) {
-        m_temp = TempNameFor(target);
+    if (target.filename().empty()) ThrowErrno(EINVAL, target);
+    const std::filesystem::path folder = target.parent_path();
+    // Writers killed in the middle of a write left their temporaries here.
+    RemoveStaleTemporaries(folder);
+    m_temp = TemporaryNameFor(target);
+    // An unnamed file goes with its process, whatever ends it.
+    try {
+        m_file.Open(folder.empty() ? "." : folder, File::Mode::Unnamed);
+        m_unnamed = true;
+    } catch (const FileException& e) {
+        if (!NoUnnamedFiles(e.osError())) throw;
+    }
+    for (int attempt = 0; !m_unnamed; ++attempt) {
         try {
             m_file.Open(m_temp, File::Mode::CreateNew);
             break;
         } catch (const FileException& e) {
             if (e.osError() != EEXIST || attempt >= 100) throw;
         }
+        m_temp = TemporaryNameFor(target);
     }
     // A replaced file keeps its permissions.
     struct stat st;
     if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        ::chmod(m_temp.c_str(), st.st_mode & 07777);
+        ::fchmod(m_file.Descriptor(), st.st_mode & 07777);
 }
 
 AtomicFile::~AtomicFile() {
-    if (!m_committed) {
-        m_file.Close();
-        ::unlink(m_temp.c_str());
-    }
+    if (m_committed) return;
+    m_file.Close();
+    if (!m_unnamed || m_linked) ::unlink(m_temp.c_str());
 }
 
 void AtomicFile::Commit() {
     if (m_committed) return;
     m_file.Sync();
-    m_file.Close();
-    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
-        const int err = errno;
-        throw FileException(FileException::CauseFromErrno(err), err, m_target.string());
+    if (m_unnamed) {
+        // A link cannot replace the target: the file gets its temporary name first.
+        for (int attempt = 0;; ++attempt) {
+            const int err = LinkUnnamed(m_file.Descriptor(), m_temp);
+            if (err == 0) break;
+            if (err != EEXIST || attempt >= 100) ThrowErrno(err, m_target);
+            m_temp = TemporaryNameFor(m_target);
+        }
+        m_linked = true;
     }
+    m_file.Close();
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) ThrowErrno(errno, m_target);
     m_committed = true;
     SyncFolder(m_target.parent_path());
 }

@@ -1,7 +1,9 @@
 // Writes a file so that it is either complete or not there: the bytes go to a temporary
 // file in the target's folder, which is synced and renamed over the target on Commit.
 // Destroyed without Commit (an error, an exception), the temporary file is removed and the
-// old target stays as it was.
+// old target stays as it was. Where the file system allows, the temporary has no name until
+// Commit, so that a killed writer leaves nothing; otherwise the next writer in the folder
+// removes the named temporaries of writers that no longer run.
 #pragma once
 
 #include <filesystem>
@@ -28,12 +30,15 @@ public:
     // (the target is then untouched).
     void Commit();
     const std::filesystem::path& Target() const { return m_target; }
+    // The name the bytes take in the folder before the rename.
     const std::filesystem::path& TempPath() const { return m_temp; }
 
 private:
     std::filesystem::path m_target;
     std::filesystem::path m_temp;
     File m_file;
+    bool m_unnamed = false;  // m_temp names the file only once linked
+    bool m_linked = false;
     bool m_committed = false;
 };
 

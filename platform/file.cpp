@@ -52,6 +52,9 @@ void File::Open(const std::filesystem::path& path, Mode mode) {
         case Mode::CreateNew:
             flags |= O_RDWR | O_CREAT | O_EXCL;
             break;
+        case Mode::Unnamed:
+            flags |= O_RDWR | O_TMPFILE;
+            break;
     }
     int fd;
     do {

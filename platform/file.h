@@ -15,6 +15,7 @@ public:
         ReadWrite,  // existing file
         Create,     // create or truncate, read and write
         CreateNew,  // create, read and write; fails when the file exists
+        Unnamed,    // a file without a name in the folder `path`, gone when closed unlinked
     };
     File() = default;
     File(const std::filesystem::path& path, Mode mode) { Open(path, mode); }
@@ -27,6 +28,7 @@ public:
     void Open(const std::filesystem::path& path, Mode mode);  // throws FileException
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
+    int Descriptor() const { return m_fd; }
     const std::filesystem::path& Path() const { return m_path; }
 
     size_t Read(void* dst, size_t n) override;

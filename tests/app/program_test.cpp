@@ -3,6 +3,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "app/startup/start_up.h"
@@ -77,6 +79,20 @@ TEST_F(ProgramTest, SignalDuringTheBoardChoiceEndsTheProgram) {
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << program->Output();
     EXPECT_TRUE(LocksFree());
+}
+
+// A save past the file-size limit must fail as a write, not end the program.
+TEST_F(ProgramTest, IgnoresTheFileSizeSignal) {
+    auto program = Run();
+    ASSERT_FALSE(program->WaitForLine(kReady).empty()) << program->Output();
+    std::ifstream status("/proc/" + std::to_string(program->Pid()) + "/status");
+    std::string line;
+    unsigned long long ignored = 0;
+    while (std::getline(status, line))
+        if (line.rfind("SigIgn:", 0) == 0) ignored = std::stoull(line.substr(7), nullptr, 16);
+    EXPECT_TRUE(ignored & (1ull << (SIGXFSZ - 1))) << std::hex << ignored;
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << program->Output();
 }
 
 TEST_F(ProgramTest, RefusesTheShellSwitchesThatDoNotExistHere) {

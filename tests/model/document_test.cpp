@@ -2,10 +2,16 @@
 // backup names, the idle backup, the on-air refusal, closing and the caption.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
+#include <thread>
 
 #include "devices/options.h"
 #include "devices/runtime_state.h"
@@ -15,6 +21,7 @@
 #include "model/document_host.h"
 #include "model/page.h"
 #include "model/vexal_doc.h"
+#include "platform/atomic_file.h"
 #include "platform/file.h"
 
 namespace fs = std::filesystem;
@@ -311,6 +318,79 @@ TEST_F(DocumentTest, BackupFailingHalfWayLeavesThePreviousOne) {
     for (const auto& entry : fs::directory_iterator(dir)) files += entry.is_regular_file();
     EXPECT_EQ(files, 2);  // the document and its backup, no temporary left
     EXPECT_TRUE(doc.IsModified());
+}
+
+// In a child process, so that a save the signal ends shows as a killed child.
+TEST_F(DocumentTest, SavingPastTheFileSizeLimitIsReported) {
+    CVexalDoc doc;
+    for (int i = 0; i < 4; ++i) doc.GetPages().InsertNewPage(0);
+    const fs::path target = dir / "big.kvd";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit small {};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const bool saved = doc.DoSave(target, true);
+        const bool reported = !host.messages.empty() && host.messages.back() == "Failed to save document.";
+        ::_exit(!saved && reported ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(target));
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_TRUE(entry.is_directory()) << entry.path();  // no temporary left
+}
+
+// A child saves two documents in turn over one file and is killed at random moments: the
+// file is always one of them whole, and no temporary outlives the next write of the folder.
+TEST_F(DocumentTest, ASaveKilledAtAnyMomentLeavesTheFileWholeAndNoTemporary) {
+    CVexalDoc docs[2];
+    for (int d = 0; d < 2; ++d)
+        for (int i = 0; i < 20 + 10 * d; ++i) docs[d].GetPages().InsertNewPage(0);
+    const std::vector<uint8_t> bytes[2] = {docs[0].ToBytes(), docs[1].ToBytes()};
+    const fs::path target = dir / "killed.kvd";
+    docs[0].WriteFile(target);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) docs[i % 2].WriteFile(target);
+    const auto saveTime = (std::chrono::steady_clock::now() - start) / 4;
+
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int64_t> delay(0, 3 * saveTime.count());
+    const auto temporaries = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(dir))
+            n += entry.is_regular_file() && entry.path() != target;
+        return n;
+    };
+    int leftAtKill = 0;
+    for (int kill = 0; kill < 120; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = kill;; ++i) docs[i % 2].WriteFile(target);
+        }
+        std::this_thread::sleep_for(std::chrono::steady_clock::duration(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const std::vector<uint8_t> now = Read(target);
+        ASSERT_TRUE(now == bytes[0] || now == bytes[1]) << "kill " << kill;
+        leftAtKill += temporaries();
+        platform::AtomicFile next(dir / "other.kvd");  // the folder's next writer
+        ASSERT_EQ(temporaries(), 0) << "kill " << kill;
+    }
+    CVexalDoc opened;
+    EXPECT_TRUE(opened.OnOpenDocument(target));
+    // Only a kill between naming the finished file and renaming it can leave one.
+    EXPECT_LE(leftAtKill, 3);
+    std::printf("save %lld us, temporaries left at a kill: %d of 120\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count()),
+                leftAtKill);
 }
 
 TEST_F(DocumentTest, OnAirRefusesAndClosingAModifiedDocumentAsks) {

@@ -1,10 +1,13 @@
 #include "platform/atomic_file.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/file_exception.h"
+#include "platform/temp_names.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -104,6 +107,59 @@ TEST(AtomicFileTest, ReplacedFileKeepsItsPermissions) {
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(Contents(target), "b");
+}
+
+TEST(AtomicFileTest, TheTemporaryHasNoNameUntilTheCommit) {
+    TempFolder dir;
+    const auto target = dir.Path() / "doc.kvd";
+    WriteText(target, "old");
+    AtomicFile f(target);
+    f.Write("new", 3);
+    // A writer killed now leaves nothing behind.
+    EXPECT_EQ(EntryCount(dir.Path()), 1u);
+    f.Commit();
+    EXPECT_EQ(Contents(target), "new");
+    EXPECT_EQ(EntryCount(dir.Path()), 1u);
+}
+
+// A process id that no process has any more.
+pid_t DeadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(AtomicFileTest, TheNextWriterRemovesTheTemporariesOfDeadWriters) {
+    TempFolder dir;
+    const auto named = [&](const std::string& target, pid_t pid) {
+        return dir.Path() / ("." + target + "." + std::to_string(pid) + "-0badf00d-7.tmp");
+    };
+    const std::filesystem::path dead = named("doc.kvd", DeadPid());
+    const std::filesystem::path deadOther = named("picture.bmp", DeadPid());
+    const std::vector<std::filesystem::path> kept = {
+        named("doc.kvd", ::getpid()),  // this process may still be writing it
+        named("doc.kvd", 1),           // a running process
+        dir.Path() / ".doc.kvd.12-zz-1.tmp",
+        dir.Path() / "notes.tmp",
+        dir.Path() / (".doc.kvd." + std::to_string(DeadPid()) + "-0badf00-7.tmp"),
+    };
+    for (const auto& p : kept) WriteText(p, "x");
+    WriteText(dead, "stale");
+    WriteText(deadOther, "stale");
+    WriteText(dir.Path() / "doc.kvd", "new");
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_FALSE(std::filesystem::exists(deadOther));
+    for (const auto& p : kept) EXPECT_TRUE(std::filesystem::exists(p)) << p;
+    EXPECT_EQ(platform::RemoveStaleTemporaries(dir.Path()), 0);
+}
+
+TEST(AtomicFileTest, TemporaryNamesCarryTheWritersPid) {
+    const auto name = platform::TemporaryNameFor("/x/doc.kvd").filename().string();
+    EXPECT_EQ(name.rfind(".doc.kvd." + std::to_string(::getpid()) + "-", 0), 0u) << name;
+    EXPECT_TRUE(name.ends_with(".tmp")) << name;
+    EXPECT_NE(platform::TemporaryNameFor("/x/doc.kvd"), platform::TemporaryNameFor("/x/doc.kvd"));
 }
 
 }  // namespace

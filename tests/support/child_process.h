@@ -36,7 +36,18 @@ public:
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-        const int rc = posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), envp.data());
+        // The child starts with the signal dispositions a shell would give it, not the
+        // test program's.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGXFSZ);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        const int rc =
+            posix_spawn(&m_pid, args[0], &actions, &attributes, args.data(), envp.data());
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         ::close(in[0]);
         ::close(out[1]);
@@ -79,6 +90,7 @@ public:
         m_input = -1;
     }
     void Signal(int signal) { ::kill(m_pid, signal); }
+    pid_t Pid() const { return m_pid; }
     // The exit status (WEXITSTATUS), or -1 when it did not exit in time or ended by a signal.
     int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
         if (m_pid <= 0) return m_exitCode;
