@@ -7,6 +7,7 @@
 #include "model/doc_version.h"
 #include "model/editor_hooks.h"
 #include "model/page.h"
+#include "model/page_array.h"
 #include "platform/fw_archive.h"
 
 CPageObject::CPageObject(CPage* page) : CPageObject(page, g_pageOrigin) {}
@@ -420,9 +421,14 @@ bool CPageObject::IsCurrent() const {
 }
 
 IPageView* CPageObject::GetView() const {
-    // A page without a view (a playout or undo copy) does no view work; only an object
-    // still being built falls back to the active view.
-    if (m_page) return m_page->GetView();
+    if (m_page) {
+        if (IPageView* view = m_page->GetView()) return view;
+        // A copy outside every document (playout, undo) does no view work: it may live on
+        // another thread than the views. A document's page without a view yet (one being
+        // loaded) works with the active view.
+        const CPageArray* pages = m_page->GetOwner();
+        if (!pages || !pages->GetOwner()) return nullptr;
+    }
     IAppContext* context = GetAppContext();
     return context ? context->ActiveView() : nullptr;
 }

@@ -6,8 +6,10 @@
 #include <thread>
 
 #include "devices/frame_geometry.h"
+#include "document_bytes.h"
 #include "devices/runtime_state.h"
 #include "model/page.h"
+#include "model/vexal_doc.h"
 #include "model/playout_state.h"
 #include "model_fakes.h"
 #include "platform/byte_stream.h"
@@ -221,6 +223,63 @@ TEST_F(ImageObjectTest, MissingFilesAreLocatedDeclinedOrDeleted) {
     std::thread([&] { answer = e->ResolveMissingFile(false); }).join();
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(prompt.chooses, asked);
+}
+
+CImageObject* FirstImage(const CVexalDoc& doc) {
+    for (int l = 0; l < kLayerCount; ++l)
+        for (CPageObject* o : doc.GetPage(0)->GetLayer(l))
+            if (o->GetType() == OBJ_IMAGE) return static_cast<CImageObject*>(o);
+    return nullptr;
+}
+
+// While a document loads its pages have no view yet: their pictures belong to the active
+// view, so that each open document keeps its own answers about missing files.
+TEST_F(ImageObjectTest, PicturesOfDocumentsLoadedUnderDifferentViewsKeepTheirOwnAnswers) {
+    const std::string gone = (folder.Path() / "gone.tga").string();
+    docbytes::Doc d;
+    d.fontTable = docbytes::ForeignFontTable();
+    d.channels = {255};
+    d.pages.push_back(
+        {{0, 0, 10, 30, 0, 10, 0}, 1, {}, {docbytes::ImageRecord({3, 0, 0, 4, 2, gone, 0}, 13)}});
+    const std::vector<uint8_t> bytes = docbytes::DocumentFile(d);
+    FakeView first, second;
+    CVexalDoc docs[2];
+    for (int i = 0; i < 2; ++i) {
+        context.activeView = i == 0 ? &first : &second;
+        platform::MemoryView in(bytes);
+        FwArchive ar(in, FwArchive::load);
+        docs[i].SerializeAt(0, ar);
+    }
+    context.activeView = nullptr;
+    CImageObject* a = FirstImage(docs[0]);
+    CImageObject* b = FirstImage(docs[1]);
+    ASSERT_TRUE(a && b);
+    ASSERT_NE(a->GetFileRef(), b->GetFileRef());
+
+    context.prompt.answer = PromptAnswer::no;
+    EXPECT_EQ(a->ResolveMissingFile(false), 1);
+    EXPECT_EQ(g_imageFileList.GetDeclined(a->GetFileRef()), 1);
+    EXPECT_EQ(g_imageFileList.GetDeclined(b->GetFileRef()), 0);
+    EXPECT_EQ(b->ResolveMissingFile(false), 1);  // asked again for the other document
+    EXPECT_EQ(context.prompt.questions, 2);
+}
+
+TEST_F(ImageObjectTest, ViewOfAnObject) {
+    FakeView active;
+    context.activeView = &active;
+    CImageObject* own = Add<CImageObject>("x.tga");
+    EXPECT_EQ(own->GetView(), &view);
+    CImageObject building(nullptr);
+    EXPECT_EQ(building.GetView(), &active);
+    CVexalDoc doc;
+    doc.GetPages().InsertNewPage(0);
+    CImageObject onDocumentPage(doc.GetPage(0));
+    EXPECT_EQ(onDocumentPage.GetView(), &active);
+    // A copy outside every document (playout, undo) stays away from the views.
+    const std::unique_ptr<CPage> copy = page.Clone(nullptr);
+    CImageObject onCopy(copy.get());
+    EXPECT_EQ(onCopy.GetView(), nullptr);
+    context.activeView = nullptr;
 }
 
 TEST_F(ImageObjectTest, RecordCarriesTransparencyFromVersion13) {
