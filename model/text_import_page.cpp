@@ -7,7 +7,6 @@
 #include "model/text_import.h"
 #include "model/text_object.h"
 #include "model/vexal_doc.h"
-#include "platform/cp949.h"
 #include "render/render_canvas.h"
 
 namespace {
@@ -47,17 +46,7 @@ void CTextObject::AppendImportLine(CTextImportReader& reader) {
         lineEnd->Measure();
         m_cells.insert(endPos, std::move(lineEnd));
     }
-    const std::string& line = reader.m_strLine;
-    for (size_t i = 0; i < line.size();) {
-        const size_t n = platform::cp949::CharLength(line, i);
-        uint16_t code = static_cast<uint8_t>(line[i]);
-        if (n == 2) code = static_cast<uint16_t>(code << 8 | static_cast<uint8_t>(line[i + 1]));
-        i += n;
-        if (code <= 31) continue;
-        auto cell = std::make_unique<CCharCell>(code, end.GetCharAttr(), end.GetColorAttr());
-        cell->Measure();
-        m_cells.insert(endPos, std::move(cell));
-    }
+    InsertTextBeforeEnd(reader.m_strLine);
     m_caret = m_selStart = m_selEnd = m_cells.begin();
     reader.m_y += tm.tmDescent + tm.tmAscent + end.GetCharAttr()->m_nLineSpacing;
     ++reader.m_nLineCount;

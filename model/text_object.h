@@ -106,6 +106,9 @@ protected:
     void Relayout();
     // The end cell (the last one).
     CCharCell& EndCell() const { return *m_cells.back(); }
+    // Code page 949 text as measured cells in the end cell's attributes, in front of it;
+    // control codes are dropped.
+    void InsertTextBeforeEnd(std::string_view text);
 
 private:
     // Finds the line holding local y: its first cell and its last cell.
