@@ -13,6 +13,12 @@
 #include "platform/byte_stream.h"
 #include "platform/fw_archive.h"
 
+// Text is measured through the installed faces; fontconfig keeps blocks of its parsed
+// configuration until exit, which are not our leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     SetFrameGeometry(720, 486, 0);

@@ -275,6 +275,48 @@ TEST_F(CommandTest, InsertFileAsTextPutsPagesInFrontOfTheCurrentOne) {
     EXPECT_TRUE(doc.IsModified());
 }
 
+// Chooses `file` in the next open dialog, which must preview documents.
+void ChooseDocument(const fs::path& file) {
+    WhenModal([file](QWidget* w) {
+        auto* dialog = qobject_cast<CPreviewFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dynamic_cast<CDocumentPreviewer*>(dialog->GetPreviewer()), nullptr);
+        dialog->selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+TEST_F(CommandTest, InsertDocumentPutsItsPagesInFrontOfTheCurrentPage) {
+    CVexalDoc other;
+    for (int i = 0; i < 3; ++i) other.GetPages().InsertNewPage(i);
+    other.GetPage(2)->InsertShape(CPoint(5, 5));
+    other.WriteFile(out / "three.kvd");
+    view->SetCurrentPage(1);
+    ChooseDocument(out / "three.kvd");
+    OnInsertDocument(*view);
+    ASSERT_EQ(doc.GetPageCount(), 5);
+    EXPECT_EQ(doc.GetPage(3)->CountObjectsOfType(OBJ_SHAPE), 1);
+    EXPECT_EQ(doc.GetPage(0)->CountObjectsOfType(OBJ_IMAGE), 1);
+    EXPECT_EQ(view->GetCurrentPageIndex(), 1);
+    EXPECT_EQ(doc.GetUndoCount(), 1);
+
+    // A damaged document is reported and changes nothing.
+    std::ofstream(out / "bad.kvd", std::ios::binary) << "not a document";
+    ChooseDocument(out / "bad.kvd");
+    QString reported;
+    QTimer::singleShot(0, [&] {
+        ProcessEventsUntil([&] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            reported = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    OnInsertDocument(*view);
+    EXPECT_EQ(reported, QStringLiteral("Unexpected file format."));
+    EXPECT_EQ(doc.GetPageCount(), 5);
+    EXPECT_EQ(doc.GetUndoCount(), 1);
+}
+
 TEST_F(CommandTest, FolderConversionMakesADocumentPerFileAndLeavesTheOpenOneAlone) {
     const fs::path tree = folder.Path() / "tree";
     fs::create_directories(tree / "sub" / "deeper");
