@@ -34,47 +34,12 @@ void FrameRect(QPainter& p, const QRect& r, const QColor& topLeft, const QColor&
 
 }  // namespace
 
-// The painted area of the bar: slots at the left, the scroll bar at the right.
-class CPageListSlots : public QWidget {
-public:
-    explicit CPageListSlots(CPageListBar* bar) : QWidget(bar), m_bar(bar) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setMinimumSize(CPageListBar::kWidth, CPageListBar::kMinFloatHeight);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.fillRect(event->rect(), palette().color(QPalette::Window));
-        for (int i = 0; i < m_bar->m_visibleCount; ++i) {
-            const QRect slot = CPageListBar::SlotBox(i).adjusted(-1, -1, 1, 1);
-            if (event->region().intersects(slot)) m_bar->DrawSlot(painter, i);
-        }
-    }
-    void resizeEvent(QResizeEvent*) override { m_bar->OnResize(height()); }
-    void mousePressEvent(QMouseEvent* event) override { Press(event); }
-    void mouseDoubleClickEvent(QMouseEvent* event) override { Press(event); }
-    void wheelEvent(QWheelEvent* event) override { m_bar->OnWheel(event->angleDelta().y()); }
-    void contextMenuEvent(QContextMenuEvent* event) override {
-        m_bar->ShowContextMenu(event->globalPos());
-    }
-
-private:
-    void Press(QMouseEvent* event) {
-        if (event->button() != Qt::LeftButton ||
-            !m_bar->HitSelect(event->position().toPoint(),
-                              event->modifiers().testFlag(Qt::ShiftModifier)))
-            event->ignore();  // the bar's own handling
-    }
-
-    CPageListBar* m_bar;
-};
-
 CPageListBar::CPageListBar(QWidget* parent)
-    : QDockWidget(QString::fromUtf8("페이지 리스트"), parent),
-      m_slots(new CPageListSlots(this)),
-      m_scrollBar(new QScrollBar(Qt::Vertical, m_slots)) {
-    setObjectName(QStringLiteral("PageListBar"));
+    : QWidget(parent), m_scrollBar(new QScrollBar(Qt::Vertical, this)) {
+    setObjectName(QStringLiteral("PageList"));
+    setWindowTitle(QString::fromUtf8("페이지 리스트"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(kWidth, kMinFloatHeight);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
     setFont(font);
@@ -84,7 +49,6 @@ CPageListBar::CPageListBar(QWidget* parent)
     m_scrollBar->setPageStep(9);
     m_scrollBar->setValue(0);
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &CPageListBar::OnScroll);
-    setWidget(m_slots);
     resize(kWidth, kHeight);
     g_appContext.SetPageListBar(this);
     SetUndoRangeSource(this);
@@ -106,10 +70,6 @@ bool CPageListBar::GetSelectedPageRange(int& first, int& last) const {
 int CPageListBar::GetCurrentPageIndex() const {
     const CVexalView* view = g_appContext.GetActiveView();
     return view ? view->GetCurrentPageIndex() : -1;
-}
-
-QWidget* CPageListBar::GetSlotArea() const {
-    return m_slots;
 }
 
 QRect CPageListBar::SlotBox(int slot) {
@@ -158,11 +118,45 @@ void CPageListBar::UpdateScrollBar() {
     m_scrollBar->setValue(m_firstVisible);
 }
 
+void CPageListBar::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    for (int i = 0; i < m_visibleCount; ++i) {
+        if (event->region().intersects(SlotBox(i).adjusted(-1, -1, 1, 1))) DrawSlot(painter, i);
+    }
+}
+
+void CPageListBar::resizeEvent(QResizeEvent*) {
+    OnResize(height());
+}
+
+void CPageListBar::mousePressEvent(QMouseEvent* event) {
+    Press(event);
+}
+
+void CPageListBar::mouseDoubleClickEvent(QMouseEvent* event) {
+    Press(event);
+}
+
+void CPageListBar::Press(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton ||
+        !HitSelect(event->position().toPoint(), event->modifiers().testFlag(Qt::ShiftModifier)))
+        event->ignore();
+}
+
+void CPageListBar::wheelEvent(QWheelEvent* event) {
+    OnWheel(event->angleDelta().y());
+}
+
+void CPageListBar::contextMenuEvent(QContextMenuEvent* event) {
+    ShowContextMenu(event->globalPos());
+}
+
 void CPageListBar::OnResize(int height) {
     m_visibleCount = SlotCountForHeight(height);
     m_scrollBar->setGeometry(136, 5, 16, m_visibleCount * kSlotPitch - 4);
     UpdateScrollBar();
-    m_slots->update();
+    update();
 }
 
 void CPageListBar::OnScroll(int position) {
@@ -190,7 +184,7 @@ void CPageListBar::ShowPage(int index) {
         m_firstVisible = 0;
     }
     m_firstVisible = std::clamp(m_firstVisible, 0, ScrollLimit());
-    m_slots->update();
+    update();
     UpdateScrollBar();
 }
 
@@ -202,7 +196,7 @@ void CPageListBar::RefreshThumbnails() {
         // An empty slot is drawn once, when it loses its page.
         if (version == m_stamps[i] && !(page < 0 && m_stamps[i] != 0)) continue;
         m_stamps[i] = version;
-        m_slots->update(SlotBox(i).adjusted(-1, -1, 1, 1));
+        update(SlotBox(i).adjusted(-1, -1, 1, 1));
     }
 }
 
@@ -219,7 +213,7 @@ bool CPageListBar::HitSelect(QPoint point, bool shift) {
             const int current = view->GetCurrentPageIndex();
             m_selFirst = std::min(clicked, current);
             m_selLast = std::max(clicked, current);
-            m_slots->update();
+            update();
         } else {
             // A slot at or past the end appends a page.
             g_appContext.GoToPage(std::min(page, doc->GetPageCount()));

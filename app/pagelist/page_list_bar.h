@@ -4,7 +4,7 @@
 // thumbnail of the page they show changed.
 #pragma once
 
-#include <QDockWidget>
+#include <QWidget>
 #include <array>
 #include <functional>
 
@@ -12,7 +12,6 @@
 #include "model/undo_manager.h"
 
 class QScrollBar;
-class CPageListSlots;
 class CVexalDoc;
 class CVexalView;
 
@@ -24,7 +23,8 @@ enum PageListCommand : int {
     ID_PAGE_NEW = 32795,
 };
 
-class CPageListBar : public QDockWidget, public IPageListBar, public IUndoRangeSource {
+// The main frame docks it in its page list place (titled there).
+class CPageListBar : public QWidget, public IPageListBar, public IUndoRangeSource {
     Q_OBJECT
 public:
     static constexpr int kScrollBarId = 40061;
@@ -60,7 +60,7 @@ public:
     bool GetSelectedPageRange(int& first, int& last) const override;
     int GetCurrentPageIndex() const override;
     // The widget the slots are painted on (slot coordinates are its own).
-    QWidget* GetSlotArea() const;
+    QWidget* GetSlotArea() { return this; }
     QScrollBar* GetScrollBar() const { return m_scrollBar; }
 
     // Paste Page is offered only while this answers true (the page clipboard holds pages).
@@ -77,8 +77,17 @@ signals:
     // A context menu command for the active view.
     void pageCommand(int id);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
-    friend class CPageListSlots;
+    // A press on a slot selects; elsewhere it is the frame's (dragging the bar).
+    void Press(QMouseEvent* event);
     // The page a slot shows, or -1 for an empty slot (or no document).
     int PageOfSlot(int slot) const;
     int ScrollLimit() const;
@@ -87,7 +96,6 @@ private:
     void DrawSlot(class QPainter& painter, int slot);
     void ShowContextMenu(QPoint globalPos);
 
-    CPageListSlots* m_slots;
     QScrollBar* m_scrollBar;
     int m_firstVisible = 0;
     int m_visibleCount = 1;
