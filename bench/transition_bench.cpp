@@ -63,6 +63,24 @@ void EveryEffect(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_EffectUnpaced)->Apply(EveryEffect)->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// Every one of the 200 effects run unpaced in and out on an NTSC overlay board, nobody
+// asking for step statistics, as a ratio to one NTSC frame period.
+void BM_AllEffectsUnpaced(benchmark::State& state) {
+    Rig rig(720, 486, 0, 1);
+    double totalNs = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int effect = 0; effect < kEffectCount; ++effect) {
+            rig.engine.Run(rig.picture.data(), effect, 0);
+            rig.engine.Run(nullptr, effect, 0);
+        }
+        totalNs +=
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["x_frame"] = totalNs / state.iterations() / (2 * kFieldNs);
+}
+BENCHMARK(BM_AllEffectsUnpaced)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The heavy effects paced for real: lateness of the worst step as a share of a field, and
 // the whole run against its nominal duration.
 void BM_EffectPacing(benchmark::State& state) {

@@ -183,6 +183,8 @@ public:
     void SetDisplayStart(int x, int y);
     int IsBlitterIdle();
     int IsDmaIdle();
+    // Waits (spinning) until the blitter has finished; 0 when it stays busy past the bound.
+    int WaitBlitterIdle() { return WaitIdle(1) ? 1 : 0; }
     // 0 when the engine stays busy past the bound (nothing is written then).
     int CopyRect(int dstX, int dstY, int width, int height, int srcX, int srcY);
     int DmaBlit(int dstX, int dstY, int srcX, int srcY, int width, int height, int srcStride,

@@ -1,13 +1,15 @@
 #include "devices/device_probe.h"
 
+#include "devices/digimix_device.h"
+#include "devices/ntv2_device.h"
 #include "devices/null_frame_buffer.h"
 #include "devices/trimova_device.h"
 
 std::vector<DeviceProbeEntry> DefaultDeviceProbe() {
     return {
         {kDeviceKindOverlay, "CTrimova", [] { return std::make_unique<CTrimova>(); }, true},
-        {kDeviceKindDigiMix, "CDigiMix", nullptr, false},
-        {kDeviceKindNtv2, "CNtv2", nullptr, false},
+        {kDeviceKindDigiMix, "CDigiMix", [] { return std::make_unique<CDigiMix>(); }, false},
+        {kDeviceKindNtv2, "CNtv2", [] { return std::make_unique<CNtv2>(); }, false},
     };
 }
 

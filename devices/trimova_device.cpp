@@ -96,6 +96,10 @@ void CTrimova::SetDisplayStart(int x, int y) {
     m_pBoard->SetDisplayStart(x, y);
 }
 
+void CTrimova::Flush() {
+    if (m_pBoard) m_pBoard->WaitBlitterIdle();
+}
+
 void CTrimova::CopyRect(int dstX, int dstY, int width, int height, int srcX, int srcY) {
     m_pBoard->CopyRect(dstX, dstY, width, height, srcX, srcY);
 }
@@ -239,6 +243,14 @@ void CTrimova::CopyFrameLinear(uint32_t from, int toLine) {
     if (first < m_nWidth) CopyLinesWrapped(first, toLine, m_nWidth - first, m_nHeight, 0, y0 + 1);
 }
 
+void CTrimova::ShowCopyAt(int line) {
+    // The copy must be whole before it goes on show, and on show (the board takes a new
+    // start at a sync) before the place it came from is written.
+    Flush();
+    m_pBoard->SetDisplayStart(0, line);
+    SyncOnce();
+}
+
 void CTrimova::RealignFrame(int x, int y) {
     const uint32_t frame = static_cast<uint32_t>(m_nHeight) * kMemoryPitch;
     uint32_t c =
@@ -248,15 +260,16 @@ void CTrimova::RealignFrame(int x, int y) {
         // The frame overlaps its goal: park it at the end of memory first.
         int park = kMemoryLines - m_nHeight;
         CopyFrameLinear(c, park);
-        m_pBoard->SetDisplayStart(0, park);
+        ShowCopyAt(park);
         c = static_cast<uint32_t>(park) * kMemoryPitch;
     } else if (c > kMemoryPixels - frame) {
         // The frame wraps past the end of memory: gather both parts below the top frame.
         CopyFrameLinear(c, m_nHeight);
-        m_pBoard->SetDisplayStart(0, m_nHeight);
+        ShowCopyAt(m_nHeight);
         c = frame;
     }
     CopyFrameLinear(c, 0);
+    Flush();
     m_pBoard->SetDisplayStart(0, 0);
 }
 

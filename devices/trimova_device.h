@@ -28,6 +28,8 @@ public:
     void SetDisplayStart(int x, int y) override;
     void CopyRect(int dstX, int dstY, int width, int height, int srcX, int srcY) override;
     void CopyRectAlt(int a, int b, int c, int d, int e, int f) override {}
+    // Waits until the board's blitter has finished its copies.
+    void Flush() override;
 
     void StartScroll(int direction) override;
     void StopScroll() override;
@@ -58,6 +60,8 @@ private:
     // at the end of memory) to the lines from `toLine` on.
     void CopyFrameLinear(uint32_t from, int toLine);
     void CopyLinesWrapped(int dstX, int dstLine, int width, int lines, int srcX, int srcLine);
+    // Puts the copy at `line` on show once the blitter has finished it.
+    void ShowCopyAt(int line);
 
     std::thread m_scrollThread;
     int m_bDriverScroll = 0;  // scrolling by the driver is never used: the thread scrolls

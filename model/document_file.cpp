@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "platform/fw_archive.h"
 #include "render/font_list.h"
+#include "render/page_thumbnail.h"
 
 int g_docVersion = 0;
 
@@ -89,6 +90,10 @@ void CVexalDoc::Load(int index, platform::FwArchive& ar, bool replace) {
 
 std::vector<uint8_t> CVexalDoc::ToBytes() {
     platform::MemoryStream stream;
+    // Sized once for pages of a thumbnail and a few kilobytes of objects each.
+    constexpr size_t kThumbnailBytes = size_t{CPageThumbnail::kSize.cx} * CPageThumbnail::kSize.cy * 2;
+    stream.Reserve((size_t{64} << 10) +
+                   static_cast<size_t>(m_pages.GetCount()) * (kThumbnailBytes + (4u << 10)));
     platform::FwArchive ar(stream, platform::FwArchive::store);
     Store(ar);
     ar.Flush();

@@ -30,6 +30,10 @@ public:
     virtual void EnsureCaretVisible(CPoint pagePoint) = 0;
     // Input method: 0 while a character is being composed, 1 otherwise.
     virtual bool IsCompositionDone() const = 0;
+    // Set when the view already put a finished input-method character into the text, so
+    // that the same character arriving again as typed bytes is dropped.
+    virtual bool IsResultInserted() const { return false; }
+    virtual void ClearResultInserted() {}
 
     // The attributes new objects and attribute commands take.
     virtual const CCharAttr& GetCurrentCharAttr() const = 0;

@@ -100,7 +100,7 @@ void CPage::Serialize(platform::FwArchive& ar) {
     thumbnail.Serialize(ar);
     SerializeObjects(ar, false);
     m_effect = effect;
-    m_thumbnail->CopyFrom(thumbnail);
+    m_thumbnail->TakeFrom(thumbnail);
     TakeFreshStamp();
 }
 

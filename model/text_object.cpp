@@ -56,8 +56,7 @@ void CTextObject::Serialize(platform::FwArchive& ar) {
     int32_t alignment = ar.ReadInt();
     if (alignment < TEXT_LEFT || alignment > TEXT_CENTER) alignment = TEXT_LEFT;
     const int32_t count = ar.ReadInt();
-    if (count < 1 || ar.BytesLeft() / kMinCellRecord < uint64_t(count))
-        ThrowCorruptText();
+    if (count < 1 || ar.BytesLeft() / kMinCellRecord < uint64_t(count)) ThrowCorruptText();
     CellList cells;
     for (int32_t i = 0; i < count; ++i) {
         auto cell = std::make_unique<CCharCell>();

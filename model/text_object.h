@@ -71,6 +71,37 @@ public:
     CellPos GetCaret() { return m_caret; }
     void SetCaret(CellPos pos);
 
+    // Editing in place (text_editing.cpp).
+    // With an end given, that end of the selection moves to pos (the ends swap when they
+    // cross); null collapses the selection at the caret.
+    void SetSelection(const CellPos* end, CellPos pos);
+    int CountSelectedCells() const;
+    bool HasSelection() const { return m_selStart != m_selEnd; }
+    CellPos GetSelectionStart() const { return m_selStart; }
+    CellPos GetSelectionEnd() const { return m_selEnd; }
+    // The selected cells as code page 949 bytes, a line end as CR LF; false without a
+    // selection.
+    bool GetSelectedText(std::string& out) const;
+    // Inserts the cell in front of pos; answers the new cell's position.
+    CellPos InsertCell(CellPos pos, std::unique_ptr<CCharCell> cell);
+    // Deletes the cell at pos (never the end cell); answers the following position.
+    CellPos DeleteCell(CellPos pos);
+    void DeleteSelection();
+    // Code page 949 bytes typed or pasted in front of the caret: codes above 31 and CR.
+    void InsertString(std::string_view text);
+    // The character clipboard's cell list. Storing writes the selected cells, each with its
+    // two attribute records; loading reads `count` cells (bounded by what is left) and
+    // inserts them at the caret, or nothing when the list is damaged.
+    void SerializeSelection(platform::FwArchive& ar, int32_t count);
+    // The input method's composing character.
+    void ImeInsertChar(uint16_t code);
+    void ImeComposeChar(uint16_t code);
+    void ImeInsertBeforeComposing(uint16_t code);
+    void OnChar(unsigned character, unsigned repeat, unsigned flags) override;
+    void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
+    void DrawSelection(IMarkPainter& painter) override;
+    void RefreshCaret() { UpdateCaret(); }
+
     // Attributes.
     void SetAlignment(int alignment);
     int GetAlignment() const { return m_alignment; }
@@ -125,6 +156,15 @@ private:
     // Renders a page rectangle in reveal mode and copies it to the output device.
     void RevealRect(CRenderCanvas& canvas, const CRect& pageRect);
     void CollapseSelection() { m_selStart = m_selEnd = m_caret; }
+    // A measured cell in the input attributes, inserted in front of pos.
+    CellPos InsertInputCell(CellPos pos, uint16_t code);
+    // A cell with the input attributes, measured, not yet in the text.
+    std::unique_ptr<CCharCell> MakeInputCell(uint16_t code);
+    // Inserts cells in front of the caret with one layout.
+    void InsertCellsAtCaret(CellList cells);
+    // Moves the caret for a key; false when the key did not move it.
+    bool MoveCaretForKey(unsigned key, bool shift, bool ctrl, CellPos& pos);
+    int IndexOf(CellPos pos) const;
 
     CellList m_cells;
     int32_t m_alignment = TEXT_LEFT;

@@ -91,8 +91,10 @@ void AtomicFile::Commit() {
         }
         m_linked = true;
     }
+    const int renamed = ::rename(m_temp.c_str(), m_target.c_str());
+    const int err = errno;
     m_file.Close();
-    if (::rename(m_temp.c_str(), m_target.c_str()) != 0) ThrowErrno(errno, m_target);
+    if (renamed != 0) ThrowErrno(err, m_target);
     m_committed = true;
     SyncFolder(m_target.parent_path());
 }

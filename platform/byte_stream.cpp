@@ -28,8 +28,14 @@ void MemoryStream::Write(const void* src, size_t n) {
     if (n == 0) return;
     if (m_pos > m_bytes.max_size() - n) throw FileException(FileException::diskFull, ENOMEM, {});
     const size_t end = static_cast<size_t>(m_pos) + n;
-    if (end > m_bytes.size()) m_bytes.resize(end);  // a gap after a far seek reads as zeros
-    std::memcpy(m_bytes.data() + m_pos, src, n);
+    const auto* from = static_cast<const uint8_t*>(src);
+    if (m_pos == m_bytes.size()) {
+        // Appending: the bytes go in once, without zeroing first.
+        m_bytes.insert(m_bytes.end(), from, from + n);
+    } else {
+        if (end > m_bytes.size()) m_bytes.resize(end);  // a gap after a far seek reads as zeros
+        std::memcpy(m_bytes.data() + m_pos, src, n);
+    }
     m_pos = end;
 }
 

@@ -39,6 +39,8 @@ public:
     void Seek(uint64_t pos) override { m_pos = pos; }
     uint64_t Size() const override { return m_bytes.size(); }
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
+    // Room for n bytes in all, so that writing up to them never moves the block.
+    void Reserve(size_t n) { m_bytes.reserve(n); }
     std::vector<uint8_t> TakeBytes() { m_pos = 0; return std::move(m_bytes); }
 
 private:

@@ -61,8 +61,7 @@ int RemoveStaleTemporaries(const std::filesystem::path& folder) {
         const pid_t writer = WriterOf(it->path().filename().native());
         if (writer == 0 || writer == self || IsRunning(writer)) continue;
         std::error_code ignored;
-        if (it->is_regular_file(ignored) && std::filesystem::remove(it->path(), ignored))
-            ++removed;
+        if (it->is_regular_file(ignored) && std::filesystem::remove(it->path(), ignored)) ++removed;
     }
     return removed;
 }

@@ -164,6 +164,12 @@ const CPage* CPlayback::GetRunPage(int index) const {
     return m_pages.GetAt(index);
 }
 
+CPage* CPlayback::GetRunPage(int index) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (index < 0 || index >= m_pages.GetCount()) return nullptr;
+    return m_pages.GetAt(index);
+}
+
 void CPlayback::RenderPreview(CPage* page) {
     if (!m_preview) return;
     CArgbSurface& image = m_preview->GetImage(0);
@@ -236,6 +242,11 @@ void CPlayback::ClearOutputFrame() {
     } else {
         CTransitionEngine(TransitionOutput::Current()).ClearOutput();
     }
+}
+
+void CPlayback::StopResidentClock() {
+    std::lock_guard<std::mutex> guard(m_clockLock);
+    if (m_residentClock) m_residentClock->Stop();
 }
 
 void CPlayback::Post(int code, int page) {

@@ -104,6 +104,8 @@ public:
     // The run's clone at the index (null outside), for the on-air bar's thumbnails. Only
     // valid while the caller keeps the pages loaded.
     const CPage* GetRunPage(int index) const;
+    // The same, to render a preview of it on the operator's thread.
+    CPage* GetRunPage(int index);
 
     // Renders the page (or nothing) into the preview image and hands it to the listener.
     void RenderPreview(CPage* page);
@@ -117,6 +119,8 @@ public:
 
     // Blacks the output at once (and what the resident clock puts back under it).
     void ClearOutputFrame();
+    // Takes a resident clock on air off (its background back) until the next take.
+    void StopResidentClock();
 
     std::atomic<int> m_nState{STATE_IDLE};
     std::atomic<int> m_nTakePhase{TAKE_NONE};

@@ -186,15 +186,19 @@ void CTransitionEngine::RunCut() {
     switch (m_output.deviceKind) {
         case 1:
             if (device.m_nStandard != 1 && height * 2 <= device.m_nLines) {
-                // Hold the old picture below the frame while the new one is written.
+                // Hold the old picture below the frame while the new one is written. The
+                // copy must be whole before it goes on show.
                 device.CopyRect(0, height, m_output.frame.cx, height, 0, 0);
-                device.Flush();  // waits for the blitter
+                device.Flush();
                 device.SetDisplayStart(0, height);
                 // The board takes a new display start at the next sync: wait for it, or
                 // the frame being overwritten would still be the one on show.
                 device.SyncOnce();
                 WriteWholeFrame();
                 device.SetDisplayStart(0, 0);
+                // The same at the end: until the new frame is on show the held copy is, and
+                // whatever comes next may write over it.
+                device.SyncOnce();
             } else {
                 WriteWholeFrame();
                 device.SetDisplayStart(0, 0);

@@ -5,15 +5,6 @@
 
 namespace {
 
-// Mixes the three colour channels of a and b with weights wa and wb (wa + wb > 0).
-DWORD MixChannels(DWORD a, unsigned wa, DWORD b, unsigned wb, unsigned alpha) {
-    const unsigned s = wa + wb;
-    const unsigned r = (RedOf(a) * wa + RedOf(b) * wb) / s;
-    const unsigned g = (GreenOf(a) * wa + GreenOf(b) * wb) / s;
-    const unsigned bl = (BlueOf(a) * wa + BlueOf(b) * wb) / s;
-    return PackArgb(alpha, r, g, bl);
-}
-
 struct GradientState {
     std::mutex lock;
     std::vector<DWORD> table;
@@ -27,52 +18,6 @@ GradientState& Gradient() {
 
 }  // namespace
 
-DWORD BlendArgb(DWORD a, DWORD b, int w) {
-    if (w >= 255) return a;
-    if (w <= 0) return b;
-    const unsigned wa = AlphaOf(a) * static_cast<unsigned>(w);
-    const unsigned wb = AlphaOf(b) * static_cast<unsigned>(255 - w);
-    const unsigned s = wa + wb;
-    if (s == 0) return 0;
-    return MixChannels(a, wa, b, wb, s / 255);
-}
-
-DWORD AlphaOver(DWORD src, DWORD dst, int op) {
-    const unsigned as = AlphaOf(src);
-    if (op <= 0 || as == 0) return dst;
-    if (op >= 255 && as == 255) return src;
-    if (op > 255) op = 255;
-    const unsigned c = as * static_cast<unsigned>(op);
-    const unsigned ad = AlphaOf(dst);
-    if (ad == 0) return (src & 0x00FFFFFFu) | ((c / 255) << 24);
-    const unsigned d = (65025 - c) * ad / 255;
-    const unsigned alpha = ad + (255 - ad) * (c / 255) / 255;
-    return MixChannels(src, c, dst, d, alpha);
-}
-
-DWORD MaskOverArgb(DWORD s, DWORD dst, int m) {
-    if (m <= 0) return dst;
-    const unsigned as = AlphaOf(s);
-    if (m >= 255 && as == 255) return s;
-    if (m > 255) m = 255;
-    const unsigned f = as * static_cast<unsigned>(m);
-    const unsigned ad = AlphaOf(dst);
-    if (ad == 0) return (s & 0x00FFFFFFu) | ((f >> 8) << 24);
-    const unsigned g = ((0xFF00u - f) * ad) >> 8;
-    const unsigned alpha = ad + (((255 - ad) * (f / 255)) >> 8);
-    return MixChannels(s, f, dst, g, alpha);
-}
-
-DWORD FullCoverageOver(DWORD s, DWORD dst) {
-    const unsigned as = AlphaOf(s);
-    const unsigned ad = AlphaOf(dst);
-    if (as == 255 || ad == 0) return s;
-    const unsigned ws = 255 * as;
-    const unsigned wd = (255 - as) * ad;
-    const unsigned alpha = ad + (255 - ad) * as / 255;
-    return MixChannels(s, ws, dst, wd, alpha);
-}
-
 DWORD ImageOverArgb(DWORD s, DWORD dst) {
     const unsigned as = AlphaOf(s);
     if (as == 255) return s;
@@ -82,7 +27,7 @@ DWORD ImageOverArgb(DWORD s, DWORD dst) {
     const unsigned ws = as;
     const unsigned wd = (255 - as) * ad / 255;
     const unsigned alpha = ad + (255 - ad) * as / 255;
-    return MixChannels(s, ws, dst, wd, alpha);
+    return argb_detail::MixChannels(s, ws, dst, wd, alpha);
 }
 
 DWORD LerpBytes256(DWORD a, DWORD b, int f) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "render/blur_kernel.h"
 #include "render/coverage_mask.h"
 
 void CCoverageMask::BoxBlur(const CCoverageMask& src, int r) {
@@ -25,31 +26,10 @@ void CCoverageMask::BoxBlur(const CCoverageMask& src, int r) {
             std::memcpy(&copy[static_cast<size_t>(y) * width],
                         PixelAddress(CPoint(w.left, w.top + y)), width);
     }
-    auto row = [&](int y) -> const BYTE* {
-        if (!copy.empty()) return &copy[static_cast<size_t>(y - w.top) * width];
-        return src.PixelAddress(CPoint(w.left, y));
-    };
-    // Column sums over rows y-r .. y+r of W (rows outside W count as 0); the divisor stays
-    // (2r+1)^2 at the edges, so edges fade: out = min(sum / (2r+1)^2, 255).
-    std::vector<int> column(width, 0);
-    auto addRow = [&](int y, int sign) {
-        const BYTE* s = row(y);
-        for (int x = 0; x < width; ++x) column[x] += sign * s[x];
-    };
-    for (int y = w.top; y < w.top + r; ++y) addRow(y, 1);
-    const int64_t divisor = static_cast<int64_t>(2 * r + 1) * (2 * r + 1);
-    for (int y = w.top; y < w.bottom; ++y) {
-        if (y - r - 1 >= w.top) addRow(y - r - 1, -1);
-        if (y + r < w.bottom) addRow(y + r, 1);
-        int64_t sum = 0;
-        for (int x = 0; x < r; ++x) sum += column[x];
-        BYTE* d = PixelAddress(CPoint(w.left, y));
-        for (int x = 0; x < width; ++x) {
-            if (x + r < width) sum += column[x + r];
-            d[x] = static_cast<BYTE>(std::min<int64_t>(sum / divisor, 255));
-            if (x >= r) sum -= column[x - r];
-        }
-    }
+    const BYTE* from = copy.empty() ? src.PixelAddress(CPoint(w.left, w.top)) : copy.data();
+    const int fromStride = copy.empty() ? src.GetStride() : width;
+    blur::BoxBlur(from, fromStride, PixelAddress(CPoint(w.left, w.top)), m_stride, width, height,
+                  r);
 }
 
 void CCoverageMask::Smooth2x2() {

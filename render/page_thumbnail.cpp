@@ -1,6 +1,7 @@
 #include "render/page_thumbnail.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "devices/frame_geometry.h"
 #include "platform/fw_archive.h"
@@ -63,27 +64,47 @@ void CPageThumbnail::CopyFrom(const CPageThumbnail& other) {
     NewVersion();
 }
 
+void CPageThumbnail::TakeFrom(CPageThumbnail& other) {
+    std::swap(m_width, other.m_width);
+    std::swap(m_height, other.m_height);
+    m_pixels.swap(other.m_pixels);
+    m_dirty = other.m_dirty;
+    NewVersion();
+}
+
 void CPageThumbnail::SetPixels(const WORD* pixels) {
     std::copy(pixels, pixels + m_pixels.size(), m_pixels.begin());
     NewVersion();
 }
 
 void CPageThumbnail::Serialize(platform::FwArchive& ar) {
+    // Little-endian words: on a little-endian machine the cells are the bytes, one block.
+    constexpr bool kSameOrder = std::endian::native == std::endian::little;
     const size_t bytes = m_pixels.size() * 2;
     if (ar.IsStoring()) {
-        std::vector<uint8_t> raw(bytes);
-        for (size_t i = 0; i < m_pixels.size(); ++i) {
-            raw[2 * i] = static_cast<uint8_t>(m_pixels[i]);
-            raw[2 * i + 1] = static_cast<uint8_t>(m_pixels[i] >> 8);
+        if constexpr (kSameOrder) {
+            ar.WriteRaw(m_pixels.data(), bytes);
+        } else {
+            std::vector<uint8_t> raw(bytes);
+            for (size_t i = 0; i < m_pixels.size(); ++i) {
+                raw[2 * i] = static_cast<uint8_t>(m_pixels[i]);
+                raw[2 * i + 1] = static_cast<uint8_t>(m_pixels[i] >> 8);
+            }
+            ar.WriteRaw(raw.data(), raw.size());
         }
-        ar.WriteRaw(raw.data(), raw.size());
         return;
     }
     if (ar.GetVersion() > 2) {
-        // Read whole before anything changes: a short stream throws and keeps the old cells.
-        const std::vector<uint8_t> raw = ar.ReadBytes(bytes);
-        for (size_t i = 0; i < m_pixels.size(); ++i)
-            m_pixels[i] = static_cast<WORD>(raw[2 * i] | raw[2 * i + 1] << 8);
+        // Checked whole before anything changes: a short stream throws and keeps the old cells.
+        if (bytes > ar.BytesLeft())
+            throw platform::ArchiveException(platform::ArchiveException::endOfFile);
+        if constexpr (kSameOrder) {
+            ar.ReadExact(m_pixels.data(), bytes);
+        } else {
+            const std::vector<uint8_t> raw = ar.ReadBytes(bytes);
+            for (size_t i = 0; i < m_pixels.size(); ++i)
+                m_pixels[i] = static_cast<WORD>(raw[2 * i] | raw[2 * i + 1] << 8);
+        }
         NewVersion();
     }
     AddDirtyRect(g_frameRect);

@@ -37,6 +37,8 @@ public:
     void Update(const CArgbSurface& image);
     // Pixels and dirty rectangle; the copy gets a version of its own.
     void CopyFrom(const CPageThumbnail& other);
+    // The same, taking the other's pixels instead of copying them (the other keeps ours).
+    void TakeFrom(CPageThumbnail& other);
     // Sets every cell (width x height words), e.g. from a resized picture; new version.
     void SetPixels(const WORD* pixels);
     // Storing writes width x height little-endian words; loading reads them for documents

@@ -2,26 +2,36 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace paint {
 
+namespace {
+
+uint64_t Load8(const BYTE* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The end of the run of zero coverage from i, eight bytes at a time while it lasts.
+int ZeroRunEnd(const BYTE* cov, int i, int n) {
+    while (i + 8 <= n && Load8(cov + i) == 0) i += 8;
+    while (i < n && cov[i] == 0) ++i;
+    return i;
+}
+
+int ZeroRunEnd(const BYTE* m1, const BYTE* m2, int i, int n) {
+    while (i + 8 <= n && (Load8(m1 + i) | Load8(m2 + i)) == 0) i += 8;
+    while (i < n && m1[i] == 0 && m2[i] == 0) ++i;
+    return i;
+}
+
+}  // namespace
+
 DWORD TwoMaskPixel(DWORD dst, int m1, int m2, DWORD c1, DWORD c2) {
-    if (m1 == 0 && m2 == 0) return dst;
-    DWORD colour;
-    int coverage;
-    if (m1 == 255 || m2 == 0) {
-        colour = c1;
-        coverage = m1;
-    } else if (m1 == 0) {
-        colour = c2;
-        coverage = m2;
-    } else {
-        const DWORD border =
-            (c2 & 0x00FFFFFFu) | (static_cast<DWORD>(AlphaOf(c2) * m2 / 255) << 24);
-        colour = BlendArgb(c1, border, m1);
-        coverage = 255;
-    }
-    return coverage == 255 ? FullCoverageOver(colour, dst) : AlphaOver(colour, dst, coverage);
+    const auto mix = [&](int a, int b) { return BlendArgb(c1, TwoMaskMemo::FadedBorder(c2, b), a); };
+    return TwoMaskPixelWith(dst, m1, m2, c1, c2, mix);
 }
 
 void PaintMaskRowReference(DWORD* dst, const BYTE* cov, int n, DWORD colour) {
@@ -40,20 +50,26 @@ void PaintMaskRowReference(DWORD* dst, const BYTE* cov, int n, DWORD colour) {
 }
 
 void PaintMaskRow(DWORD* dst, const BYTE* cov, int n, DWORD colour) {
+    MaskOverMemo memo(colour);
+    PaintMaskRow(dst, cov, n, memo);
+}
+
+void PaintMaskRow(DWORD* dst, const BYTE* cov, int n, MaskOverMemo& memo) {
     // Runs of no coverage are skipped and runs of full coverage of an opaque colour filled
-    // outright; what is left goes through the reference kernel.
+    // outright; the rest goes pixel by pixel through the memo.
+    const DWORD colour = memo.GetColour();
     const bool opaque = AlphaOf(colour) == 255;
     int i = 0;
     while (i < n) {
         int j = i;
         if (cov[i] == 0) {
-            while (j < n && cov[j] == 0) ++j;
+            j = ZeroRunEnd(cov, i, n);
         } else if (opaque && cov[i] == 255) {
             while (j < n && cov[j] == 255) ++j;
             std::fill(dst + i, dst + j, colour);
         } else {
-            while (j < n && cov[j] != 0 && !(opaque && cov[j] == 255)) ++j;
-            PaintMaskRowReference(dst + i, cov + i, j - i, colour);
+            for (; j < n && cov[j] != 0 && !(opaque && cov[j] == 255); ++j)
+                dst[j] = memo.At(dst[j], cov[j]);
         }
         i = j;
     }
@@ -76,20 +92,26 @@ void PaintTwoMasksRowReference(DWORD* dst, const BYTE* m1, const BYTE* m2, int n
 }
 
 void PaintTwoMasksRow(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, DWORD c1, DWORD c2) {
+    TwoMaskMemo memo(c1, c2);
+    PaintTwoMasksRow(dst, m1, m2, n, memo);
+}
+
+void PaintTwoMasksRow(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, TwoMaskMemo& memo) {
     // Same split as PaintMaskRow: empty runs skipped, solid face runs of an opaque face
-    // colour filled, the rest per pixel.
+    // colour filled, the rest per pixel through the memo.
+    const DWORD c1 = memo.GetFace();
     const bool opaque = AlphaOf(c1) == 255;
     int i = 0;
     while (i < n) {
         int j = i;
         if (m1[i] == 0 && m2[i] == 0) {
-            while (j < n && m1[j] == 0 && m2[j] == 0) ++j;
+            j = ZeroRunEnd(m1, m2, i, n);
         } else if (opaque && m1[i] == 255) {
             while (j < n && m1[j] == 255) ++j;
             std::fill(dst + i, dst + j, c1);
         } else {
-            while (j < n && !(m1[j] == 0 && m2[j] == 0) && !(opaque && m1[j] == 255)) ++j;
-            PaintTwoMasksRowReference(dst + i, m1 + i, m2 + i, j - i, c1, c2);
+            for (; j < n && !(m1[j] == 0 && m2[j] == 0) && !(opaque && m1[j] == 255); ++j)
+                dst[j] = memo.At(dst[j], m1[j], m2[j]);
         }
         i = j;
     }

@@ -20,9 +20,10 @@ void CArgbSurface::PaintMask(const CCoverageMask& mask, DWORD colour) {
     SetPaintColor(colour);
     CRect area;
     if (!ClipToDrawable(m_work, area) || !PaintArea(area, {&mask}, area)) return;
+    paint::MaskOverMemo memo(colour);
     for (int y = area.top; y < area.bottom; ++y)
         paint::PaintMaskRow(PixelAddress(area.left, y), mask.PixelAddress(CPoint(area.left, y)),
-                            area.Width(), colour);
+                            area.Width(), memo);
 }
 
 void CArgbSurface::PaintTwoMasks(const CCoverageMask& mask1, const CCoverageMask& mask2,
@@ -31,10 +32,11 @@ void CArgbSurface::PaintTwoMasks(const CCoverageMask& mask1, const CCoverageMask
     m_secondColour = colour2;
     CRect area;
     if (!ClipToDrawable(m_work, area) || !PaintArea(area, {&mask1, &mask2}, area)) return;
+    paint::TwoMaskMemo memo(colour1, colour2);
     for (int y = area.top; y < area.bottom; ++y)
-        paint::PaintTwoMasksRow(
-            PixelAddress(area.left, y), mask1.PixelAddress(CPoint(area.left, y)),
-            mask2.PixelAddress(CPoint(area.left, y)), area.Width(), colour1, colour2);
+        paint::PaintTwoMasksRow(PixelAddress(area.left, y),
+                                mask1.PixelAddress(CPoint(area.left, y)),
+                                mask2.PixelAddress(CPoint(area.left, y)), area.Width(), memo);
 }
 
 void CArgbSurface::PaintMaskTexture(const CCoverageMask& mask, const CArgbSurface& source) {

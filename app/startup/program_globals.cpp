@@ -3,12 +3,14 @@
 #include <QEvent>
 
 #include "app/common/clipboard_formats.h"
+#include "app/common/effect_icons.h"
 #include "app/frame/app_context.h"
 
 int g_msgLogoClick = 0;
 
 CProgramGlobals::CRegistrations::CRegistrations() {
     RegisterClipboardFormats();
+    LoadEffectBitmaps();
     static const int logoClick = QEvent::registerEventType();
     g_msgLogoClick = logoClick;
     // The model reaches the editor's windows through the context while the program runs.
@@ -18,6 +20,7 @@ CProgramGlobals::CRegistrations::CRegistrations() {
 CProgramGlobals::CRegistrations::~CRegistrations() {
     if (GetAppContext() == &g_appContext) SetAppContext(nullptr);
     g_msgLogoClick = 0;
+    FreeEffectBitmaps();
     UnregisterClipboardFormats();
 }
 

@@ -19,7 +19,8 @@ public:
     CVexalApp& App() { return m_app; }
 
 private:
-    // Registers the private clipboard formats and the logo message for the program's life.
+    // Registers the private clipboard formats and the logo message and draws the effect icons,
+    // for the program's life.
     struct CRegistrations {
         CRegistrations();
         ~CRegistrations();

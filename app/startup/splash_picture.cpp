@@ -30,7 +30,7 @@ QPixmap DrawSplashPicture() {
 }
 
 QSplashScreen* ShowSplash() {
-    auto* splash = new QSplashScreen(DrawSplashPicture());
+    auto* splash = new QSplashScreen(DrawSplashPicture(), Qt::WindowStaysOnTopHint);
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->show();
     QTimer::singleShot(kSplashMilliseconds, splash, &QWidget::close);

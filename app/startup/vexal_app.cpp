@@ -7,10 +7,16 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/attributes/attr_bar.h"
 #include "app/dialogs/about_dialog.h"
+#include "app/frame/frame_document_host.h"
+#include "app/frame/main_frame.h"
+#include "app/frame/page_clipboard.h"
+#include "app/startup/board_control_command.h"
 #include "app/startup/idle_driver.h"
 #include "app/startup/qsettings_store.h"
 #include "app/dialogs/select_device_dialog.h"
+#include "app/onair/onair_install.h"
 #include "app/startup/splash_picture.h"
 #include "app/startup/start_up.h"
 #include "devices/frame_buffer.h"
@@ -70,9 +76,11 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     QSettings profile(kProfileOrganization, kSettingsApplication);
     m_recentFiles.Load(profile);
 
-    m_mainFrame = std::make_unique<QMainWindow>();
-    m_mainFrame->setWindowTitle(QStringLiteral("Miravelltone Tovik"));
-    m_mainFrame->setAcceptDrops(true);
+    m_mainFrame = std::make_unique<CMainFrame>(m_recentFiles);
+    m_mainFrame->InstallBar(BarKind::Attributes, new CAttrBar);
+    InstallRunBar(*m_mainFrame);
+    m_documentHost = std::make_unique<CFrameDocumentHost>(*m_mainFrame);
+    m_mainFrame->boardControl = [] { RunBoardControl(g_outputDevice); };
 
     if (!ProcessShellCommand(commandLine)) {
         m_exitCode = 1;
@@ -85,12 +93,11 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
 }
 
 bool CVexalApp::ProcessShellCommand(const CCommandLineInfo& commandLine) {
-    if (commandLine.shellCommand == CCommandLineInfo::FileNew) return !newDocument || newDocument();
-    if (openDocument && openDocument(commandLine.fileName)) return true;
-    if (!openDocument)
-        std::fprintf(stderr, "Miravelltone Tovik: cannot open %s\n",
-                     commandLine.fileName.toLocal8Bit().constData());
-    return false;
+    if (commandLine.shellCommand == CCommandLineInfo::FileOpen &&
+        m_mainFrame->OpenDocument(commandLine.fileName))
+        return true;
+    // A document that cannot be read has been reported; the operator goes on with a new one.
+    return m_mainFrame->NewDocument();
 }
 
 void CVexalApp::ShowMainWindow() {
@@ -98,9 +105,13 @@ void CVexalApp::ShowMainWindow() {
         m_mainFrame->setGeometry(QRect(QPoint(0, 0), screen->size()));
     m_mainFrame->showMaximized();
     m_mainFrame->update();
+    // The splash stays in front of the frame for the rest of its time.
+    if (m_splash) m_splash->raise();
 }
 
 bool CVexalApp::OnIdle(int count) {
+    // The commands' states follow every burst of input.
+    if (count == 0 && m_mainFrame) m_mainFrame->UpdateCommandUi();
     if (count < kIdleCountForWork) return true;
     const auto run = [](const std::function<void()>& step) {
         if (step) step();
@@ -118,8 +129,10 @@ int CVexalApp::ExitInstance() {
     m_idleDriver.reset();
     // Workers may still post to the main window or write into the devices.
     StopAllWorkers();
+    m_documentHost.reset();
     m_mainFrame.reset();
     if (m_startUp) m_startUp->ShutDown();
+    ClearPageClipboard();
     return m_exitCode;
 }
 

@@ -2,7 +2,6 @@
 // and the application-wide commands.
 #pragma once
 
-#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
 #include <QSplashScreen>
@@ -13,7 +12,9 @@
 #include "app/startup/command_line.h"
 #include "app/startup/recent_file_list.h"
 
+class CFrameDocumentHost;
 class CIdleDriver;
+class CMainFrame;
 class CStartUp;
 
 // The idle-time work, in the order it runs; each part is supplied by the window or
@@ -44,12 +45,9 @@ public:
     // What start-up takes lives with the instance mutexes, built after the application.
     void AttachStartUp(CStartUp* startUp) { m_startUp = startUp; }
 
-    QMainWindow* MainWindow() const { return m_mainFrame.get(); }
+    CMainFrame* MainWindow() const { return m_mainFrame.get(); }
     IdleWork& Idle() { return m_idleWork; }
     CRecentFileList& RecentFiles() { return m_recentFiles; }
-    // Document creation and opening, supplied by the document template's owner.
-    std::function<bool()> newDocument;
-    std::function<bool(const QString&)> openDocument;
 
     const bool m_bWin4 = true;  // every platform here has the newer shell look
     const bool m_bWin31 = false;
@@ -62,7 +60,8 @@ private:
     CStartUp* m_startUp = nullptr;
     CRecentFileList m_recentFiles;
     IdleWork m_idleWork;
-    std::unique_ptr<QMainWindow> m_mainFrame;
+    std::unique_ptr<CMainFrame> m_mainFrame;
+    std::unique_ptr<CFrameDocumentHost> m_documentHost;
     std::unique_ptr<CIdleDriver> m_idleDriver;
     QPointer<QSplashScreen> m_splash;  // closes itself; freed at exit if it has not yet
     std::unique_ptr<CBoardMonitorWindow> m_boardMonitor;  // TOVIK_MONITOR: the board's scan-out

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/atomic_file.h"
 #include "platform/file.h"
@@ -133,7 +134,11 @@ void SimOverlayBoard::StoreEeprom(const std::array<uint8_t, 256>& bytes) {
 uint8_t SimOverlayBoard::Read8(uint32_t offset) {
     std::lock_guard lock(m_mutex);
     if (offset >= kOverlayRegisterBytes) return 0xFF;
-    if (offset == kStatus) return m_stuck;
+    if (offset == kStatus) {
+        const Clock::time_point now = Clock::now();
+        Advance(now);
+        return m_stuck | BusyBits(now);
+    }
     return m_regs[offset];
 }
 
@@ -191,12 +196,17 @@ void SimOverlayBoard::AfterWrite(uint32_t offset, uint32_t length) {
 }
 
 void SimOverlayBoard::StartBlit() {
+    const Clock::time_point now = Clock::now();
+    Advance(now);
     auto reg16 = [this](uint32_t offset) {
         return static_cast<int>(m_regs[offset] | m_regs[offset + 1] << 8);
     };
     int dx = reg16(1312), dy = reg16(1314), sx = reg16(1344), sy = reg16(1346);
     int def = reg16(1414), w = reg16(1792), h = reg16(kHeightReg);
     if (def == 0x1122) {
+        if (now < m_hostBusyUntil) ++m_busyViolations;
+        m_hostBusyUntil = now + Over(static_cast<size_t>(w) * static_cast<size_t>(h),
+                                     m_config.hostPixelsPerSecond);
         m_hostX = dx;
         m_hostY = dy;
         m_hostW = w;
@@ -210,17 +220,121 @@ void SimOverlayBoard::StartBlit() {
     // The engine works inside its memory: columns past 1023 and lines past 2047 are dropped.
     if (sx >= kOverlayMemoryPitch || dx >= kOverlayMemoryPitch) return;
     w = std::min({w, kOverlayMemoryPitch - sx, kOverlayMemoryPitch - dx});
-    int step = def == 0x9111 ? -1 : 1;
-    for (int i = 0; i < h; ++i) {
-        int s = sy + i * step, d = dy + i * step;
-        if (s < 0 || d < 0 || s >= kOverlayMemoryLines || d >= kOverlayMemoryLines) continue;
-        std::memmove(&m_frame[static_cast<size_t>(d) * kOverlayMemoryPitch + dx],
-                     &m_frame[static_cast<size_t>(s) * kOverlayMemoryPitch + sx],
-                     static_cast<size_t>(w) * 4);
+    if (m_blit.Active()) {
+        // Programmed while busy: the engine finishes the old copy first.
+        ++m_busyViolations;
+        while (m_blit.Active()) CopyBlitLine();
+    }
+    m_blit = BlitJob{sx,
+                     sy,
+                     dx,
+                     dy,
+                     w,
+                     h,
+                     def == 0x9111 ? -1 : 1,
+                     0,
+                     now,
+                     Over(static_cast<size_t>(std::max(w, 0)), m_config.blitPixelsPerSecond)};
+    if (m_blit.lineTime == Clock::duration::zero())
+        while (m_blit.Active()) CopyBlitLine();
+}
+
+void SimOverlayBoard::CopyBlitLine() {
+    const int i = m_blit.done++;
+    const int s = m_blit.sy + i * m_blit.step, d = m_blit.dy + i * m_blit.step;
+    if (m_blit.width <= 0 || s < 0 || d < 0 || s >= kOverlayMemoryLines || d >= kOverlayMemoryLines)
+        return;
+    std::memmove(&m_frame[static_cast<size_t>(d) * kOverlayMemoryPitch + m_blit.dx],
+                 &m_frame[static_cast<size_t>(s) * kOverlayMemoryPitch + m_blit.sx],
+                 static_cast<size_t>(m_blit.width) * 4);
+}
+
+SimOverlayBoard::Clock::duration SimOverlayBoard::Over(size_t pixels, double rate) const {
+    if (rate <= 0) return Clock::duration::zero();
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(pixels) / rate));
+}
+
+uint8_t SimOverlayBoard::BusyBits(Clock::time_point now) const {
+    return static_cast<uint8_t>((m_blit.Active() ? 1 : 0) | (now < m_hostBusyUntil ? 2 : 0));
+}
+
+void SimOverlayBoard::Advance(Clock::time_point now) {
+    constexpr Clock::time_point never = Clock::time_point::max();
+    for (;;) {
+        const Clock::time_point blit = m_blit.Active() ? m_blit.NextLine() : never;
+        const bool scanning = m_recording && m_scanLine >= 0 && m_scanLine < m_height;
+        const Clock::time_point beam = scanning ? m_fieldStart + m_lineScan * m_scanLine : never;
+        const Clock::time_point next = std::min(blit, beam);
+        if (next == never || next > now) return;
+        if (blit <= beam)
+            CopyBlitLine();
+        else
+            ScanLine();
     }
 }
 
+void SimOverlayBoard::ScanLine() {
+    const int y = m_scanLine++;
+    uint32_t* out = &m_scanning.pixels[static_cast<size_t>(y) * m_width];
+    for (int x = 0; x < m_width; ++x) {
+        const uint32_t a =
+            (m_scanning.startAddress + static_cast<uint32_t>(y) * kOverlayMemoryPitch +
+             static_cast<uint32_t>(x)) &
+            kAddressMask;
+        out[x] = m_frame[a];
+    }
+}
+
+void SimOverlayBoard::FinishField() {
+    if (!m_recording || m_scanLine < 0) return;
+    while (m_scanLine < m_height) ScanLine();
+    m_recorded.push_back(std::move(m_scanning));
+    m_scanning = ScanOut{};
+    m_scanLine = -1;
+}
+
+bool SimOverlayBoard::OnShow(int x, int y) const {
+    const uint32_t a = static_cast<uint32_t>(y) * kOverlayMemoryPitch + static_cast<uint32_t>(x);
+    const uint32_t offset = (a - m_latchedStart) & kAddressMask;
+    return offset / kOverlayMemoryPitch < static_cast<uint32_t>(m_height) &&
+           offset % kOverlayMemoryPitch < static_cast<uint32_t>(m_width);
+}
+
+void SimOverlayBoard::StartRecording() {
+    std::lock_guard lock(m_mutex);
+    Advance(Clock::now());
+    m_recorded.clear();
+    m_recording = true;
+    m_scanLine = -1;  // from the next sync on
+}
+
+std::vector<ScanOut> SimOverlayBoard::TakeRecorded() {
+    std::lock_guard lock(m_mutex);
+    Advance(Clock::now());
+    return std::exchange(m_recorded, {});
+}
+
+std::vector<ScanOut> SimOverlayBoard::StopRecording() {
+    std::lock_guard lock(m_mutex);
+    Advance(Clock::now());
+    m_recording = false;
+    m_scanLine = -1;
+    return std::move(m_recorded);
+}
+
+uint64_t SimOverlayBoard::HostWritesOnShow() {
+    std::lock_guard lock(m_mutex);
+    return m_hostWritesOnShow;
+}
+
+int SimOverlayBoard::BusyViolations() {
+    std::lock_guard lock(m_mutex);
+    return m_busyViolations;
+}
+
 void SimOverlayBoard::FeedHost(const uint32_t* values, size_t count) {
+    Advance(Clock::now());
     while (count > 0 && m_hostDone < m_hostTotal) {
         int row = static_cast<int>(m_hostDone / static_cast<size_t>(m_hostW));
         int col = static_cast<int>(m_hostDone % static_cast<size_t>(m_hostW));
@@ -228,6 +342,7 @@ void SimOverlayBoard::FeedHost(const uint32_t* values, size_t count) {
         int x = m_hostX + col, y = m_hostY + row;
         if (y < kOverlayMemoryLines && x < kOverlayMemoryPitch) {
             size_t fit = std::min(run, static_cast<size_t>(kOverlayMemoryPitch - x));
+            if (OnShow(x, y)) m_hostWritesOnShow += fit;
             std::memcpy(&m_frame[static_cast<size_t>(y) * kOverlayMemoryPitch + x], values,
                         fit * 4);
         }
@@ -259,6 +374,13 @@ void SimOverlayBoard::Map(std::shared_ptr<SimEvent> vsyncEvent) {
     int standard = VideoStandard();
     std::chrono::nanoseconds period =
         standard == 1 ? std::chrono::nanoseconds(20'000'000) : std::chrono::nanoseconds(16'683'333);
+    {
+        std::lock_guard lock(m_mutex);
+        m_width = standard >= 2 ? 960 : 720;
+        m_height = standard >= 2 ? 540 : (standard == 1 ? 576 : 486);
+        m_lineScan = period / m_height;
+        m_fieldStart = Clock::now();
+    }
     m_vsync.Start(period, m_config.manualVSync);
 }
 
@@ -293,15 +415,21 @@ void SimOverlayBoard::SetDriverScroll(uint32_t code, uint32_t value) {
 }
 
 void SimOverlayBoard::OnFields(int fields) {
-    std::shared_ptr<SimEvent> event;
-    {
-        std::lock_guard lock(m_mutex);
-        m_latchedStart = DecodeDisplayStart();
-        m_fields += static_cast<uint64_t>(fields);
-        event = m_event;
+    std::lock_guard lock(m_mutex);
+    const Clock::time_point now = Clock::now();
+    Advance(now);
+    FinishField();
+    m_latchedStart = DecodeDisplayStart();
+    m_fields += static_cast<uint64_t>(fields);
+    m_fieldStart = now;
+    if (m_recording) {
+        m_scanning = ScanOut{m_width, m_height, m_latchedStart, m_fields.load(), {}};
+        m_scanning.pixels.resize(static_cast<size_t>(m_width) * m_height);
+        m_scanLine = 0;
     }
     m_statusWord = Status();
-    if (m_running && event) event->Set();
+    // Signalled with the latch: a waiter woken by this sync sees the start it latched.
+    if (m_running && m_event) m_event->Set();
 }
 
 bool SimOverlayBoard::VSyncPending() {
@@ -324,6 +452,7 @@ ScanOut SimOverlayBoard::Snapshot() {
     out.height = standard >= 2 ? 540 : (standard == 1 ? 576 : 486);
     out.pixels.resize(static_cast<size_t>(out.width) * out.height);
     std::lock_guard lock(m_mutex);
+    Advance(Clock::now());
     out.startAddress = m_latchedStart;
     out.field = m_fields.load();
     for (int y = 0; y < out.height; ++y) {

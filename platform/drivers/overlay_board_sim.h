@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -21,7 +22,8 @@
 
 namespace platform::drivers {
 
-// What the board scans out: the visible frame read from the latched display start.
+// What the board scans out: the visible frame read from the latched display start. A
+// recorded field reads each line at its raster time, so a write racing the beam shows.
 struct ScanOut {
     int width = 0;
     int height = 0;
@@ -63,7 +65,16 @@ public:
 
     // Observation and test hooks.
     void Tick(int fields = 1) { m_vsync.Tick(fields); }
+    // The memory at the latched display start as it is now.
     ScanOut Snapshot();
+    // Recording of the fields scanned out line by line at their raster times.
+    void StartRecording();
+    std::vector<ScanOut> TakeRecorded();   // the fields completed since the last take
+    std::vector<ScanOut> StopRecording();  // the same, and the recording ends
+    // Host-data pixels that landed in the frame on show, and operations programmed while
+    // their engine was still busy (a driver that did not wait), since the board was made.
+    uint64_t HostWritesOnShow();
+    int BusyViolations();
     uint64_t FieldCount() const { return m_fields.load(); }
     bool VSyncPending();  // a sync is signalled and no waiter took it yet
     bool OutputRunning() const { return m_running.load(); }
@@ -85,8 +96,27 @@ private:
     void StoreEeprom(const std::array<uint8_t, 256>& bytes);
     void OnFields(int fields);
     void AfterWrite(uint32_t offset, uint32_t length);
+    using Clock = std::chrono::steady_clock;
+    // Frame-to-frame copy in progress: line i of `lines` lands at start + (i + 1) x lineTime.
+    struct BlitJob {
+        int sx = 0, sy = 0, dx = 0, dy = 0, width = 0, lines = 0, step = 1;
+        int done = 0;
+        Clock::time_point start;
+        Clock::duration lineTime{};
+        bool Active() const { return done < lines; }
+        Clock::time_point NextLine() const { return start + lineTime * (done + 1); }
+    };
+
     void StartBlit();
     void FeedHost(const uint32_t* values, size_t count);
+    // Brings the blitter and the beam up to `now`, in the order their steps fall.
+    void Advance(Clock::time_point now);
+    void CopyBlitLine();
+    void ScanLine();
+    void FinishField();  // at a sync: the rest of the field, then the next one begins
+    Clock::duration Over(size_t pixels, double rate) const;
+    uint8_t BusyBits(Clock::time_point now) const;
+    bool OnShow(int x, int y) const;
     uint32_t DecodeDisplayStart() const;
     std::array<uint8_t, 256> FreshEeprom() const;
     std::filesystem::path EepromPath() const;
@@ -110,6 +140,19 @@ private:
     size_t m_hostDone = 0, m_hostTotal = 0;
     std::vector<size_t> m_bursts;
     uint8_t m_stuck = 0;
+
+    BlitJob m_blit;
+    Clock::time_point m_hostBusyUntil{};
+    int m_busyViolations = 0;
+    uint64_t m_hostWritesOnShow = 0;
+    // Beam: the field began at m_fieldStart; line y is read at m_fieldStart + y x m_lineScan.
+    Clock::time_point m_fieldStart{};
+    Clock::duration m_lineScan{};
+    bool m_recording = false;
+    int m_scanLine = -1;  // -1: this field is not recorded
+    ScanOut m_scanning;
+    std::vector<ScanOut> m_recorded;
+    int m_width = 720, m_height = 486;  // the visible frame, from the standard
 
     uint32_t m_latchedStart = 0;
     std::shared_ptr<SimEvent> m_event;

@@ -28,15 +28,31 @@ struct SimOverlayConfig {
     bool refuseStart = false;          // the start-output request fails
     bool realTiming = true;            // false: the bus needs no settling waits
     bool manualVSync = false;          // vertical syncs only from Tick()
+    // Engine speeds in pixels a second, modelled on the board's memory and bus bandwidth
+    // (200 MB/s blitter, 80 MB/s host transfers); 0 finishes an operation at once.
+    double blitPixelsPerSecond = 50e6;
+    double hostPixelsPerSecond = 20e6;
     // Lock-probe status bytes read from 0xB1, repeated; default: bit 2 toggles (locked).
     std::vector<uint8_t> lockStatus{0x00, 0x04};
     std::filesystem::path eepromFile;  // empty: <WorkingHome>/Boards/trimova<index>.eeprom
+};
+
+struct SimCaptureConfig {
+    // Identification register: a DMA board of variant 1 whose standard can be switched.
+    uint16_t boardId = 0x1103;
+    bool refuseRegisterMap = false;
+    bool refuseVideoMap = false;
+    int refuseDmaEntry = -1;  // this DMA table entry cannot be mapped
+    bool refuseEvents = false;
+    bool realTiming = true;    // false: no settling pauses are needed
+    bool manualVSync = false;  // vertical syncs only from Tick()
 };
 
 struct SimBoardEntry {
     BoardFamily family = BoardFamily::Overlay;
     int standard = 0;
     SimOverlayConfig overlay;  // family Overlay
+    SimCaptureConfig capture;  // family Capture
 };
 
 struct SimDriverConfig {

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/drivers/capture_control_codes.h"
+#include "platform/drivers/capture_driver.h"
 #include "platform/drivers/driver_api.h"
 #include "platform/drivers/overlay_control_codes.h"
 #include "platform/drivers/sim_config.h"
@@ -196,9 +198,12 @@ bool Control(Driver& d, OpenDeviceEntry& dev, uint32_t code, const void* in, uin
 }  // namespace
 
 void ConfigureSimDriver(const SimDriverConfig& config) {
-    Driver& d = Driver::Get();
-    std::lock_guard lock(d.mutex);
-    d.SetConfig(config);
+    {
+        Driver& d = Driver::Get();
+        std::lock_guard lock(d.mutex);
+        d.SetConfig(config);
+    }
+    ResetCaptureBoards();
 }
 
 SimDriverConfig CurrentSimDriverConfig() {
@@ -232,16 +237,19 @@ std::shared_ptr<SimOverlayBoard> SimOverlayBoardByRegisters(const void* register
 }
 
 RegisterPort* FindRegisterPort(const void* registers) {
+    if (RegisterPort* capture = FindCaptureRegisterPort(registers)) return capture;
     return SimOverlayBoardByRegisters(registers).get();
 }
 
 int CountDeviceInterfaces(const Guid& guid) {
+    if (guid == kCaptureInterfaceGuid) return CaptureInterfaceCount();
     Driver& d = Driver::Get();
     std::lock_guard lock(d.mutex);
     return guid == kOverlayInterfaceGuid ? d.InterfaceCount() : 0;
 }
 
 std::string DeviceInterfacePath(const Guid& guid, int index) {
+    if (guid == kCaptureInterfaceGuid) return CaptureInterfacePath(index);
     Driver& d = Driver::Get();
     std::lock_guard lock(d.mutex);
     if (!(guid == kOverlayInterfaceGuid) || index < 0 || index >= d.InterfaceCount()) return {};
@@ -249,6 +257,7 @@ std::string DeviceInterfacePath(const Guid& guid, int index) {
 }
 
 Handle OpenDevice(const std::string& path) {
+    if (IsCaptureDevicePath(path)) return OpenCaptureDevice(path);
     Driver& d = Driver::Get();
     std::lock_guard lock(d.mutex);
     bool vxd = false;
@@ -270,6 +279,7 @@ Handle OpenDevice(const std::string& path) {
 }
 
 bool CloseHandle(Handle handle) {
+    if (IsCaptureHandle(handle)) return CloseCaptureDevice(handle);
     Driver& d = Driver::Get();
     HandleEntry entry;
     {
@@ -285,6 +295,8 @@ bool CloseHandle(Handle handle) {
 
 bool DeviceIoControl(Handle device, uint32_t code, const void* in, uint32_t inLength, void* out,
                      uint32_t outLength, uint32_t* returned) {
+    if (IsCaptureHandle(device))
+        return CaptureDeviceControl(device, code, in, inLength, out, outLength, returned);
     Driver& d = Driver::Get();
     std::shared_ptr<OpenDeviceEntry> dev;
     {
@@ -341,9 +353,10 @@ Handle OpenVxDHandle(Handle event) {
 }
 
 int OpenHandleCount() {
+    int capture = CaptureHandleCount();
     Driver& d = Driver::Get();
     std::lock_guard lock(d.mutex);
-    return static_cast<int>(d.handles.size());
+    return static_cast<int>(d.handles.size()) + capture;
 }
 
 bool IsWindowsNT() {

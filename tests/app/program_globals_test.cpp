@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "app/common/clipboard_formats.h"
+#include "app/common/effect_icons.h"
 #include "app/qt_application.h"
 #include "app/startup/recent_file_list.h"
 #include "tests/support/temp_folder.h"
@@ -24,6 +25,7 @@ TEST(ProgramGlobals, RegistersForTheProgramsLifeAndUndoesItInReverse) {
             EXPECT_EQ(formats[i], ClipboardMimeType(kClipboardFormatNames[i]));
         EXPECT_EQ(std::string(kClipboardFormatNames[5]), "Miravelltone Tovik Chars");
         EXPECT_GE(g_msgLogoClick, QEvent::User);
+        EXPECT_EQ(g_effectIcons.size(), 200u);
         const int logoClick = g_msgLogoClick;
         {
             // The same names give the same formats every time.
@@ -34,6 +36,7 @@ TEST(ProgramGlobals, RegistersForTheProgramsLifeAndUndoesItInReverse) {
     EXPECT_EQ(theApp, nullptr);
     EXPECT_TRUE(cfObjects.empty());
     EXPECT_EQ(g_msgLogoClick, 0);
+    EXPECT_TRUE(g_effectIcons.empty());
 }
 
 TEST(RecentFileList, KeepsFourLatestFirstInTheProfile) {

@@ -7,7 +7,11 @@
 #include <string>
 #include <thread>
 
+#include <QSettings>
+#include <QStringList>
+
 #include "app/startup/start_up.h"
+#include "model/vexal_doc.h"
 #include "devices/instance_temp_folder.h"
 #include "platform/named_lock.h"
 #include "tests/support/child_process.h"
@@ -104,6 +108,52 @@ TEST_F(ProgramTest, RefusesTheShellSwitchesThatDoNotExistHere) {
             << program->Output();
         EXPECT_FALSE(fs::exists(m_home.Path() / "Documents"));  // nothing was started
     }
+}
+
+// The recent files the program keeps in its profile, read from the profile file.
+QStringList RecentFiles(const fs::path& config) {
+    QSettings profile(QString::fromStdString(
+                          (config / "Local AppWizard-Generated Applications" / "MiravelltoneTovik.conf")
+                              .string()),
+                      QSettings::IniFormat);
+    QStringList paths;
+    for (int i = 1; i <= 4; ++i) {
+        const QString path = profile.value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
+        if (!path.isEmpty()) paths << path;
+    }
+    return paths;
+}
+
+TEST_F(ProgramTest, OpensTheDocumentNamedOnTheCommandLine) {
+    const fs::path document = m_home.Path() / "opening.kvd";
+    {
+        CVexalDoc doc;
+        doc.OnNewDocument();
+        doc.WriteFile(document);
+    }
+    auto program = Run({document.string()});
+    ASSERT_FALSE(program->WaitForLine(kReady).empty()) << program->Output();
+    // Opening puts the document first among the recent files.
+    bool opened = false;
+    for (int i = 0; i < 100 && !opened; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        opened = RecentFiles(m_config.Path()).value(0) == QString::fromStdString(document.string());
+    }
+    EXPECT_TRUE(opened);
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << program->Output();
+}
+
+TEST_F(ProgramTest, AMissingDocumentIsReportedAndTheProgramRunsOn) {
+    auto program = Run({(m_home.Path() / "missing.kvd").string()});
+    ASSERT_FALSE(program->WaitForLine(kReady).empty()) << program->Output();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Still running (the message waits for the operator), and nothing was remembered.
+    EXPECT_EQ(::kill(program->Pid(), 0), 0);
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << program->Output();
+    EXPECT_TRUE(RecentFiles(m_config.Path()).isEmpty());
+    EXPECT_TRUE(LocksFree());
 }
 
 }  // namespace

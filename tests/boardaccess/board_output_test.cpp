@@ -23,6 +23,7 @@ TEST_F(OpenBoardTest, CopyRectClipsNegativeSourceAndTheRightEdge) {
     OpenOne(0);
     FillPattern(m_board, 64);
     ASSERT_EQ(m_board.CopyRect(0, 40, 30, 2, -10, 0), 1);
+    ASSERT_EQ(m_board.WaitBlitterIdle(), 1);
     // Both x values moved right by 10 and the width shrank by 10.
     EXPECT_EQ(m_sim->Read16(1312), 10);
     EXPECT_EQ(m_sim->Read16(1344), 0);
@@ -31,6 +32,7 @@ TEST_F(OpenBoardTest, CopyRectClipsNegativeSourceAndTheRightEdge) {
     EXPECT_EQ(*Pixel(m_board, 29, 41), static_cast<uint32_t>(1 << 16 | 19));
 
     ASSERT_EQ(m_board.CopyRect(1000, 50, 100, 1, 0, 0), 1);
+    ASSERT_EQ(m_board.WaitBlitterIdle(), 1);
     EXPECT_EQ(m_sim->Read16(1792), 24);
     EXPECT_EQ(*Pixel(m_board, 1023, 50), 23u);
 }
@@ -39,6 +41,7 @@ TEST_F(OpenBoardTest, CopyOneLineDownRunsBottomUp) {
     OpenOne(0);
     FillPattern(m_board, 20);
     ASSERT_EQ(m_board.CopyRect(0, 1, 16, 10, 0, 0), 1);
+    ASSERT_EQ(m_board.WaitBlitterIdle(), 1);
     EXPECT_EQ(m_sim->Read16(1414), 0x9111);
     EXPECT_EQ(m_sim->Read16(1314), 10);  // starts at the last line
     EXPECT_EQ(m_sim->Read16(1346), 9);
@@ -46,6 +49,36 @@ TEST_F(OpenBoardTest, CopyOneLineDownRunsBottomUp) {
         EXPECT_EQ(*Pixel(m_board, 5, y), static_cast<uint32_t>((y - 1) << 16 | 5)) << y;
     ASSERT_EQ(m_board.CopyRect(0, 0, 16, 10, 0, 1), 1);
     EXPECT_EQ(m_sim->Read16(1414), 0x1111);
+}
+
+// Blits and host transfers take time in proportion to their size with their busy bit up;
+// the library waits for the bit before it programs the engine again.
+TEST_F(OpenBoardTest, EnginesStayBusyWhileTheyWorkAndTheLibraryWaitsForThem) {
+    OpenOne(0);
+    FillPattern(m_board, 500);
+    ASSERT_EQ(m_board.CopyRect(0, 1000, 1000, 480, 0, 0), 1);  // about 10 ms
+    EXPECT_EQ(m_board.IsBlitterIdle(), 0);
+    EXPECT_NE(*Pixel(m_board, 7, 1479), *Pixel(m_board, 7, 479));  // the last line comes last
+    ASSERT_EQ(m_board.WaitBlitterIdle(), 1);
+    EXPECT_EQ(*Pixel(m_board, 7, 1479), *Pixel(m_board, 7, 479));
+
+    std::vector<uint32_t> block(720 * 100, 0xFF123456u);
+    ASSERT_EQ(m_board.DmaBlit(0, 600, 0, 0, 720, 100, 720, block.data()), 1);  // about 4 ms
+    EXPECT_EQ(m_board.IsDmaIdle(), 0);
+    EXPECT_EQ(*Pixel(m_board, 719, 699), 0xFF123456u);  // the host's writes have landed
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(m_board.DmaBlit(0, 600, 0, 0, 720, 100, 720, block.data()), 1);
+        ASSERT_EQ(m_board.CopyRect(0, 1000, 1000, 100, 0, 0), 1);
+    }
+    EXPECT_EQ(m_sim->BusyViolations(), 0);
+    ASSERT_EQ(m_board.WaitBlitterIdle(), 1);
+
+    // A driver that programs the blitter again without waiting is seen.
+    m_sim->Write16(1414, 0x1111);
+    m_sim->Write16(1792, 1000);
+    m_sim->Write16(1794, 400);
+    m_sim->Write16(1794, 400);
+    EXPECT_EQ(m_sim->BusyViolations(), 1);
 }
 
 struct DmaCase {

@@ -154,6 +154,7 @@ TEST_F(TrimovaDeviceTest, RollMovesByTheStepAndWrapsTheRing) {
     ASSERT_EQ(k, 266);
     m_device.SetScrollSpeed(16, 0);
     TickTo(266);
+    m_device.Flush();
     // The last move took 6 lines from the ring's end and 10 from its start.
     for (int i = 0; i < 16; ++i) EXPECT_EQ(*Px(5, h - 16 + i), static_cast<DWORD>(250 + i)) << i;
     EXPECT_EQ(*Px(5, h - 17), 249u);

@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "devices/frame_geometry.h"
-#include "document_bytes.h"
 #include "devices/runtime_state.h"
+#include "document_bytes.h"
 #include "model/page.h"
-#include "model/vexal_doc.h"
 #include "model/playout_state.h"
+#include "model/vexal_doc.h"
 #include "model_fakes.h"
 #include "platform/byte_stream.h"
 #include "platform/fw_archive.h"

@@ -175,6 +175,31 @@ TEST_F(PlaybackClockTest, ResidentClockStaysOnAirOverTheNextPageAndLeavesItClean
     EXPECT_EQ(Frame(), secondPlain);
 }
 
+// The operator's clear takes a resident clock off with the page: the output stays as it
+// was cleared over the following seconds instead of the clock drawing itself back.
+TEST_F(PlaybackClockTest, ClearWithTheResidentClockStoppedStaysCleared) {
+    auto page = Page(0xFF603020u, [&](CPage& p) { p.InsertResidentClock("HH:mm:ss"); });
+    RunSettings settings;
+    settings.mode = PLAY_MANUAL_IN;
+    ASSERT_TRUE(LoadRun(m_playback, {page.get()}, settings));
+    m_time.Release();
+    ASSERT_TRUE(m_playback.Start(true));
+    TakeWhenWaiting(m_playback);
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE));
+    WaitUntil([&] { return m_playback.m_nTakePhase.load() == TAKE_NONE; });  // clock started
+
+    m_playback.StopResidentClock();
+    m_playback.ClearOutputFrame();
+    const std::vector<DWORD> cleared = Frame();
+    // Time flies (every sleep passes at once): a clock still running redraws its seconds.
+    const int64_t before = m_time.Milliseconds();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(Frame(), cleared);
+    EXPECT_EQ(m_time.Milliseconds(), before);  // nothing waits on the clock's seconds
+    m_playback.Stop();
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+}
+
 // Without a limit a counter ticks on, and an automatic run keeps the page on air until the
 // operator moves on.
 TEST_F(PlaybackClockTest, UnlimitedCounterHoldsAnAutomaticRunUntilSkipped) {

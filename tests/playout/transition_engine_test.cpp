@@ -149,7 +149,8 @@ TEST(TransitionEngine, OverlayCutNeverShowsAHalfWrittenFrame) {
         rig.engine->Run(b.data(), 0, 0);
         EXPECT_GE(views, 3);
         EXPECT_EQ(rig.device->displayStarts, (std::vector<int>{f.height, 0})) << f.name;
-        EXPECT_EQ(rig.device->syncs, 1) << f.name;  // the held copy is on show first
+        // The held copy is on show first, and the new frame before the cut returns.
+        EXPECT_EQ(rig.device->syncs, 2) << f.name;
         EXPECT_EQ(rig.device->ScanOut(), newShown);
     }
 }

@@ -121,8 +121,8 @@ TEST(ClippingSweep, OriginMovedWithoutResettingTheClip) {
             for (int x = origin.x; x < origin.x + kSize.cx; ++x) {
                 const bool inside = drawable.PtInRect(CPoint(x, y));
                 const DWORD got = image.GetPixel(CPoint(x, y));
-                ASSERT_EQ(got, inside ? 0xFF123456u : 0u) << origin.x << "," << origin.y << " at "
-                                                          << x << "," << y;
+                ASSERT_EQ(got, inside ? 0xFF123456u : 0u)
+                    << origin.x << "," << origin.y << " at " << x << "," << y;
             }
         for (const CRect& rect : EdgeRects()) RunEverything(canvas, rect, true);
         EXPECT_EQ(image.GetSize(), kSize);

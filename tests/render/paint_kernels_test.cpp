@@ -55,6 +55,32 @@ TEST(PaintKernels, FastRowsMatchTheReference) {
     }
 }
 
+// One memo serves every row of a paint: rows over plain and mixed destinations, with
+// coverages repeating across rows, give the reference's bytes.
+TEST(PaintKernels, MemoAcrossRowsMatchesTheReference) {
+    std::mt19937 rng(99);
+    const DWORD colours[] = {0x80000000, 0xFFFFFFFF, 0xC02040C0, 0x01FFFFFF};
+    for (DWORD c1 : colours)
+        for (DWORD c2 : colours) {
+            paint::MaskOverMemo single(c1);
+            paint::TwoMaskMemo two(c1, c2);
+            for (int row = 0; row < 60; ++row) {
+                const int n = 1 + static_cast<int>(rng() % 90);
+                const std::vector<BYTE> m1 = CoverageRow(rng, n), m2 = CoverageRow(rng, n);
+                std::vector<DWORD> dst = row % 2 ? DestRow(rng, n) : std::vector<DWORD>(n, 0xFF204060);
+                std::vector<DWORD> a = dst, b = dst;
+                paint::PaintMaskRowReference(a.data(), m1.data(), n, c1);
+                paint::PaintMaskRow(b.data(), m1.data(), n, single);
+                ASSERT_EQ(a, b) << row;
+                a = dst;
+                b = dst;
+                paint::PaintTwoMasksRowReference(a.data(), m1.data(), m2.data(), n, c1, c2);
+                paint::PaintTwoMasksRow(b.data(), m1.data(), m2.data(), n, two);
+                ASSERT_EQ(a, b) << row;
+            }
+        }
+}
+
 TEST(PaintKernels, TwoMaskPixelCases) {
     struct Case {
         int m1, m2;

@@ -1,0 +1,41 @@
+#include "app/onair/context_run_bar_host.h"
+
+#include <QMainWindow>
+
+#include "app/frame/app_context.h"
+#include "app/view/vexal_view.h"
+#include "render/render_canvas.h"
+
+CVexalDoc* CContextRunBarHost::ActiveDocument() {
+    return g_appContext.GetActiveView() ? g_appContext.GetActiveDocument() : nullptr;
+}
+
+void CContextRunBarHost::SetPlayDocument(CVexalDoc* doc) {
+    g_appContext.SetPlayDocument(doc);
+}
+
+void CContextRunBarHost::TakeToOutput() {
+    g_appContext.TakeToOutput();
+}
+
+ViewCanvas CContextRunBarHost::ActiveViewCanvas() {
+    CVexalView* view = g_appContext.GetActiveView();
+    if (!view) return {};
+    return {view, &view->GetCanvas().GetImage(0)};
+}
+
+void CContextRunBarHost::RefreshActiveView() {
+    if (CVexalView* view = g_appContext.GetActiveView()) view->OnUpdate();
+}
+
+void CContextRunBarHost::SetViewPreviewFlag(bool shown) {
+    if (CVexalView* view = g_appContext.GetActiveView()) view->SetPreviewShown(shown);
+}
+
+int CContextRunBarHost::MainClientWidth() {
+    if (!m_bar) return 0;
+    const QWidget* frame = m_bar->window();
+    if (const auto* main = qobject_cast<const QMainWindow*>(frame))
+        if (const QWidget* central = main->centralWidget()) return central->width();
+    return frame->width();
+}

@@ -1,0 +1,30 @@
+// What the on-air bar needs of the editor around it: the active document and view, the
+// document loaded for playout, the snap-on take and the main frame's size.
+#pragma once
+
+class CArgbSurface;
+class CVexalDoc;
+class QObject;
+
+// The active view's canvas as the preview window shows it; the owner's destruction takes
+// the picture away.
+struct ViewCanvas {
+    QObject* owner = nullptr;
+    const CArgbSurface* image = nullptr;
+};
+
+class IRunBarHost {
+public:
+    virtual ~IRunBarHost() = default;
+    // The active view's document; null without an active view.
+    virtual CVexalDoc* ActiveDocument() = 0;
+    virtual void SetPlayDocument(CVexalDoc* doc) = 0;
+    // Takes the active view's current page to air at once.
+    virtual void TakeToOutput() = 0;
+    virtual ViewCanvas ActiveViewCanvas() = 0;
+    virtual void RefreshActiveView() = 0;
+    // Width of the main frame's client area.
+    virtual int MainClientWidth() = 0;
+    // The active view repaints the preview window as its canvas changes.
+    virtual void SetViewPreviewFlag(bool shown) = 0;
+};

@@ -1,0 +1,400 @@
+// The on-air bar driven as an operator drives it, on a simulated overlay board.
+#include "app/onair/run_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTest>
+
+#include "app/common/numpad_key.h"
+#include "app/onair/keypad_display.h"
+#include "app/onair/preview_window.h"
+#include "onair_fixture.h"
+
+namespace {
+
+class RunBarTest : public OnAirTest {};
+
+// Every play mode plays both pages of a document to the end, each page's take putting it
+// on the board and its thumbnail on the on-air button.
+TEST_F(RunBarTest, PlaysADocumentInEveryMode) {
+    for (int mode = PLAY_MANUAL_IN_OUT; mode <= PLAY_CUT_IN; ++mode) {
+        SCOPED_TRACE(mode);
+        CPageEffect fx;
+        fx.hold = 10;  // a second on air, and off air, in the automatic modes
+        fx.extra = 10;
+        RunSettings run;
+        run.mode = mode;
+        run.end = 1;
+        MakeDocument(2, fx, run);
+        m_reports.notes.clear();
+        const bool automatic = mode == PLAY_AUTO_IN_OUT || mode == PLAY_AUTO_IN;
+        const bool takesOut = mode == PLAY_MANUAL_IN_OUT || mode == PLAY_AUTO_IN_OUT ||
+                              mode == PLAY_CUT_IN_OUT;
+
+        Click(ID_RUN_PLAY);  // loads the document and waits for the first take
+        EXPECT_EQ(g_appContext.GetPlayDocument(), m_doc.get());
+        ASSERT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == 0; }));
+        EXPECT_EQ(m_bar->PreparedThumb().GetPicture(), ThumbnailImage(*m_doc->GetPage(0)));
+        EXPECT_TRUE(m_bar->ScrollBar()->isEnabled());
+
+        for (int page = 0; page < 2; ++page) {
+            if (page == 0 || !automatic) ClickWhenEnabled(ID_RUN_PLAY);
+            ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, page));
+            ExpectPageOnAir(OnAirFrame(), PageColour(page));
+            EXPECT_EQ(m_bar->OnAirThumb().GetNumber(), page);
+            EXPECT_EQ(m_bar->OnAirThumb().GetPicture(), ThumbnailImage(*m_doc->GetPage(page)));
+            if (takesOut) {
+                if (!automatic) ClickWhenEnabled(ID_RUN_PLAY);
+                ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_OUT_DONE, page));
+                EXPECT_TRUE(IsBlack(OnAirFrame()));
+                // The cut out takes the picture off the button; the number stays.
+                EXPECT_TRUE(IsBlackPicture(m_bar->OnAirThumb().GetPicture()));
+                EXPECT_EQ(m_bar->OnAirThumb().GetNumber(), page);
+            }
+        }
+        ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+        PumpUntil([&] { return !g_playback.HasPages(); });
+        EXPECT_FALSE(g_playback.HasPages());
+        EXPECT_EQ(g_appContext.GetPlayDocument(), nullptr);
+        EXPECT_EQ(m_bar->PreparedThumb().GetNumber(), CThumbButton::kEmpty);
+        EXPECT_FALSE(m_bar->ScrollBar()->isEnabled());
+        EXPECT_TRUE(m_bar->InEffectIcon().isNull());
+        m_bar.reset();
+        m_view.reset();
+    }
+}
+
+TEST_F(RunBarTest, AnOutEffectOfNothingKeepsThePictureOnTheOnAirButton) {
+    for (int out : {0, 1}) {
+        SCOPED_TRACE(out);
+        CPageEffect fx;
+        fx.outEffect = out;
+        RunSettings run;
+        run.end = 0;
+        MakeDocument(1, fx, run);
+        m_reports.notes.clear();
+        Click(ID_RUN_PLAY);
+        ClickWhenEnabled(ID_RUN_PLAY);
+        ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE));
+        ClickWhenEnabled(ID_RUN_PLAY);
+        ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_OUT_STARTED));
+        EXPECT_EQ(IsBlackPicture(m_bar->OnAirThumb().GetPicture()), out == 0);
+        ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+        m_bar.reset();
+        m_view.reset();
+    }
+}
+
+TEST_F(RunBarTest, ClearBlacksTheBoardButNotDuringATake) {
+    CPageEffect fx;
+    fx.inEffect = 9;  // a wipe of two seconds
+    fx.inSpeed = 20;
+    RunSettings run;
+    run.end = 1;
+    MakeDocument(2, fx, run);
+    Click(ID_RUN_PLAY);
+    ClickWhenEnabled(ID_RUN_PLAY);
+    ASSERT_TRUE(PumpUntil([&] { return g_playback.m_nTakePhase.load() == TAKE_IN; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_bar->OnAirThumb().GetNumber() == 0; }));
+    m_bar->UpdateCommands();
+    EXPECT_FALSE(m_bar->Button(ID_RUN_CLEAR)->isEnabled());
+    m_bar->OnClear();  // the keypad's decimal key reaches it even so: nothing happens
+    EXPECT_EQ(m_bar->OnAirThumb().GetNumber(), 0);
+    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 0));
+    ExpectPageOnAir(OnAirFrame(), PageColour(0));
+
+    Click(ID_RUN_CLEAR);
+    EXPECT_TRUE(IsBlack(OnAirFrame()));
+    EXPECT_EQ(m_bar->OnAirThumb().GetNumber(), CThumbButton::kPictureOnly);
+    EXPECT_TRUE(IsBlackPicture(m_bar->OnAirThumb().GetPicture()));
+    Click(ID_RUN_STOP);
+    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+}
+
+TEST_F(RunBarTest, SnapOnTakesTheEditedPageWhenNoRunIsLoaded) {
+    MakeDocument(3, {}, {});
+    m_view->SetCurrentPage(2);
+    Click(ID_RUN_SNAP_ON);
+    ExpectPageOnAir(OnAirFrame(), PageColour(2));
+    EXPECT_EQ(m_bar->OnAirThumb().GetNumber(), 2);
+    EXPECT_EQ(m_bar->OnAirThumb().GetPicture(), ThumbnailImage(*m_doc->GetPage(2)));
+
+    // Loading a run blacks the output; with the run loaded the snap-on is refused.
+    Click(ID_RUN_PLAY);
+    EXPECT_TRUE(IsBlack(OnAirFrame()));
+    m_bar->UpdateCommands();
+    EXPECT_FALSE(m_bar->Button(ID_RUN_SNAP_ON)->isEnabled());
+    m_view->SetCurrentPage(1);
+    m_bar->OnSnapOn();
+    EXPECT_TRUE(IsBlack(OnAirFrame()));
+    Click(ID_RUN_STOP);
+    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+}
+
+TEST_F(RunBarTest, StopEndsTheRunAndFreesTheDocument) {
+    RunSettings run;
+    run.end = 2;
+    MakeDocument(3, {}, run);
+    Click(ID_RUN_PLAY);
+    ClickWhenEnabled(ID_RUN_PLAY);
+    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 0));
+    Click(ID_RUN_STOP);
+    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+    ASSERT_TRUE(PumpUntil([&] { return !g_playback.HasPages(); }));
+    EXPECT_EQ(g_appContext.GetPlayDocument(), nullptr);
+    EXPECT_FALSE(m_doc->IsOnAir());  // pages can be inserted again
+    ExpectPageOnAir(OnAirFrame(), PageColour(0));  // what was on air stays
+    EXPECT_EQ(m_bar->PreparedThumb().GetNumber(), CThumbButton::kEmpty);
+    m_bar->UpdateCommands();
+    EXPECT_TRUE(m_bar->Button(ID_RUN_SNAP_ON)->isEnabled());
+}
+
+// A crawl page: pause holds the picture still, take lets it move on, and stop during the
+// take skips the rest of the crawl.
+TEST_F(RunBarTest, PauseHoldsACrawlAndStopSkipsIt) {
+    auto page = std::make_unique<CPage>();
+    for (int i = 0; i < 8; ++i) {
+        auto* s = new CShapeObject(page.get());
+        s->SetPosition(CPoint(200 * i, 100));
+        s->SetFrame(CRect(0, 0, 60, 200));
+        ColorSet face;
+        face.color1 = face.color2 = PageColour(i);
+        s->GetColorAttr().SetAll(face, face, face);
+        s->SetFlags(OBJ_PLACED);
+        page->InsertObject(s);
+    }
+    CPageEffect fx;
+    fx.ChangeType(PAGE_CRAWL);
+    fx.inSpeed = 60;  // slow enough to watch
+    page->SetEffect(fx);
+    AddPage(*page);
+    ShowDocument();
+
+    Click(ID_RUN_PLAY);
+    ClickWhenEnabled(ID_RUN_PLAY);
+    ASSERT_TRUE(PumpUntil([&] { return g_playback.m_bFeeding.load() != 0; }));
+    PumpUntil([&] { return !IsBlack(OnAirFrame()); });
+    ClickWhenEnabled(ID_RUN_PAUSE);
+    OnAirFrame();
+    const std::vector<uint32_t> held = OnAirFrame();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(OnAirFrame(), held);
+    ClickWhenEnabled(ID_RUN_PLAY);
+    EXPECT_TRUE(PumpUntil([&] { return OnAirFrame() != held; }));
+
+    Click(ID_RUN_STOP);  // during the take: skips the crawl
+    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 0));
+    EXPECT_TRUE(g_playback.HasPages());  // the run goes on
+    Click(ID_RUN_STOP);
+    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+}
+
+TEST_F(RunBarTest, ScrollBarChoosesTheNextPageWithinTheRange) {
+    RunSettings run;
+    run.start = 2;
+    run.end = 9;
+    MakeDocument(12, {}, run);
+    Click(ID_RUN_PLAY);
+    ASSERT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == 2; }));
+    struct Case {
+        int request, expected;
+    } cases[] = {
+        {SCROLL_LINE_RIGHT, 3}, {SCROLL_PAGE_RIGHT, 8}, {SCROLL_PAGE_RIGHT, 9},
+        {SCROLL_LINE_LEFT, 8},  {SCROLL_PAGE_LEFT, 3},  {SCROLL_PAGE_LEFT, 2},
+        {SCROLL_RIGHT_END, 9},  {SCROLL_OTHER, 2},
+    };
+    for (const Case& c : cases) {
+        m_bar->OnHScroll(c.request);
+        EXPECT_EQ(g_playback.GetNextPage(), c.expected) << c.request;
+        EXPECT_EQ(m_bar->ScrollBar()->sliderPosition(), c.expected);
+    }
+    m_bar->OnHScroll(SCROLL_THUMB, 6);
+    EXPECT_EQ(g_playback.GetNextPage(), 6);
+    // The bar's own arrow, clicked.
+    m_bar->ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(g_playback.GetNextPage(), 7);
+    Click(ID_RUN_STOP);
+    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+}
+
+void TypeOnKeypad(QWidget* target, const QString& keys) {
+    for (QChar c : keys) {
+        const int key = c == '\n' ? Qt::Key_Enter : Qt::Key_0 + (c.unicode() - '0');
+        QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeypadModifier);
+    }
+    QCoreApplication::processEvents();
+}
+
+// The keypad's digits choose the next page by number wherever the focus is; the number
+// is shown while it is typed, and only the last six digits count.
+TEST_F(RunBarTest, TypedPageNumbersChooseTheNextPage) {
+    RunSettings run;
+    run.end = 20;
+    MakeDocument(21, {}, run);
+    QLineEdit elsewhere;
+    elsewhere.show();
+    elsewhere.setFocus();
+    Click(ID_RUN_PLAY);
+    ASSERT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == 0; }));
+
+    TypeOnKeypad(&elsewhere, "12");
+    EXPECT_EQ(m_bar->TypedLabel(), "12");
+    EXPECT_EQ(elsewhere.text(), "");  // the hook took the keys first
+    TypeOnKeypad(&elsewhere, "\n");
+    EXPECT_EQ(g_playback.GetNextPage(), 11);
+    EXPECT_TRUE(g_playback.IsNextChosen());
+    EXPECT_EQ(m_bar->GetTypedNumber(), -1);
+    EXPECT_EQ(m_bar->TypedLabel(), "");
+
+    TypeOnKeypad(&elsewhere, "99\n");
+    EXPECT_EQ(g_playback.GetNextPage(), 11);  // outside the run: ignored
+
+    TypeOnKeypad(&elsewhere, "1234567");
+    EXPECT_EQ(m_bar->GetTypedNumber(), 234567);
+    EXPECT_EQ(m_bar->TypedLabel(), "234567");
+    TypeOnKeypad(&elsewhere, "\n");
+
+    // The main keyboard's digits and Enter are the line edit's.
+    QTest::keyClicks(&elsewhere, "12");
+    QTest::keyClick(&elsewhere, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(elsewhere.text(), "12");
+    EXPECT_EQ(m_bar->GetTypedNumber(), -1);
+
+    // With NumLock off the keypad's 5 is its clear key; it still types 5. The arrows of
+    // the separate block move the caret.
+    TypeOnKeypad(&elsewhere, "1");
+    QTest::keyClick(&elsewhere, Qt::Key_Clear, Qt::KeypadModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_bar->GetTypedNumber(), 15);
+    elsewhere.setCursorPosition(2);
+    QTest::keyClick(&elsewhere, Qt::Key_Left);
+    EXPECT_EQ(elsewhere.cursorPosition(), 1);
+    TypeOnKeypad(&elsewhere, "\n");
+    EXPECT_EQ(g_playback.GetNextPage(), 14);
+
+    // Enter with nothing typed is the take.
+    TypeOnKeypad(&elsewhere, "\n");
+    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE));
+    Click(ID_RUN_STOP);
+    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+}
+
+TEST_F(RunBarTest, DigitsWithoutARunAreSwallowedAndIgnored) {
+    MakeDocument(2, {}, {});
+    TypeOnKeypad(m_bar.get(), "3");
+    EXPECT_EQ(m_bar->GetTypedNumber(), -1);
+    EXPECT_EQ(m_bar->TypedLabel(), "");
+}
+
+// A strip that cannot be written is reported; the run is not loaded and the document can
+// be edited as before.
+TEST_F(RunBarTest, AFailedStripUnloadsTheRunAndSaysWhy) {
+    auto page = ColourPage(PageColour(0));
+    CPageEffect fx;
+    fx.ChangeType(PAGE_ROLL);
+    page->SetEffect(fx);
+    AddPage(*page);
+    ShowDocument();
+    // The temporary folder is a file: no strip can be written under it.
+    const std::filesystem::path blocker = m_temp.Path() / "blocker";
+    { std::ofstream(blocker) << "x"; }
+    g_tempDir = blocker;
+
+    Click(ID_RUN_PLAY);
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+        return box != nullptr;
+    }));
+    EXPECT_FALSE(box->text().isEmpty());
+    box->accept();
+    EXPECT_FALSE(g_playback.HasPages());
+    EXPECT_FALSE(g_playback.IsThreadRunning());
+    EXPECT_EQ(g_appContext.GetPlayDocument(), nullptr);
+    EXPECT_FALSE(m_doc->IsOnAir());
+    EXPECT_FALSE(m_bar->ScrollBar()->isEnabled());
+    m_bar->UpdateCommands();
+    EXPECT_TRUE(m_bar->Button(ID_RUN_PLAY)->isEnabled());
+    g_tempDir = m_temp.Path();
+}
+
+TEST_F(RunBarTest, EffectIconsOfThePreparedPageAndTheCutForUnknownNumbers) {
+    struct Case {
+        int in, out, shownIn, shownOut;
+    } cases[] = {{9, 25, 9, 25}, {250, -3, 0, 0}, {199, 200, 199, 0}};
+    for (const Case& c : cases) {
+        auto page = ColourPage(PageColour(0));
+        CPageEffect fx;
+        fx.inEffect = c.in;
+        fx.outEffect = c.out;
+        page->SetEffect(fx);
+        m_doc.reset();
+        AddPage(*page);
+        ShowDocument();
+        m_reports.notes.clear();
+        Click(ID_RUN_PLAY);
+        ASSERT_TRUE(WaitReport(PLAYOUT_PREPARED, 0));
+        EXPECT_EQ(m_bar->InEffectIcon().toImage(), g_effectIcons[c.shownIn].toImage()) << c.in;
+        EXPECT_EQ(m_bar->OutEffectIcon().toImage(), g_effectIcons[c.shownOut].toImage()) << c.out;
+        Click(ID_RUN_STOP);
+        ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+        m_bar.reset();
+        m_view.reset();
+    }
+}
+
+// What the keypad remote's display is told through a short run.
+class RecordingKeypad : public IKeypadDisplay {
+public:
+    bool IsConnected() const override { return true; }
+    void ClearDisplay() override { log += "[clear]"; }
+    void SetCursor(int column, int row) override {
+        log += "[" + std::to_string(column) + "," + std::to_string(row) + "]";
+    }
+    void PrintText(const std::string& text) override { log += text; }
+    void PrintNumber(int number) override { log += std::to_string(number); }
+    void CursorOn() override { log += "[on]"; }
+    void CursorOff() override { log += "[off]"; }
+    std::string log;
+};
+
+TEST_F(RunBarTest, KeepsTheKeypadDisplayCurrent) {
+    RunSettings run;
+    run.mode = PLAY_MANUAL_IN;
+    run.end = 0;
+    MakeDocument(1, {}, run);
+    RecordingKeypad keypad;
+    m_bar->SetKeypadDisplay(&keypad);
+    Click(ID_RUN_PLAY);
+    ASSERT_TRUE(WaitReport(PLAYOUT_PREPARED, 0));
+    EXPECT_EQ(keypad.log,
+              "[clear][0,0]OnAir   :[0,1]Prepared: "
+              "[10,1]      [10,1]1"
+              "[0,2]>                   [0,3]>                   ");
+    keypad.log.clear();
+    TypeOnKeypad(m_bar.get(), "1234567");
+    EXPECT_EQ(keypad.log,
+              "[0,3]>> Load Page        [13,3][on]123456"
+              "[off][13,3]      [13,3]234567[on]");
+    keypad.log.clear();
+    TypeOnKeypad(m_bar.get(), "\n");
+    EXPECT_EQ(keypad.log, "[off][13,3]      ");
+    keypad.log.clear();
+    ClickWhenEnabled(ID_RUN_PLAY);
+    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+    EXPECT_EQ(keypad.log, "[10,0]      [10,0]1[clear][0,0]Playback Finished!");
+}
+
+TEST(KeypadCaptionRow, ShowsOnlyWhatTheDisplayCanShow) {
+    EXPECT_EQ(KeypadCaptionRow("News at nine"), ">News at nine       ");
+    EXPECT_EQ(KeypadCaptionRow("a\tb\x01" "c"), ">a b c              ");
+    EXPECT_EQ(KeypadCaptionRow("\xB4\xBA\xBD\xBA ok"), ">     ok            ");  // Hangul bytes
+    EXPECT_EQ(KeypadCaptionRow("0123456789012345678901234"), ">0123456789012345678");
+    EXPECT_EQ(KeypadCaptionRow("one\rtwo"), ">one                ");
+}
+
+}  // namespace
