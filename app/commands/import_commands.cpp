@@ -8,6 +8,7 @@
 #include "app/commands/save_image_range_dialog.h"
 #include "app/dialogs/open_dialog.h"
 #include "app/frame/app_context.h"
+#include "app/view/view_hooks.h"
 #include "app/view/vexal_view.h"
 #include "devices/frame_geometry.h"
 #include "devices/working_folders.h"
@@ -24,11 +25,6 @@
 #include "render/render_canvas.h"
 
 namespace {
-
-ImportMarginSource& MarginSource() {
-    static ImportMarginSource source;
-    return source;
-}
 
 QString FromPath(const std::filesystem::path& p) {
     return QString::fromStdString(p.string());
@@ -100,25 +96,30 @@ QString ListFailures(const ConversionReport& report) {
 
 }  // namespace
 
-void SetImportMarginSource(ImportMarginSource source) {
-    MarginSource() = std::move(source);
-}
-
 CRect DefaultImportMargins() {
     const int w = g_frameSize.cx, h = g_frameSize.cy;
     // The markers' positions, the upper ones inclusive, hence + 1.
     return CRect(w * 9 / 100, h * 15 / 100, (w - 1) - w * 9 / 100 + 1, (h - 1) - h * 15 / 100 + 1);
 }
 
-TextImportLook TextImportLookOf(const CVexalView& view) {
+TextImportLook TextImportLookOf(CVexalView& view) {
     TextImportLook look;
-    look.margins = MarginSource() ? MarginSource()(view) : DefaultImportMargins();
-    if (IPageView* pageView = const_cast<CVexalView&>(view).AsPageView()) {
-        look.charAttr.Assign(pageView->GetCurrentCharAttr());
-        look.fill.Assign(pageView->GetCurrentTextFill());
-    }
+    IViewFrameHooks* hooks = GetViewFrameHooks();
+    if (!hooks || !hooks->GetRulerRange(&view, look.margins)) look.margins = DefaultImportMargins();
+    look.charAttr.Assign(view.GetCurrentCharAttr());
+    look.fill.Assign(view.GetCurrentTextFill());
     look.lineHeight = look.charAttr.m_nHeight;
     return look;
+}
+
+bool RunImportCommand(CVexalView& view, int id) {
+    switch (id) {
+        case ID_INSERT_DOCUMENT: OnInsertDocument(view); return true;
+        case ID_INSERT_TEXT_FILE: OnInsertTextFile(view); return true;
+        case ID_CONVERT_TEXT_FILES: OnConvertTextFiles(view); return true;
+        case ID_FILE_SAVE_AS_IMAGE: OnFileSaveAsImage(view); return true;
+        default: return false;
+    }
 }
 
 void OnInsertDocument(CVexalView& view) {

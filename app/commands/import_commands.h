@@ -4,8 +4,6 @@
 // call them with the active view.
 #pragma once
 
-#include <functional>
-
 #include "app/commands/text_conversion.h"
 
 class CVexalView;
@@ -18,15 +16,17 @@ enum ImportCommandId : int {
     ID_FILE_SAVE_AS_IMAGE = 32844,
 };
 
-// The margins marked on the child frame's rulers for a view; the frame installs the source.
-// Without one the rulers' starting marks are used (9 % of the width in from each side, 15 %
-// of the height from top and bottom).
-using ImportMarginSource = std::function<CRect(const CVexalView&)>;
-void SetImportMarginSource(ImportMarginSource source);
+// The rulers' starting marks (9 % of the width in from each side, 15 % of the height from
+// top and bottom), the margins when the view has no rulers.
 CRect DefaultImportMargins();
 
-// The margins, the current character height, attribute and text fills of the view.
-TextImportLook TextImportLookOf(const CVexalView& view);
+// The range marked on the view's rulers, the current character height, attribute and text
+// fills of the view.
+TextImportLook TextImportLookOf(CVexalView& view);
+
+// The view's command routing hands these four commands here (always enabled); false for
+// any other id.
+bool RunImportCommand(CVexalView& view, int id);
 
 void OnInsertDocument(CVexalView& view);
 void OnInsertTextFile(CVexalView& view);

@@ -17,6 +17,7 @@
 #include "app/startup/qsettings_store.h"
 #include "app/dialogs/select_device_dialog.h"
 #include "app/onair/onair_install.h"
+#include "app/pagelist/page_list_install.h"
 #include "app/startup/splash_picture.h"
 #include "app/startup/start_up.h"
 #include "devices/frame_buffer.h"
@@ -79,6 +80,7 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     m_mainFrame = std::make_unique<CMainFrame>(m_recentFiles);
     m_mainFrame->InstallBar(BarKind::Attributes, new CAttrBar);
     InstallRunBar(*m_mainFrame);
+    InstallPageListBar(*m_mainFrame, m_idleWork);
     m_documentHost = std::make_unique<CFrameDocumentHost>(*m_mainFrame);
     m_mainFrame->boardControl = [] { RunBoardControl(g_outputDevice); };
 

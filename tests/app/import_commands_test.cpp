@@ -19,6 +19,7 @@
 #include "app/dialogs/open_dialog.h"
 #include "app/frame/app_context.h"
 #include "app/qt_application.h"
+#include "app/view/view_hooks.h"
 #include "app/view/vexal_view.h"
 #include "devices/frame_geometry.h"
 #include "devices/working_folders.h"
@@ -355,11 +356,26 @@ TEST_F(CommandTest, FolderConversionMakesADocumentPerFileAndLeavesTheOpenOneAlon
     EXPECT_EQ(three.GetPageCount(), 2);
 }
 
-TEST_F(CommandTest, DefaultMarginsAreTheRulersStartingMarks) {
+struct RulerFrame : IViewFrameHooks {
+    void SetStatusPane(int, const QString&) override {}
+    int PickPosition(int) override { return 0; }
+    bool GetRulerRange(QWidget*, CRect& range) override {
+        range = CRect(1, 2, 3, 4);
+        return true;
+    }
+    void SetRulerSpan(QWidget*, int, int, int, int, int, int) override {}
+    void ShowPanesFor(int) override {}
+};
+
+TEST_F(CommandTest, MarginsComeFromTheRulersOrTheirStartingMarks) {
     EXPECT_EQ(DefaultImportMargins(), CRect(64, 72, 656, 414));
-    SetImportMarginSource([](const CVexalView&) { return CRect(1, 2, 3, 4); });
+    IViewFrameHooks* saved = GetViewFrameHooks();
+    SetViewFrameHooks(nullptr);
+    EXPECT_EQ(TextImportLookOf(*view).margins, CRect(64, 72, 656, 414));
+    RulerFrame rulers;
+    SetViewFrameHooks(&rulers);
     EXPECT_EQ(TextImportLookOf(*view).margins, CRect(1, 2, 3, 4));
-    SetImportMarginSource(nullptr);
+    SetViewFrameHooks(saved);
 }
 
 }  // namespace
