@@ -4,17 +4,14 @@
 
 namespace {
 
-// The pixels a 1-pixel outline of the rectangle covers.
-CRect OutlineArea(CRect r) {
+CRect Normalized(CRect r) {
     r.NormalizeRect();
-    r.InflateRect(1, 1);
     return r;
 }
 
 }  // namespace
 
-CTrackerOverlay::CTrackerOverlay(std::function<void(const CRect&)> changed)
-    : m_changed(std::move(changed)) {}
+CTrackerOverlay::CTrackerOverlay(Changed changed) : m_changed(std::move(changed)) {}
 
 void CTrackerOverlay::Toggle(const Shape& shape) {
     const auto it = std::find(m_shapes.begin(), m_shapes.end(), shape);
@@ -23,19 +20,19 @@ void CTrackerOverlay::Toggle(const Shape& shape) {
     } else {
         m_shapes.push_back(shape);
     }
-    if (m_changed) m_changed(OutlineArea(shape.rect));
+    if (m_changed) m_changed(Normalized(shape.rect), shape.ellipse);
 }
 
 void CTrackerOverlay::SetMarquee(const CRect& rect) {
     if (rect == m_marquee) return;
-    if (m_changed && !m_marquee.IsRectEmpty()) m_changed(OutlineArea(m_marquee));
+    if (m_changed && !m_marquee.IsRectEmpty()) m_changed(m_marquee, false);
     m_marquee = rect;
-    if (m_changed && !m_marquee.IsRectEmpty()) m_changed(OutlineArea(m_marquee));
+    if (m_changed && !m_marquee.IsRectEmpty()) m_changed(m_marquee, false);
 }
 
 void CTrackerOverlay::Clear() {
     for (const Shape& s : m_shapes)
-        if (m_changed) m_changed(OutlineArea(s.rect));
+        if (m_changed) m_changed(Normalized(s.rect), s.ellipse);
     m_shapes.clear();
     SetMarquee(CRect());
 }

@@ -15,8 +15,10 @@ public:
         bool ellipse = false;
         bool operator==(const Shape& o) const { return rect == o.rect && ellipse == o.ellipse; }
     };
-    // Called with the frame area of each shape that appeared or went.
-    explicit CTrackerOverlay(std::function<void(const CRect&)> changed);
+    // Called with the frame rectangle of each shape that appeared or went, and whether it
+    // is an ellipse (a rectangle's outline covers only its edges).
+    using Changed = std::function<void(const CRect&, bool ellipse)>;
+    explicit CTrackerOverlay(Changed changed);
 
     void XorHatchRect(const CRect&) override {}
     void HandleBox(const CRect&) override {}
@@ -33,7 +35,7 @@ public:
 private:
     void Toggle(const Shape& shape);
 
-    std::function<void(const CRect&)> m_changed;
+    Changed m_changed;
     std::vector<Shape> m_shapes;
     CRect m_marquee;
 };

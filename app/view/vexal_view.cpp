@@ -57,8 +57,8 @@ CVexalView::CVexalView(CVexalDoc* doc, QWidget* parent)
       m_textFill(std::make_unique<CColorAttr>()),
       m_shapeAttr(std::make_unique<CShapeAttr>()),
       m_shapeFill(std::make_unique<CColorAttr>()),
-      m_trackers(std::make_unique<CTrackerOverlay>([this](const CRect& area) {
-          RepaintTrackers(area);
+      m_trackers(std::make_unique<CTrackerOverlay>([this](const CRect& area, bool ellipse) {
+          RepaintTrackers(area, ellipse);
       })) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -225,10 +225,21 @@ void CVexalView::AddCanvasDirtyRect(const CRect& pageRect) {
     InvalidatePageRect(local);
 }
 
-void CVexalView::RepaintTrackers(const CRect& frameArea) {
+void CVexalView::RepaintTrackers(const CRect& frameArea, bool ellipse) {
     CRect r = GetMapping().ToDisplayRect(frameArea);
     r.InflateRect(2, 2);
-    viewport()->update(QRect(r.left, r.top, r.Width(), r.Height()));
+    constexpr int kEdge = 4;
+    if (ellipse || r.Width() <= 3 * kEdge || r.Height() <= 3 * kEdge) {
+        viewport()->update(QRect(r.left, r.top, r.Width(), r.Height()));
+        return;
+    }
+    // A rectangle's outline: only its four edges change.
+    QRegion edges;
+    edges += QRect(r.left, r.top, r.Width(), kEdge);
+    edges += QRect(r.left, r.bottom - kEdge, r.Width(), kEdge);
+    edges += QRect(r.left, r.top, kEdge, r.Height());
+    edges += QRect(r.right - kEdge, r.top, kEdge, r.Height());
+    viewport()->update(edges);
 }
 
 // Scrolling.

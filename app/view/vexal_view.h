@@ -216,7 +216,7 @@ private:
     void CancelTracking();
     void UpdateCursor(CPoint point, Qt::KeyboardModifiers modifiers);
     void SetCursorKind(int kind);
-    void RepaintTrackers(const CRect& frameArea);
+    void RepaintTrackers(const CRect& frameArea, bool ellipse);
 
     // Keyboard (view_keyboard.cpp).
     bool HandleViewKey(QKeyEvent* event);
