@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -37,7 +38,8 @@ std::vector<uint8_t> Build(const Header& h) {
     PutI32(out, h.magic);
     PutI32(out, h.version + CVexalDoc::kVersionBias);
     PutI32(out, h.fonts);
-    for (int i = 0; i < std::max(h.fonts, 0) * 60 && i < 6000; ++i) out.push_back(0xFF);
+    // Font records as far as they fit a small test file.
+    out.insert(out.end(), size_t(std::clamp(h.fonts, 0, 100)) * 60, 0xFF);
     if (h.version >= 12) {
         for (uint8_t b : {1, 2, 3, 0xFF}) out.push_back(b);
     }
