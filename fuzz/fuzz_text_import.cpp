@@ -29,9 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader.m_rcMargins = CRect(64, 72, 656, data[0] & 1 ? CTextImportReader::kRollBottom : 414);
     reader.m_nLineHeight = data[1];
     reader.OpenBytes(std::string(reinterpret_cast<const char*>(data) + 2, size - 2));
+    const bool hasText = reader.HasMore();
     const int last = doc.InsertTextPages(0, reader);
     if (last + 2 != doc.GetPageCount() || reader.HasMore()) std::abort();
-    if (size > 2 && last < 0) std::abort();  // some text makes at least one page
+    if (hasText && last < 0) std::abort();  // any text makes at least one page
     platform::MemoryStream out;
     platform::FwArchive ar(out, platform::FwArchive::store);
     ar.SetVersion(CVexalDoc::kVersion);

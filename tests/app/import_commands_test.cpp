@@ -176,14 +176,21 @@ TEST_F(ExportTest, AFailedWriteIsReportedAndLeavesNothing) {
     }
 }
 
-// Answers the next modal dialog with `answer` once it is shown.
-template <class F>
-void WhenModal(F answer) {
-    QTimer::singleShot(0, [answer] {
-        QWidget* modal = nullptr;
-        ProcessEventsUntil([&] { return (modal = QApplication::activeModalWidget()) != nullptr; });
-        answer(modal);
+// Answers the next modal dialog of type D with `answer` once it is shown, however late that
+// is; the watch ends with the answer or when the returned timer goes.
+template <class D, class F>
+std::unique_ptr<QTimer> WhenModal(F answer) {
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(5);
+    QTimer* t = timer.get();
+    QObject::connect(t, &QTimer::timeout, [t, answer] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        t->stop();
+        answer(dialog);
     });
+    t->start();
+    return timer;
 }
 
 class CommandTest : public ExportTest {
@@ -204,27 +211,21 @@ protected:
 TEST_F(CommandTest, SaveAsImageOfAllPagesNumbersEveryFileAndAsksBeforeReplacing) {
     // The range dialog: All; then the save dialog: a name with the BMP 24 filter.
     auto run = [&](bool replace) {
-        WhenModal([replace](QWidget* w) {
-            auto* range = qobject_cast<CSaveImageRangeDlg*>(w);
-            ASSERT_NE(range, nullptr);
-            range->GetRangeButton(CSaveImageRangeDlg::RANGE_ALL)->click();
-            WhenModal([replace](QWidget* w) {
-                auto* save = qobject_cast<CPreviewFileDialog*>(w);
-                ASSERT_NE(save, nullptr);
-                save->selectNameFilter(save->nameFilters().at(3));
-                save->selectFile(QStringLiteral("show.bmp"));
-                WhenModal([replace](QWidget* w) {
-                    if (auto* box = qobject_cast<QMessageBox*>(w))
-                        box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
-                });
-                static_cast<QDialog*>(save)->accept();
-            });
-            range->accept();
+        const auto range = WhenModal<CSaveImageRangeDlg>([](CSaveImageRangeDlg* dialog) {
+            dialog->GetRangeButton(CSaveImageRangeDlg::RANGE_ALL)->click();
+            dialog->accept();
+        });
+        const auto save = WhenModal<CPreviewFileDialog>([](CPreviewFileDialog* dialog) {
+            dialog->selectNameFilter(dialog->nameFilters().at(3));
+            dialog->selectFile(QStringLiteral("show.bmp"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        const auto box = WhenModal<QMessageBox>([replace](QMessageBox* dialog) {
+            dialog->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
         });
         OnFileSaveAsImage(*view);
     };
     run(true);
-    ProcessEventsUntil([] { return false; }, 20);  // no answer is left over for the next run
     EXPECT_EQ(Names(out), (std::set<std::string>{"show00001.bmp", "show00002.bmp"}));
     const auto info = ReadPictureInfo(out / "show00001.bmp");
     ASSERT_TRUE(info);
@@ -232,7 +233,6 @@ TEST_F(CommandTest, SaveAsImageOfAllPagesNumbersEveryFileAndAsksBeforeReplacing)
     // Both exist now: refusing to replace them writes nothing.
     std::ofstream(out / "show00001.bmp", std::ios::trunc) << "mine";
     run(false);
-    ProcessEventsUntil([] { return false; }, 20);
     EXPECT_EQ(fs::file_size(out / "show00001.bmp"), 4u);
     run(true);
     EXPECT_GT(fs::file_size(out / "show00001.bmp"), 4u);
@@ -259,14 +259,14 @@ TEST_F(CommandTest, InsertFileAsTextPutsPagesInFrontOfTheCurrentOne) {
     const fs::path text = out / "lines.txt";
     std::ofstream(text, std::ios::binary) << "A\r\n//\r\nB\r\n";
     view->SetCurrentPage(1);
-    WhenModal([&](QWidget* w) {
-        auto* dialog = qobject_cast<CPreviewFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_NE(dynamic_cast<CTextPreviewer*>(dialog->GetPreviewer()), nullptr);
+    bool textPreview = false;
+    const auto chooser = WhenModal<CPreviewFileDialog>([&](CPreviewFileDialog* dialog) {
+        textPreview = dynamic_cast<CTextPreviewer*>(dialog->GetPreviewer()) != nullptr;
         dialog->selectFile(QString::fromStdString(text.string()));
         static_cast<QDialog*>(dialog)->accept();
     });
     OnInsertTextFile(*view);
+    EXPECT_TRUE(textPreview);
     ASSERT_EQ(doc.GetPageCount(), 4);
     EXPECT_EQ(view->GetCurrentPageIndex(), 1);
     EXPECT_EQ(doc.GetPage(1)->CountObjectsOfType(OBJ_TEXT), 1);
@@ -277,11 +277,9 @@ TEST_F(CommandTest, InsertFileAsTextPutsPagesInFrontOfTheCurrentOne) {
 }
 
 // Chooses `file` in the next open dialog, which must preview documents.
-void ChooseDocument(const fs::path& file) {
-    WhenModal([file](QWidget* w) {
-        auto* dialog = qobject_cast<CPreviewFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_NE(dynamic_cast<CDocumentPreviewer*>(dialog->GetPreviewer()), nullptr);
+std::unique_ptr<QTimer> ChooseDocument(const fs::path& file) {
+    return WhenModal<CPreviewFileDialog>([file](CPreviewFileDialog* dialog) {
+        EXPECT_NE(dynamic_cast<CDocumentPreviewer*>(dialog->GetPreviewer()), nullptr);
         dialog->selectFile(QString::fromStdString(file.string()));
         static_cast<QDialog*>(dialog)->accept();
     });
@@ -293,8 +291,10 @@ TEST_F(CommandTest, InsertDocumentPutsItsPagesInFrontOfTheCurrentPage) {
     other.GetPage(2)->InsertShape(CPoint(5, 5));
     other.WriteFile(out / "three.kvd");
     view->SetCurrentPage(1);
-    ChooseDocument(out / "three.kvd");
-    OnInsertDocument(*view);
+    {
+        const auto chooser = ChooseDocument(out / "three.kvd");
+        OnInsertDocument(*view);
+    }
     ASSERT_EQ(doc.GetPageCount(), 5);
     EXPECT_EQ(doc.GetPage(3)->CountObjectsOfType(OBJ_SHAPE), 1);
     EXPECT_EQ(doc.GetPage(0)->CountObjectsOfType(OBJ_IMAGE), 1);
@@ -303,14 +303,11 @@ TEST_F(CommandTest, InsertDocumentPutsItsPagesInFrontOfTheCurrentPage) {
 
     // A damaged document is reported and changes nothing.
     std::ofstream(out / "bad.kvd", std::ios::binary) << "not a document";
-    ChooseDocument(out / "bad.kvd");
+    const auto chooser = ChooseDocument(out / "bad.kvd");
     QString reported;
-    QTimer::singleShot(0, [&] {
-        ProcessEventsUntil([&] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            reported = box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
+    const auto box = WhenModal<QMessageBox>([&](QMessageBox* dialog) {
+        reported = dialog->text();
+        dialog->button(QMessageBox::Ok)->click();
     });
     OnInsertDocument(*view);
     EXPECT_EQ(reported, QStringLiteral("Unexpected file format."));

@@ -307,15 +307,20 @@ TEST_F(PageListBarTest, ContextMenuOffersPasteOnlyWithPagesToPaste) {
     auto open = [&](bool choosePaste) {
         QStringList texts;
         bool pasteEnabled = false;
-        QTimer::singleShot(0, [&] {
+        // Watches for the menu however late it shows, and closes it.
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
+            if (!menu || !menu->isVisible()) return;
+            watch.stop();
             for (QAction* a : menu->actions()) texts << a->text();
             QAction* paste = menu->actions().at(2);
             pasteEnabled = paste->isEnabled();
             if (choosePaste && pasteEnabled) paste->trigger();
             menu->close();
         });
+        watch.start();
         QContextMenuEvent event(QContextMenuEvent::Mouse, SlotCentre(0), Area()->mapToGlobal(SlotCentre(0)));
         QCoreApplication::sendEvent(Area(), &event);
         return std::pair{texts, pasteEnabled};
