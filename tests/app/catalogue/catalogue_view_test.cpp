@@ -199,3 +199,30 @@ TEST(CatalogueIcons, SmallPicturesAreCentredWithAMask) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CatalogueWindowTest, CatalogueProperties) {
+    Open();
+    const char value[] = "studio A";
+    ASSERT_TRUE(manager->SetProperty(0, "Owner", value, sizeof value));
+    char buffer[32] = {};
+    uint32_t size = sizeof buffer;
+    ASSERT_TRUE(manager->GetProperty(0, "Owner", buffer, &size));
+    EXPECT_STREQ(buffer, "studio A");
+    catalogue::CCatalogue onDisk;
+    ASSERT_EQ(onDisk.LoadFile(path), 0);
+    EXPECT_GE(onDisk.GetPropertyObject().FindFormatName("Owner"), 0);
+    EXPECT_EQ(onDisk.GetCount(), 3);  // the property object is no item
+
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::blue);
+    EXPECT_TRUE(manager->SetCatalogueIcon(0, icon));
+    ASSERT_EQ(manager->SetFileReadOnly(0), 0);
+    EXPECT_FALSE(manager->SetProperty(0, "Owner", value, 2));
+    EXPECT_EQ(manager->ClearFileReadOnly(0), 0);
+    EXPECT_TRUE(manager->RemoveProperty(0, "Owner"));
+    EXPECT_FALSE(manager->GetProperty(0, "Owner", buffer, &size));
+}
+
+}  // namespace
