@@ -116,7 +116,7 @@ TEST_F(CatalogueWindowTest, FailedSaveWithSaveAsCancelledIsUndone) {
 TEST_F(CatalogueWindowTest, DamagedCatalogueObjectIsReportedNotInserted) {
     Open();
     QMimeData data;
-    data.setData(CatalogueObjectMime(), QByteArray("\xFF\xFF\x00\x00\x0C\x00CCatalogueOb\xFF", 19));
+    data.setData(CatalogueObjectMime(), QByteArray("\xFF\xFF\x00\x00\x0C\x00" "CCatalogueOb" "\xFF", 19));
     EXPECT_FALSE(DropOnView(data, BoxCentre(0)));
     EXPECT_EQ(errors, QStringList{"Unexpected file format."});
     EXPECT_EQ(Names().size(), 3u);
