@@ -21,7 +21,7 @@ struct SysState {
     std::atomic<int> bObjectChanged{0};
     intptr_t hScriptureWnd = 0;
     int bPackageImport = 0;
-    void* pPackageRenames = nullptr;
+    void* pPackageRenames = nullptr;  // the last import's std::vector<CPackageRename>
     DWORD* pFrameBuffer32 = nullptr;
     int bMultiProcessor = 0;
 

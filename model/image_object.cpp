@@ -8,6 +8,7 @@
 #include "model/attr_edit_clock.h"
 #include "model/doc_version.h"
 #include "model/editor_hooks.h"
+#include "model/package/package_entry.h"
 #include "model/page.h"
 #include "model/playout_state.h"
 #include "model/ui_language.h"
@@ -69,7 +70,11 @@ void CImageObject::Serialize(platform::FwArchive& ar) {
     }
     std::string path = ar.ReadString(kMaxPathLength);
     const int32_t transparency = DocVersionOf(ar) >= kTransparencyVersion ? ar.ReadInt() : 0;
-    if (g_sysState.bPackageImport) path = PackagePath(path);
+    if (g_sysState.bPackageImport)
+        path = PackagePath(path);
+    else if (g_sysState.pPackageRenames)
+        path = MapRenamedPath(path, *static_cast<const std::vector<CPackageRename>*>(
+                                        g_sysState.pPackageRenames));
     m_transparency = std::clamp(transparency, 0, 100);
     g_imageFileList.Release(m_file);
     m_file = g_imageFileList.AddRef(path, OwnerKey());
