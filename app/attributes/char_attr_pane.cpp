@@ -25,20 +25,15 @@ CCharAttrPane::CCharAttrPane(QWidget* parent) : QWidget(parent) {
     m_italic = AddCheck(this, kItalicId, AttrText("Italic", "기울림"), 112, 47, 172, 63);
     m_hollow = AddCheck(this, kHollowId, AttrText("Hollow", "내부 비움"), 174, 47, 254, 63);
     AddLabel(this, AttrText("Line:", "행간 간격:"), 14, 67, 69, 83);
-    m_lineSpacing = new CNumField(kLineSpacingId, -100, 500, true, this);
-    PlaceAt(m_lineSpacing, 75, 65, 130, 83);
+    m_lineSpacing = new CNumField(this, kLineSpacingId, -100, 500, Edges(75, 65, 130, 83), 40026);
     AddLabel(this, AttrText("Letter:", "자간 간격:"), 14, 89, 69, 105);
-    m_letterSpacing = new CNumField(kLetterSpacingId, -100, 100, true, this);
-    PlaceAt(m_letterSpacing, 75, 87, 130, 105);
+    m_letterSpacing = new CNumField(this, kLetterSpacingId, -100, 100, Edges(75, 87, 130, 105), 40027);
     AddLabel(this, AttrText("Height:", "높이:"), 155, 67, 215, 83);
-    m_height = new CNumField(kHeightId, 16, 999, true, this);
-    PlaceAt(m_height, 194, 65, 249, 83);
+    m_height = new CNumField(this, kHeightId, 16, 999, Edges(194, 65, 249, 83), 40028);
     AddLabel(this, AttrText("Width:", "넓이:"), 155, 89, 215, 105);
-    m_width = new CNumField(kWidthId, 20, 500, true, this);
-    PlaceAt(m_width, 194, 87, 249, 105);
+    m_width = new CNumField(this, kWidthId, 20, 500, Edges(194, 87, 249, 105), 40029);
     AddLabel(this, AttrText("Weight:", "두께:"), 155, 111, 215, 127);
-    m_thickness = new CNumField(kThicknessId, 0, 10, true, this);
-    PlaceAt(m_thickness, 194, 109, 249, 127);
+    m_thickness = new CNumField(this, kThicknessId, 0, 10, Edges(194, 109, 249, 127), 40030);
     m_edge = new CEdgeShadowControls(this);
 
     connect(m_font, &QComboBox::currentIndexChanged, this, [this] {

@@ -65,11 +65,9 @@ QComboBox* AddFormatList(QWidget* dlg, int id, bool editable, int x, int y) {
     return c;
 }
 
+// Fields 1012, 1014 and 1016 have the up-downs 1013, 1015 and 1017.
 CNumField* AddNumber(QWidget* dlg, int id, int low, int high, int y) {
-    auto* f = new CNumField(id, low, high, true, dlg);
-    f->setGroupSeparatorShown(false);
-    PlaceDlu(f, 51, y, 40, 14);
-    return f;
+    return new CNumField(dlg, id, low, high, QRect(DluX(51), DluY(y), DluX(40), DluY(14)), id + 1);
 }
 
 QLabel* AddSecondsStatic(QWidget* dlg, int id, int y) {

@@ -39,11 +39,10 @@ CFillSwatch* AddSwatch(QWidget* pane, int left, int top, int right, int bottom) 
     return s;
 }
 
+// Fields 40031 to 40035 have the up-downs 40045 to 40049.
 CNumField* AddField(QWidget* pane, int id, int low, int high, int left, int top, int right,
                     int bottom) {
-    auto* f = new CNumField(id, low, high, true, pane);
-    PlaceAt(f, left, top, right, bottom);
-    return f;
+    return new CNumField(pane, id, low, high, Edges(left, top, right, bottom), id + 14);
 }
 
 ColorSet InitialFill(uint32_t c1, uint32_t c2, int angle) {

@@ -40,11 +40,9 @@ QSlider* AddSpeedSlider(QWidget* page, int id, int left, int top, int right, int
     return s;
 }
 
-CNumField* AddField(QWidget* page, int id, int high, bool upDown, int left, int top, int right,
+CNumField* AddField(QWidget* page, int id, int high, int upDownId, int left, int top, int right,
                     int bottom) {
-    auto* f = new CNumField(id, 0, high, upDown, page);
-    PlaceAt(f, left, top, right, bottom);
-    return f;
+    return new CNumField(page, id, 0, high, Edges(left, top, right, bottom), upDownId);
 }
 
 }  // namespace
@@ -75,11 +73,11 @@ CEffectPage::CEffectPage(QWidget* parent) : QWidget(parent) {
     m_outButton->setCheckable(true);
     m_targetGroup->addButton(m_outButton, 1);
     m_inSlider = AddSpeedSlider(this, kInSliderId, 86, 21, 210, 39);
-    m_inSpeed = AddField(this, kInSpeedId, 99, false, 93, 42, 135, 63);
-    m_hold = AddField(this, kHoldId, 999, true, 142, 42, 203, 63);
+    m_inSpeed = AddField(this, kInSpeedId, 99, 0, 93, 42, 135, 63);
+    m_hold = AddField(this, kHoldId, 999, kHoldUpDownId, 142, 42, 203, 63);
     m_outSlider = AddSpeedSlider(this, kOutSliderId, 86, 83, 210, 101);
-    m_outSpeed = AddField(this, kOutSpeedId, 99, false, 93, 104, 135, 125);
-    m_wait = AddField(this, kWaitId, 999, true, 142, 104, 203, 125);
+    m_outSpeed = AddField(this, kOutSpeedId, 99, 0, 93, 104, 135, 125);
+    m_wait = AddField(this, kWaitId, 999, kWaitUpDownId, 142, 104, 203, 125);
 
     AddGroup(this, QStringLiteral("Effects"), 219, 0, 606, 138);
     m_effects = new QButtonGroup(this);

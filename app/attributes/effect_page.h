@@ -27,7 +27,9 @@ public:
         kEffectButtonId = 40055,
         kOutButtonId = 40056,
         kInSliderId = 40057,
+        kHoldUpDownId = 40058,
         kOutSliderId = 40059,
+        kWaitUpDownId = 40060,
         kScrollBarId = 40061,
     };
     static constexpr int kFixedButtons = 3;

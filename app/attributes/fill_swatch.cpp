@@ -142,12 +142,7 @@ void CFillSwatch::StartDrag() {
 }
 
 void CFillSwatch::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasFormat(ColorSetMime())) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    dragMoveEvent(event);
 }
 
 void CFillSwatch::dragMoveEvent(QDragMoveEvent* event) {

@@ -1,44 +1,39 @@
 #include "app/attributes/num_field.h"
 
-#include <QLineEdit>
+#include <QKeyEvent>
 #include <algorithm>
 
-CNumField::CNumField(int id, int low, int high, bool upDown, QWidget* parent)
-    : QSpinBox(parent), m_id(id) {
+#include "app/controls/spin_buttons.h"
+
+namespace {
+constexpr int kUpDownWidth = 16;
+}
+
+CNumField::CNumField(QWidget* parent, int id, int low, int high, const QRect& rect, int upDownId)
+    : CNumEdit(parent), m_id(id) {
     setObjectName(QString::number(id));
-    setRange(low, high);
-    // An unfinished number (5 in 16..999) becomes the nearest allowed one when the field
-    // is left, as the record already took it.
-    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    setButtonSymbols(upDown ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
-    setAccelerated(true);
-    // Typing reaches the line edit's signal, steps only the spin box's own: one edit each.
-    connect(lineEdit(), &QLineEdit::textChanged, this, &CNumField::OnTextChanged);
-    connect(this, &QSpinBox::textChanged, this, &CNumField::OnTextChanged);
-    m_shown = lineEdit()->text();
-}
-
-void CNumField::OnTextChanged() {
-    const QString text = lineEdit()->text();
-    if (m_loading || text == m_shown) return;
-    m_shown = text;
-    emit edited(m_id);
-}
-
-int CNumField::Read() const {
-    bool ok = false;
-    const long long typed = lineEdit()->text().trimmed().toLongLong(&ok);
-    return static_cast<int>(std::clamp<long long>(ok ? typed : 0, minimum(), maximum()));
+    SetParams(std::clamp(0, low, high), low, high, 1);
+    // The up-down sits inside the field's rectangle, at its right.
+    setGeometry(upDownId ? rect.adjusted(0, 0, -kUpDownWidth, 0) : rect);
+    if (upDownId) {
+        m_upDown = new CSpinButtons(this, parent);
+        m_upDown->setObjectName(QString::number(upDownId));
+    }
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_loading) emit edited(m_id);
+    });
 }
 
 void CNumField::Load(int v) {
-    v = std::clamp(v, minimum(), maximum());
-    if (hasFocus() && Read() == v) return;
     m_loading = true;
-    if (value() == v)
-        lineEdit()->setText(QString::number(v));  // the text may still show an unclamped entry
-    else
-        setValue(v);
-    m_shown = lineEdit()->text();
+    SetValue(v);
     m_loading = false;
+}
+
+void CNumField::keyPressEvent(QKeyEvent* event) {
+    if (m_upDown && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        SetValue(GetValue() + (event->key() == Qt::Key_Up ? 1 : -1));
+        return;
+    }
+    CNumEdit::keyPressEvent(event);
 }

@@ -20,8 +20,8 @@ CShapeAttrPane::CShapeAttrPane(QWidget* parent) : QWidget(parent) {
                       AttrText("Ellipse", "타원"), AttrText("Hollow ellipse", "공백 타원")});
     PlaceAt(m_form, 99, 20, 249, 42);
     AddLabel(this, AttrText("Ring:", "테두리 두께:"), 100, 67, 170, 83);
-    m_thickness = new CNumField(kThicknessId, 1, 200, true, this);
-    PlaceAt(m_thickness, 179, 65, 249, 83);
+    // Its up-down has the field's own identifier.
+    m_thickness = new CNumField(this, kThicknessId, 1, 200, Edges(179, 65, 249, 83), kThicknessId);
     m_edge = new CEdgeShadowControls(this);
 
     connect(m_form, &QComboBox::currentIndexChanged, this, [this] {

@@ -38,6 +38,8 @@ void CAppContext::SetActiveView(CVexalView* view) {
         m_runPage->SetEndPageLimit(m_activeDoc->GetPageCount());
         m_runPage->LoadFromDocument(*m_activeDoc);
     }
+    // The attribute window always shows what the active view holds.
+    if (view && m_attributeSheet) m_attributeSheet->RefreshAll(view);
 }
 
 void CAppContext::GoToPage(int n) {

@@ -166,6 +166,9 @@ void CMainFrame::RegisterCommands() {
             [this, i](CCmdUI& ui) { ui.Enable(i < m_recentFiles.Paths().size()); });
     }
     AddCommand(kAppExit, [this] { close(); });
+    const auto packageFree = [this](CCmdUI& ui) { ui.Enable(!packageRunning || !packageRunning()); };
+    AddCommand(kImportQve, [this] { if (importPackage) importPackage(); }, packageFree);
+    AddCommand(kExportQve, [this] { if (exportPackage) exportPackage(); }, packageFree);
     AddCommand(kViewPageList, [this] { ToggleBar(BarKind::PageList); },
                [this](CCmdUI& ui) { UpdateBarCheck(BarKind::PageList, ui); });
     AddCommand(kViewAttrTemplates, [this] { ToggleBar(BarKind::Catalogue); },

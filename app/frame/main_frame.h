@@ -84,6 +84,10 @@ public:
 
     // Tools > Trimova Control, when the control panel is available.
     std::function<void()> boardControl;
+    // File > Import QVE and Export QVE; refused while a package operation runs.
+    std::function<void()> importPackage;
+    std::function<void()> exportPackage;
+    std::function<bool()> packageRunning;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -12,6 +12,7 @@
 #include "app/frame/frame_document_host.h"
 #include "app/frame/main_frame.h"
 #include "app/frame/page_clipboard.h"
+#include "app/package/package_commands.h"
 #include "app/startup/board_control_command.h"
 #include "app/startup/idle_driver.h"
 #include "app/startup/qsettings_store.h"
@@ -81,6 +82,10 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     InstallRunBar(*m_mainFrame);
     m_documentHost = std::make_unique<CFrameDocumentHost>(*m_mainFrame);
     m_mainFrame->boardControl = [] { RunBoardControl(g_outputDevice); };
+    m_packageCommands = std::make_unique<CPackageCommands>(*m_mainFrame);
+    m_mainFrame->exportPackage = [this] { ExportPackage(); };
+    m_mainFrame->importPackage = [this] { ImportPackage(); };
+    m_mainFrame->packageRunning = [this] { return m_packageCommands && m_packageCommands->IsRunning(); };
 
     if (!ProcessShellCommand(commandLine)) {
         m_exitCode = 1;
@@ -130,6 +135,7 @@ int CVexalApp::ExitInstance() {
     // Workers may still post to the main window or write into the devices.
     StopAllWorkers();
     m_documentHost.reset();
+    m_packageCommands.reset();
     m_mainFrame.reset();
     if (m_startUp) m_startUp->ShutDown();
     ClearPageClipboard();
@@ -139,4 +145,12 @@ int CVexalApp::ExitInstance() {
 void CVexalApp::OnAppAbout() {
     CAboutDlg dialog(m_mainFrame.get());
     dialog.exec();
+}
+
+void CVexalApp::ExportPackage() {
+    if (m_packageCommands) m_packageCommands->ExportPackage();
+}
+
+void CVexalApp::ImportPackage() {
+    if (m_packageCommands) m_packageCommands->ImportPackage();
 }

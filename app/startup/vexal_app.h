@@ -28,6 +28,8 @@ struct IdleWork {
 
 inline constexpr int kIdleCountForWork = 100;
 
+class CPackageCommands;
+
 class CVexalApp : public QObject {
 public:
     CVexalApp();
@@ -41,6 +43,10 @@ public:
     int ExitInstance();
 
     void OnAppAbout();
+    // File > Export QVE and Import QVE.
+    void ExportPackage();
+    void ImportPackage();
+    CPackageCommands* PackageCommands() const { return m_packageCommands.get(); }
 
     // What start-up takes lives with the instance mutexes, built after the application.
     void AttachStartUp(CStartUp* startUp) { m_startUp = startUp; }
@@ -62,6 +68,7 @@ private:
     IdleWork m_idleWork;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CFrameDocumentHost> m_documentHost;
+    std::unique_ptr<CPackageCommands> m_packageCommands;  // holds the application's package
     std::unique_ptr<CIdleDriver> m_idleDriver;
     QPointer<QSplashScreen> m_splash;  // closes itself; freed at exit if it has not yet
     std::unique_ptr<CBoardMonitorWindow> m_boardMonitor;  // TOVIK_MONITOR: the board's scan-out

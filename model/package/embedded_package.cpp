@@ -441,8 +441,9 @@ int CEmbeddedPackage::ExtractAll(const fs::path& package, const fs::path* folder
             ++failures;
         }
     }
-    if (failures == m_count) return PKG_OUTPUT_ERROR;
+    // An operator who cancelled is told so, even when nothing came out before.
     if (m_cancel) return PKG_CANCELLED;
+    if (failures == m_count) return PKG_OUTPUT_ERROR;
     return PKG_DONE;
 }
 

@@ -9,6 +9,8 @@
 #include "app/frame/drop_down_palette.h"
 #include "app/frame/frame_aspect.h"
 #include "app/frame/ruler_bar.h"
+#include "app/view/vexal_view.h"
+#include "app/view/view_layout.h"
 #include "tests/app/frame_fixture.h"
 
 namespace {
@@ -151,6 +153,18 @@ TEST_F(RulerBarTest, TheDocumentWindowHasItsRulersAndLimits) {
     EXPECT_EQ(child->GetHorzRuler()->Inset(), 18);
     EXPECT_EQ(child->GetVertRuler()->GetUpper(), 413);
     EXPECT_EQ(child->GetVertRuler()->Inset(), 2);
+    // The rulers take the page's place when it is drawn: frame pixel 0 of the horizontal ruler
+    // lies over the page's left edge.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    child->GetView()->viewport()->update();
+    ProcessEventsUntil([&] { return child->GetHorzRuler()->Scale().count != 0; }, 2000);
+    EXPECT_EQ(child->GetHorzRuler()->Scale().count, 720);
+    EXPECT_EQ(child->GetVertRuler()->Scale().count, 486);
+    const QWidget* page = child->GetView()->viewport();
+    const int pageLeft = page->mapTo(child, QPoint(child->GetView()->GetDisplayLayout().offset.x, 0)).x();
+    const int rulerZero = child->GetHorzRuler()->mapTo(child, QPoint(0, 0)).x() +
+                          child->GetHorzRuler()->Inset() + child->GetHorzRuler()->Scale().scaleStart;
+    EXPECT_EQ(rulerZero, pageLeft);
     child->showNormal();
     QCoreApplication::processEvents();
     const CSize metrics = child->FrameMetrics();

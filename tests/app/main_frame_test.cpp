@@ -17,6 +17,10 @@
 #include "model/vexal_doc.h"
 #include "playout/playback.h"
 #include "render/image_cache.h"
+#include "app/common/private_message.h"
+#include "app/frame/app_context.h"
+#include "app/view/vexal_view.h"
+#include <QComboBox>
 #include "tests/app/frame_fixture.h"
 
 namespace {
@@ -226,6 +230,61 @@ TEST_F(MainFrameTest, ComingBackToTheProgramEmptiesThePictureCache) {
     QCoreApplication::sendEvent(&frame, &activation);
     ASSERT_TRUE(frame.isActiveWindow());
     EXPECT_EQ(g_imageCache.GetCount(), 0);
+}
+
+// Counts the page-type messages a window receives.
+class EffectMessages : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (CPrivateMessageEvent::MessageOf(event) == WM_USER_EFFECT) {
+            auto* m = static_cast<CPrivateMessageEvent*>(event);
+            types.push_back(static_cast<int>(m->lParam));
+            EXPECT_EQ(m->wParam, 0);
+        }
+        return false;
+    }
+    std::vector<int> types;
+};
+
+TEST_F(MainFrameTest, ThePageTypeComboTellsTheActiveViewOnly) {
+    CMainFrame& frame = MakeFrame();
+    QComboBox* combo = frame.EffectCombo();
+    ASSERT_EQ(combo->count(), 4);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("스틸"));
+    EXPECT_EQ(combo->itemText(3), QStringLiteral("타이핑"));
+    EffectMessages seen;
+    qApp->installEventFilter(&seen);
+    // No view: choosing posts nothing.
+    ASSERT_EQ(g_appContext.GetActiveView(), nullptr);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seen.types.empty());
+    ASSERT_TRUE(frame.NewDocument());
+    ASSERT_NE(g_appContext.GetActiveView(), nullptr);
+    combo->setCurrentIndex(0);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.types, (std::vector<int>{1, 2}));
+    qApp->removeEventFilter(&seen);
+    // The combo follows the page type the context sets.
+    g_appContext.SetPageType(3);
+    EXPECT_EQ(combo->currentIndex(), 3);
+}
+
+TEST_F(MainFrameTest, TheViewKeepsItsKeypadKeysFromTheAccelerators) {
+    CMainFrame& frame = MakeFrame();
+    auto* bar = new RecordingBar;
+    frame.InstallBar(BarKind::Catalogue, bar);
+    ASSERT_TRUE(frame.NewDocument());
+    QApplication::setActiveWindow(&frame);
+    CVexalView* view = frame.ActiveView();
+    view->setFocus();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return QApplication::focusWidget() == view; }, 1000));
+    QTest::keyClick(view, Qt::Key_PageDown, Qt::KeypadModifier);  // keypad 3 with NumLock off
+    EXPECT_TRUE(bar->received.empty());
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(bar->received, std::vector<int>{cmd::kNextPage});
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSlider>
-#include <QSpinBox>
 #include <functional>
 
+#include "app/controls/num_edit.h"
+#include "app/controls/spin_buttons.h"
 #include "app/attributes/char_attr_pane.h"
 #include "app/attributes/shape_attr_pane.h"
 #include "attr_test_support.h"
@@ -35,6 +36,11 @@ void ArrowUp(QWidget* w) {
     QTest::keyClick(w, Qt::Key_Up);
 }
 
+// A click on the upper arrow of an up-down.
+void StepUp(QWidget* pane, int upDownId) {
+    QTest::mouseClick(Control<CSpinButtons>(pane, upDownId)->Up(), Qt::LeftButton);
+}
+
 struct CharEvent {
     const char* what;
     std::function<void(QWidget*)> act;
@@ -53,11 +59,11 @@ TEST_F(CharPaneTest, EachControlPostsItsIdentifierWithTheChangedRecord) {
          40003, [](const CCharAttr& a) { return a.m_bHollow; }, 1},
         {"height typed below its range", [](QWidget* p) { TypeInto(Control<QWidget>(p, 40004), "5"); },
          40004, [](const CCharAttr& a) { return a.m_nHeight; }, 16},
-        {"width up-down", [](QWidget* p) { ArrowUp(Control<QWidget>(p, 40005)); }, 40005,
+        {"width up-down", [](QWidget* p) { StepUp(p, 40029); }, 40005,
          [](const CCharAttr& a) { return a.m_nWidth; }, 101},
-        {"thickness up-down", [](QWidget* p) { ArrowUp(Control<QWidget>(p, 40006)); }, 40006,
+        {"thickness arrow key", [](QWidget* p) { ArrowUp(Control<QWidget>(p, 40006)); }, 40006,
          [](const CCharAttr& a) { return a.m_nThickness; }, 3},
-        {"line spacing up-down", [](QWidget* p) { ArrowUp(Control<QWidget>(p, 40007)); }, 40007,
+        {"line spacing up-down", [](QWidget* p) { StepUp(p, 40026); }, 40007,
          [](const CCharAttr& a) { return a.m_nLineSpacing; }, 11},
         {"letter spacing typed", [](QWidget* p) { TypeInto(Control<QWidget>(p, 40008), "-42"); },
          40008, [](const CCharAttr& a) { return a.m_nLetterSpacing; }, -42},
@@ -121,7 +127,7 @@ TEST_F(CharPaneTest, ValuesOutsideTheirRangesAreShownAndPostedClamped) {
     link.charAttr.Set(g_fontList.GetAt(0).GetFontId(), 0, 0, 0, 5000, 3, 99, 900, -300, 60, 0,
                       -4, 7, 2, 400);
     pane.Refresh();
-    EXPECT_EQ(Control<QSpinBox>(&pane, 40004)->text(), "999");
+    EXPECT_EQ(Control<CNumEdit>(&pane, 40004)->text(), "999");
     EXPECT_EQ(Control<QSlider>(&pane, 40014)->value(), 50);
     QTest::mouseClick(Control<QCheckBox>(&pane, 40002), Qt::LeftButton);
     const auto posted = link.Take();
@@ -167,7 +173,7 @@ TEST(ShapePane, EveryChangePostsTheRecordByAddress) {
              QTest::keyClick(form, Qt::Key_Down);
          },
          [](const CShapeAttr& a) { return a.m_nForm; }, 1},
-        {"ring up-down", [&] { ArrowUp(Control<QWidget>(&pane, 40077)); },
+        {"ring up-down", [&] { StepUp(&pane, 40077); },
          [](const CShapeAttr& a) { return a.m_nThickness; }, 5},
         {"ring typed past its range", [&] { TypeInto(Control<QWidget>(&pane, 40077), "0"); },
          [](const CShapeAttr& a) { return a.m_nThickness; }, 1},

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QSpinBox>
 #include <QTabBar>
 
+#include "app/controls/num_edit.h"
+#include "app/controls/spin_buttons.h"
 #include "app/attributes/attr_bar.h"
 #include "app/attributes/attr_pages.h"
 #include "app/attributes/attr_sheet.h"
@@ -79,17 +80,17 @@ TEST(AttrSheet, RefreshAllShowsWhatTheViewHolds) {
     link.effect.hold = 55;
     CAttrSheet sheet;
     sheet.RefreshAll();
-    EXPECT_EQ(Control<QSpinBox>(sheet.AttrPage()->CharPane(), 40004)->text(), "77");
-    EXPECT_EQ(Control<QSpinBox>(sheet.AttrPage()->ShapePane(), 40077)->text(), "12");
-    EXPECT_EQ(Control<QSpinBox>(sheet.ColorPage()->TextPane(), 40033)->text(), "153");
-    EXPECT_EQ(Control<QSpinBox>(sheet.ColorPage()->ShapePane(), 40034)->text(), "50");
-    EXPECT_EQ(Control<QSpinBox>(sheet.EffectPage(), CEffectPage::kHoldId)->text(), "55");
+    EXPECT_EQ(Control<CNumEdit>(sheet.AttrPage()->CharPane(), 40004)->text(), "77");
+    EXPECT_EQ(Control<CNumEdit>(sheet.AttrPage()->ShapePane(), 40077)->text(), "12");
+    EXPECT_EQ(Control<CNumEdit>(sheet.ColorPage()->TextPane(), 40033)->text(), "153");
+    EXPECT_EQ(Control<CNumEdit>(sheet.ColorPage()->ShapePane(), 40034)->text(), "50");
+    EXPECT_EQ(Control<CNumEdit>(sheet.EffectPage(), CEffectPage::kHoldId)->text(), "55");
     // A refresh posts nothing.
     EXPECT_TRUE(link.Take().empty());
 
     link.effect.hold = 66;
     static_cast<IAttributeSheet&>(sheet).ReloadEffectPage();
-    EXPECT_EQ(Control<QSpinBox>(sheet.EffectPage(), CEffectPage::kHoldId)->text(), "66");
+    EXPECT_EQ(Control<CNumEdit>(sheet.EffectPage(), CEffectPage::kHoldId)->text(), "66");
 }
 
 TEST(AttrSheet, RegistersWithTheContextAndPostsToItsActiveView) {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QTest>
+#include <QToolButton>
 #include <any>
 #include <vector>
 
@@ -127,8 +128,13 @@ W* Control(QWidget* parent, int id) {
 }
 
 // Replaces the text of a number field as the operator would: select all, type.
+inline QLineEdit* EditOf(QWidget* field) {
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    return edit ? edit : field->findChild<QLineEdit*>();
+}
+
 inline void TypeInto(QWidget* field, const QString& text) {
-    auto* edit = field->findChild<QLineEdit*>();
+    QLineEdit* edit = EditOf(field);
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
@@ -137,7 +143,7 @@ inline void TypeInto(QWidget* field, const QString& text) {
 // Replaces the text at once (a paste), so a field that reacts to every change sees only
 // the whole number.
 inline void PasteInto(QWidget* field, const QString& text) {
-    auto* edit = field->findChild<QLineEdit*>();
+    QLineEdit* edit = EditOf(field);
     edit->setFocus();
     edit->selectAll();
     QGuiApplication::clipboard()->setText(text);

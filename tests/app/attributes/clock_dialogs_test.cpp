@@ -6,9 +6,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTimer>
 
+#include "app/controls/num_edit.h"
+#include "app/controls/spin_buttons.h"
 #include "app/attributes/clock_dialogs.h"
 #include "attr_test_support.h"
 
@@ -51,10 +52,10 @@ TEST(ClockDlg, ANewDialogShowsAClockInHmm) {
     EXPECT_EQ(dlg.GetSampleText(), "3:07");
     EXPECT_EQ(Control<QComboBox>(&dlg, 1004)->currentText(), "h:mm");
     EXPECT_EQ(Text(&dlg, 1021), "(Infinite)");
-    EXPECT_EQ(Control<QSpinBox>(&dlg, 1014)->text(), "9");
-    EXPECT_EQ(Control<QSpinBox>(&dlg, 1016)->text(), "1");
-    EXPECT_FALSE(Control<QSpinBox>(&dlg, 1014)->isEnabled());
-    EXPECT_FALSE(Control<QSpinBox>(&dlg, 1016)->isEnabled());
+    EXPECT_EQ(Control<CNumEdit>(&dlg, 1014)->text(), "9");
+    EXPECT_EQ(Control<CNumEdit>(&dlg, 1016)->text(), "1");
+    EXPECT_FALSE(Control<CNumEdit>(&dlg, 1014)->isEnabled());
+    EXPECT_FALSE(Control<CNumEdit>(&dlg, 1016)->isEnabled());
     EXPECT_TRUE(Control<QRadioButton>(&dlg, 1025)->isChecked());
     EXPECT_FALSE(Control<QLabel>(&dlg, 1023)->isVisible());
 }
@@ -82,9 +83,9 @@ TEST(ClockDlg, TimerModeCountsFromStartToEnd) {
     EXPECT_EQ(dlg.GetMode(), CClockDlg::kTimer);
     EXPECT_EQ(dlg.GetFormat(), "s");
     EXPECT_EQ(dlg.GetDuration(), 9);
-    EXPECT_EQ(Control<QSpinBox>(&dlg, 1012)->text(), "9");
+    EXPECT_EQ(Control<CNumEdit>(&dlg, 1012)->text(), "9");
     EXPECT_EQ(dlg.GetSampleText(), "9");
-    EXPECT_TRUE(Control<QSpinBox>(&dlg, 1014)->isEnabled());
+    EXPECT_TRUE(Control<CNumEdit>(&dlg, 1014)->isEnabled());
     EXPECT_TRUE(Control<QComboBox>(&dlg, 1028)->isVisible());
     EXPECT_FALSE(Control<QComboBox>(&dlg, 1004)->isVisible());
     EXPECT_EQ(Text(&dlg, 1023), "(00:00:09)");
@@ -94,7 +95,7 @@ TEST(ClockDlg, TimerModeCountsFromStartToEnd) {
     // Counting down: the end follows the duration.
     TypeInto(Control<QWidget>(&dlg, 1012), "5");
     EXPECT_EQ(dlg.GetEnd(), 5);
-    EXPECT_EQ(Control<QSpinBox>(&dlg, 1016)->text(), "5");
+    EXPECT_EQ(Control<CNumEdit>(&dlg, 1016)->text(), "5");
     EXPECT_EQ(dlg.GetDuration(), 5);
 
     // A start edit gives the duration.
@@ -106,7 +107,7 @@ TEST(ClockDlg, TimerModeCountsFromStartToEnd) {
     // Back to the clock: the clock list's format again.
     QTest::mouseClick(Control<QRadioButton>(&dlg, 1025), Qt::LeftButton);
     EXPECT_EQ(dlg.GetFormat(), "h:mm");
-    EXPECT_FALSE(Control<QSpinBox>(&dlg, 1014)->isEnabled());
+    EXPECT_FALSE(Control<CNumEdit>(&dlg, 1014)->isEnabled());
     EXPECT_FALSE(Control<QLabel>(&dlg, 1023)->isVisible());
 }
 
@@ -121,7 +122,9 @@ TEST(ClockDlg, ALongDurationClampsTheEnd) {
     PasteInto(Control<QWidget>(&dlg, 1012), "30000");
     EXPECT_EQ(dlg.GetEnd(), 10000);
     EXPECT_EQ(dlg.GetDuration(), 2);
-    EXPECT_EQ(Control<QSpinBox>(&dlg, 1012)->text(), "2");
+    // What was typed stays until the field is left.
+    Control<CNumEdit>(&dlg, 1014)->setFocus();
+    EXPECT_EQ(Control<CNumEdit>(&dlg, 1012)->text(), "2");
 }
 
 TEST(ClockDlg, AFormatWithoutTextIsRefusedAtOk) {

@@ -3,10 +3,11 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTimer>
 #include <cstring>
 
+#include "app/controls/num_edit.h"
+#include "app/controls/spin_buttons.h"
 #include "app/attributes/color_pane.h"
 #include "app/attributes/fill_swatch.h"
 #include "app/attributes/palette_button.h"
@@ -57,7 +58,7 @@ protected:
         link.Take();
     }
 
-    QSpinBox* Field(int id) { return Control<QSpinBox>(&pane, id); }
+    CNumEdit* Field(int id) { return Control<CNumEdit>(&pane, id); }
     void Click(int id) { QTest::mouseClick(Control<QPushButton>(&pane, id), Qt::LeftButton); }
     ColorSet Posted(int fill) {
         const auto posted = link.Take();
@@ -218,8 +219,8 @@ TEST(ShapeColorPane, ATransparencyTypedWithAPictureCurrentAlsoSetsThePicture) {
     pane.Refresh();
     pane.LoadTransparency();
     ShowActive(&pane);
-    EXPECT_EQ(Control<QSpinBox>(&pane, 40034)->text(), "30");
-    TypeInto(Control<QSpinBox>(&pane, 40034), "60");
+    EXPECT_EQ(Control<CNumEdit>(&pane, 40034)->text(), "30");
+    TypeInto(Control<CNumEdit>(&pane, 40034), "60");
     EXPECT_EQ(picture.GetTransparency(), 60);
     const auto posted = link.Take();
     ASSERT_FALSE(posted.empty());

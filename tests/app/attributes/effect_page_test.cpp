@@ -3,8 +3,9 @@
 #include <QAbstractButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QSpinBox>
 
+#include "app/controls/num_edit.h"
+#include "app/controls/spin_buttons.h"
 #include "app/attributes/effect_page.h"
 #include "app/common/effect_icons.h"
 #include "attr_test_support.h"
@@ -130,9 +131,10 @@ TEST_F(EffectPageTest, AStillPageRefusesOneAndTwoInAndOneOut) {
 }
 
 TEST_F(EffectPageTest, SpeedsHoldAndWaitPostTheRecord) {
-    auto* hold = Control<QSpinBox>(page.get(), CEffectPage::kHoldId);
-    hold->setFocus();
-    for (int v = hold->value(); v < 120; ++v) QTest::keyClick(hold, Qt::Key_Up);
+    auto* hold = Control<CNumEdit>(page.get(), CEffectPage::kHoldId);
+    auto* holdUpDown = Control<CSpinButtons>(page.get(), CEffectPage::kHoldUpDownId);
+    for (int v = hold->text().toInt(); v < 120; ++v)
+        QTest::mouseClick(holdUpDown->Up(), Qt::LeftButton);
     EXPECT_EQ(hold->text(), "120");
     auto posted = link.Take();
     ASSERT_FALSE(posted.empty());
@@ -147,11 +149,11 @@ TEST_F(EffectPageTest, SpeedsHoldAndWaitPostTheRecord) {
     auto* outSlider = Control<QSlider>(page.get(), CEffectPage::kOutSliderId);
     outSlider->setFocus();
     QTest::keyClick(outSlider, Qt::Key_End);
-    EXPECT_EQ(Control<QSpinBox>(page.get(), CEffectPage::kOutSpeedId)->text(), "99");
+    EXPECT_EQ(Control<CNumEdit>(page.get(), CEffectPage::kOutSpeedId)->text(), "99");
     EXPECT_EQ(Posted().outSpeed, 99);
 
     TypeInto(Control<QWidget>(page.get(), CEffectPage::kWaitId), "1234");
-    EXPECT_EQ(page->GetEffect().extra, 123);  // the fourth digit does not fit 0..999
+    EXPECT_EQ(page->GetEffect().extra, 999);  // clamped to 0..999
 }
 
 TEST_F(EffectPageTest, AnEffectOutsideTheTableShowsAsACut) {
@@ -168,7 +170,7 @@ TEST_F(EffectPageTest, RecordValuesOutsideTheFieldsAreClampedWhenRead) {
     link.effect.inSpeed = 500;
     link.effect.hold = -3;
     page->Refresh();
-    EXPECT_EQ(Control<QSpinBox>(page.get(), CEffectPage::kInSpeedId)->text(), "99");
+    EXPECT_EQ(Control<CNumEdit>(page.get(), CEffectPage::kInSpeedId)->text(), "99");
     ClickEffect(0);
     const CPageEffect e = Posted();
     EXPECT_EQ(e.inSpeed, 99);

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QSpinBox>
 
+#include "app/controls/num_edit.h"
+#include "app/controls/spin_buttons.h"
 #include "app/attributes/attr_pages.h"
 #include "app/attributes/attr_sheet.h"
 #include "app/attributes/char_attr_pane.h"
@@ -90,7 +91,7 @@ TEST_F(SwatchToViewTest, TheSheetFollowsTheViewAndItsPanesChangeTheSelection) {
     ASSERT_EQ(Page().GetCurrentObject(), text);
     EXPECT_FALSE(sheet.AttrPage()->CharPane()->isHidden());
     EXPECT_TRUE(sheet.ColorPage()->ShapePane()->isHidden());
-    EXPECT_EQ(Control<QSpinBox>(sheet.AttrPage()->CharPane(), 40004)->value(),
+    EXPECT_EQ(Control<CNumEdit>(sheet.AttrPage()->CharPane(), 40004)->text().toInt(),
               view->GetCurrentCharAttr().m_nHeight);
 
     // The whole text selected, the bold box makes its characters bold through the view.
@@ -102,6 +103,21 @@ TEST_F(SwatchToViewTest, TheSheetFollowsTheViewAndItsPanesChangeTheSelection) {
     EXPECT_EQ(view->GetCurrentCharAttr().m_bBold, 1);
     for (const auto& cell : text->GetCells())
         if (!cell->IsEndCell()) EXPECT_EQ(cell->GetCharAttr()->m_bBold, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SwatchToViewTest, ANewActiveViewIsShownAtOnce) {
+    CAttrSheet sheet;
+    g_appContext.SetActiveView(nullptr);
+    CCharAttr tall;
+    tall.Assign(view->GetCurrentCharAttr());
+    tall.m_nHeight = 123;
+    view->SetCurrentCharAttr(tall);
+    g_appContext.SetActiveView(view.get());
+    EXPECT_EQ(Control<CNumEdit>(sheet.AttrPage()->CharPane(), 40004)->text(), "123");
 }
 
 }  // namespace

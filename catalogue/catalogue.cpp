@@ -1,0 +1,386 @@
+#include "catalogue/catalogue.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+#include "catalogue/byte_order.h"
+#include "platform/atomic_file.h"
+#include "platform/file.h"
+#include "platform/file_exception.h"
+#include "platform/named_lock.h"
+
+namespace catalogue {
+
+using platform::ArchiveException;
+using platform::ByteStream;
+using platform::FileException;
+using platform::FwArchive;
+namespace fs = std::filesystem;
+
+namespace {
+
+uint32_t ReadDword(ByteStream& file) {
+    uint8_t b[4];
+    if (file.Read(b, 4) != 4) throw ArchiveException(ArchiveException::endOfFile);
+    return GetU32(b);
+}
+
+void WriteDword(ByteStream& file, uint32_t v) {
+    uint8_t b[4];
+    PutU32(b, v);
+    file.Write(b, 4);
+}
+
+std::shared_ptr<CCatalogueOb> NewPropertyObject() {
+    auto property = std::make_shared<CCatalogueOb>();
+    const uint8_t zero = 0;
+    property->SetProperty(kPropertyObjectMarker, std::span(&zero, 1));
+    return property;
+}
+
+// One writer at a time per file, across instances: the lock is named after the file's
+// canonical path, so that two spellings of one file share it.
+std::string LockName(const fs::path& path) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(fs::absolute(path), ec);
+    if (ec) canonical = fs::absolute(path).lexically_normal();
+    return "catalogue" + canonical.string();
+}
+
+}  // namespace
+
+struct CCatalogue::SavedOffsets {
+    std::vector<CCatalogueOb::Offsets> items;
+    std::vector<uint32_t> headers;
+    CCatalogueOb::Offsets property;
+    uint32_t propertyOffset;
+    int counter;
+};
+
+CCatalogue::CCatalogue() : m_title(kNewCatalogueTitle), m_property(NewPropertyObject()) {
+    RegisterCatalogueClasses();
+}
+
+CCatalogueOb* CCatalogue::GetItem(int index) const {
+    return index >= 0 && index < GetCount() ? m_items[index].get() : nullptr;
+}
+
+void CCatalogue::InsertItem(int index, std::shared_ptr<CCatalogueOb> item) {
+    index = std::clamp(index, 0, GetCount());
+    m_items.insert(m_items.begin() + index, std::move(item));
+    m_headerOffsets.insert(m_headerOffsets.begin() + index, 0);
+}
+
+void CCatalogue::MoveItem(int to, int from) {
+    if (from < 0 || from >= GetCount() || to < 0 || to > GetCount()) return;
+    auto item = m_items[from];
+    const uint32_t header = m_headerOffsets[from];
+    m_items.insert(m_items.begin() + to, item);
+    m_headerOffsets.insert(m_headerOffsets.begin() + to, header);
+    const int old = to < from ? from + 1 : from;
+    m_items.erase(m_items.begin() + old);
+    m_headerOffsets.erase(m_headerOffsets.begin() + old);
+}
+
+void CCatalogue::RemoveItem(int index) {
+    if (index < 0 || index >= GetCount()) return;
+    m_items.erase(m_items.begin() + index);
+    m_headerOffsets.erase(m_headerOffsets.begin() + index);
+}
+
+void CCatalogue::RemoveAll() {
+    m_items.clear();
+    m_headerOffsets.clear();
+}
+
+void CCatalogue::Reset() {
+    RemoveAll();
+    m_path.clear();
+    m_readOnly = m_protected = false;
+    m_title = kNewCatalogueTitle;
+    m_seen = false;
+}
+
+void CCatalogue::SetTitleFromPath() {
+    const std::string name = m_path.filename().string();
+    const size_t dot = name.rfind('.');
+    m_title = dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+void CCatalogue::Load(ByteStream& file) {
+    const uint64_t size = file.Size();
+    file.Seek(0);
+    const uint32_t first = ReadDword(file);
+    if (first != kCatalogueMagic) {
+        LoadOlderLayout(file, first);
+        return;
+    }
+    if (ReadDword(file) != kCatalogueVersion) throw ArchiveException(ArchiveException::badIndex);
+    const uint32_t directory = ReadDword(file);
+    if (directory < 12 || directory > size || size - directory < 4)
+        throw ArchiveException(ArchiveException::badIndex);
+    file.Seek(directory);
+    const uint32_t n = ReadDword(file);
+    if (n < 1 || n > (size - directory - 4) / 4) throw ArchiveException(ArchiveException::badIndex);
+    std::vector<uint32_t> headers(n);
+    for (uint32_t& h : headers) h = ReadDword(file);
+
+    std::vector<std::shared_ptr<CCatalogueOb>> items;
+    std::vector<uint64_t> seen;
+    for (uint32_t h : headers) {
+        auto item = std::make_shared<CCatalogueOb>();
+        item->ReadSections(file, h, &seen);
+        items.push_back(std::move(item));
+    }
+    std::shared_ptr<CCatalogueOb> property;
+    uint32_t propertyOffset = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i]->IsPropertyObject()) continue;
+        property = items[i];
+        propertyOffset = headers[i];
+        items.erase(items.begin() + i);
+        headers.erase(headers.begin() + i);
+        break;
+    }
+    m_items = std::move(items);
+    m_headerOffsets = std::move(headers);
+    if (property) {
+        m_property = std::move(property);
+        m_propertyOffset = propertyOffset;
+    }
+}
+
+void CCatalogue::LoadOlderLayout(ByteStream& file, uint32_t byteCount) {
+    if (byteCount > file.Remaining()) throw ArchiveException(ArchiveException::endOfFile);
+    std::vector<uint8_t> bytes(byteCount);
+    if (file.Read(bytes.data(), bytes.size()) != bytes.size())
+        throw ArchiveException(ArchiveException::endOfFile);
+    platform::MemoryView view(bytes);
+    FwArchive ar(view, FwArchive::load);
+    std::vector<std::shared_ptr<CCatalogueOb>> items;
+    for (auto& object : ar.ReadObjectArray(&CCatalogueOb::classInfo)) {
+        if (!object) throw ArchiveException(ArchiveException::generic);
+        items.push_back(std::static_pointer_cast<CCatalogueOb>(object));
+    }
+    m_items = std::move(items);
+    m_headerOffsets.assign(m_items.size(), 0);
+}
+
+void CCatalogue::Store(ByteStream& file) {
+    if (file.Size() == 0) {
+        file.Seek(0);
+        WriteDword(file, kCatalogueMagic);
+        WriteDword(file, kCatalogueVersion);
+        WriteDword(file, 0);  // the directory offset, written last
+    }
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_headerOffsets[i] == 0 || m_items[i]->NeedsWrite())
+            m_headerOffsets[i] = m_items[i]->WriteSections(file);
+    if (m_propertyOffset == 0 || m_property->NeedsWrite())
+        m_propertyOffset = m_property->WriteSections(file);
+    file.Seek(file.Size());
+    const uint64_t directory = file.Tell();
+    if (directory > 0xFFFFFFFFu - 4 * (m_items.size() + 2))
+        throw ArchiveException(ArchiveException::generic);
+    WriteDword(file, static_cast<uint32_t>(m_items.size() + 1));
+    for (uint32_t h : m_headerOffsets) WriteDword(file, h);
+    WriteDword(file, m_propertyOffset);
+    // Everything the new directory names is on the medium before byte 8 points at it.
+    if (auto* real = dynamic_cast<platform::File*>(&file)) real->Sync();
+    file.Flush();
+    file.Seek(8);
+    WriteDword(file, static_cast<uint32_t>(directory));
+    if (auto* real = dynamic_cast<platform::File*>(&file)) real->Sync();
+}
+
+void CCatalogue::ClearAllOffsets() {
+    m_propertyOffset = 0;
+    std::fill(m_headerOffsets.begin(), m_headerOffsets.end(), 0);
+    m_property->ClearOffsets();
+    for (auto& item : m_items) item->ClearOffsets();
+}
+
+CCatalogue::SavedOffsets CCatalogue::SaveOffsets() const {
+    SavedOffsets s{{}, m_headerOffsets, m_property->GetOffsets(), m_propertyOffset,
+                   m_saveCounter};
+    for (const auto& item : m_items) s.items.push_back(item->GetOffsets());
+    return s;
+}
+
+void CCatalogue::RestoreOffsets(const SavedOffsets& s) {
+    for (size_t i = 0; i < m_items.size(); ++i) m_items[i]->SetOffsets(s.items[i]);
+    m_headerOffsets = s.headers;
+    m_property->SetOffsets(s.property);
+    m_propertyOffset = s.propertyOffset;
+    m_saveCounter = s.counter;
+}
+
+void CCatalogue::WriteAppending(ByteStream& file, uint64_t oldSize) {
+    try {
+        Store(file);
+    } catch (...) {
+        // Byte 8 still names the old directory; the appended tail is only trimmed.
+        try {
+            if (auto* real = dynamic_cast<platform::File*>(&file)) real->Truncate(oldSize);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void CCatalogue::WriteFull(const fs::path& target) {
+    platform::AtomicFile out(target);
+    Store(out);
+    out.Commit();
+}
+
+int CCatalogue::LoadFile(const fs::path& path, std::string* message) {
+    std::vector<uint8_t> bytes;
+    try {
+        // Read once and parse in memory: the file is unbuffered and the layout small-grained.
+        bytes = platform::File::ReadAll(path);
+    } catch (const FileException&) {
+        return -1;
+    }
+    try {
+        RemoveAll();
+        platform::MemoryView file(bytes);
+        Load(file);
+        m_seenDirectory = bytes.size() >= 12 ? GetU32(bytes.data() + 8) : 0;
+        m_seenSize = bytes.size();
+        m_seen = true;
+    } catch (const std::exception& e) {
+        RemoveAll();
+        if (message) *message = DescribeException(e);
+        return -1;
+    }
+    m_path = fs::absolute(path).lexically_normal();
+    SetTitleFromPath();
+    m_readOnly = IsFileReadOnly(m_path);
+    return 0;
+}
+
+int CCatalogue::SaveFile(int saveLimit, std::string* message) {
+    if (m_path.empty()) return -1;
+    try {
+        platform::NamedLock lock(LockName(m_path));
+        lock.Lock();
+        std::error_code ec;
+        const bool exists = fs::exists(m_path, ec);
+        if (exists && IsFileReadOnly(m_path)) return -1;
+        bool full = true;
+        uint64_t oldSize = 0;
+        platform::File file;
+        if (exists) {
+            file.Open(m_path, platform::File::Mode::ReadWrite);
+            oldSize = file.Size();
+            file.Seek(0);
+            uint8_t head[12] = {};
+            const bool ours = file.Read(head, 12) == 12 && GetU32(head) == kCatalogueMagic;
+            if (m_seen && (oldSize != m_seenSize || GetU32(head + 8) != m_seenDirectory)) {
+                if (message)
+                    *message = "The catalogue file was changed by another program since it "
+                               "was opened. Open it again before changing it.";
+                return -1;
+            }
+            full = !ours || !m_seen || m_saveCounter + 1 > saveLimit;
+        }
+        const SavedOffsets saved = SaveOffsets();
+        try {
+            if (full) {
+                file.Close();
+                m_saveCounter = 0;
+                ClearAllOffsets();
+                WriteFull(m_path);
+            } else {
+                ++m_saveCounter;
+                WriteAppending(file, oldSize);
+            }
+        } catch (...) {
+            RestoreOffsets(saved);
+            throw;
+        }
+        platform::File check(m_path, platform::File::Mode::Read);
+        m_seenSize = check.Size();
+        check.Seek(8);
+        m_seenDirectory = ReadDword(check);
+        m_seen = true;
+        return 0;
+    } catch (const std::exception& e) {
+        if (message) *message = DescribeException(e);
+        return -1;
+    }
+}
+
+void CCatalogue::CopyFrom(const CCatalogue& other) {
+    platform::MemoryStream stream;
+    {
+        FwArchive ar(stream, FwArchive::store);
+        std::vector<const platform::FwObject*> items;
+        for (const auto& item : other.m_items) items.push_back(item.get());
+        ar.WriteObjectArray(items);
+        ar.WriteDwordArray(other.m_headerOffsets);
+        ar.WriteObject(other.m_property.get());
+    }
+    stream.Seek(0);
+    FwArchive ar(stream, FwArchive::load);
+    std::vector<std::shared_ptr<CCatalogueOb>> items;
+    for (auto& object : ar.ReadObjectArray(&CCatalogueOb::classInfo))
+        items.push_back(std::static_pointer_cast<CCatalogueOb>(object));
+    m_items = std::move(items);
+    m_headerOffsets = ar.ReadDwordArray();
+    m_property = ar.ReadObjectAs<CCatalogueOb>(CCatalogueOb::classInfo);
+    m_path = other.m_path;
+    m_title = other.m_title;
+    m_readOnly = other.m_readOnly;
+    m_protected = other.m_protected;
+    m_propertyOffset = other.m_propertyOffset;
+    m_seen = other.m_seen;
+    m_seenSize = other.m_seenSize;
+    m_seenDirectory = other.m_seenDirectory;
+}
+
+bool CCatalogue::IsFileReadOnly(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+int CCatalogue::SetFileReadOnly() {
+    if (m_readOnly) return 0;
+    if (!IsFileReadOnly(m_path)) {
+        std::error_code ec;
+        fs::permissions(m_path, fs::perms::owner_write | fs::perms::group_write |
+                                    fs::perms::others_write,
+                        fs::perm_options::remove, ec);
+    }
+    m_readOnly = IsFileReadOnly(m_path);
+    return m_readOnly ? 0 : -1;
+}
+
+int CCatalogue::ClearFileReadOnly() {
+    if (!m_readOnly) return 0;
+    std::error_code ec;
+    fs::permissions(m_path, fs::perms::owner_write, fs::perm_options::add, ec);
+    m_readOnly = IsFileReadOnly(m_path);
+    return m_readOnly ? -1 : 0;
+}
+
+std::string CCatalogue::DescribeException(const std::exception& e) {
+    if (dynamic_cast<const ArchiveException*>(&e)) return "Unexpected file format.";
+    if (const auto* f = dynamic_cast<const FileException*>(&e)) {
+        switch (f->cause()) {
+        case FileException::diskFull: return "There is not enough space on the disk.";
+        case FileException::accessDenied: return "Access to " + f->path() + " was denied.";
+        case FileException::fileNotFound: return f->path() + " was not found.";
+        default: return "An error occurred while accessing " + f->path() + ".";
+        }
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return "Out of memory.";
+    return "An unexpected error occurred.";
+}
+
+}  // namespace catalogue
