@@ -61,7 +61,7 @@ ColorSet Texture(const char* path) {
     return f;
 }
 
-enum FillKind { kFlat, kGradient, kTexture, kGradientFaceFlatBorder, kMixed };
+enum FillKind { kFlat, kGradient, kTexture, kGradientFaceFlatBorder, kMixed, kFlatOpaque };
 
 CColorAttr Fills(FillKind kind) {
     CColorAttr c;
@@ -81,6 +81,9 @@ CColorAttr Fills(FillKind kind) {
             break;
         case kMixed:
             c.SetAll(Texture("tile.bmp"), Gradient(0x40FF8000, 0xFF0080FF, -90), Flat(0x60102030));
+            break;
+        case kFlatOpaque:  // face and border hide the shadow wherever they are solid
+            c.SetAll(Flat(0xFFE03010), Flat(0xFF204080), Flat(0x80000000));
             break;
     }
     return c;
@@ -173,7 +176,8 @@ protected:
 TEST_F(ObjectPainterTest, MatchesTheFormulasForEveryBorderShadowAndFill) {
     int n = 0;
     for (const Geometry& g : kGeometries)
-        for (FillKind kind : {kFlat, kGradient, kTexture, kGradientFaceFlatBorder, kMixed}) {
+        for (FillKind kind :
+             {kFlat, kGradient, kTexture, kGradientFaceFlatBorder, kMixed, kFlatOpaque}) {
             const bool soften = n % 2, softenSetting = n / 2 % 2;
             ++n;
             g_options.SoftenFont = softenSetting;
