@@ -92,10 +92,6 @@ public:
 
     // Mask painting over the work rectangle, clipped to the clip rectangle.
     void PaintMask(const CCoverageMask& mask, DWORD colour);
-    // PaintMask before a PaintTwoMasks (or, border null, a PaintMask) of flat face and border
-    // colours over the same work area: the pixels those cover opaquely are not painted here.
-    void PaintMaskUnder(const CCoverageMask& mask, DWORD colour, const CCoverageMask& face,
-                        const CCoverageMask* border, DWORD faceColour, DWORD borderColour);
     void PaintTwoMasks(const CCoverageMask& mask1, const CCoverageMask& mask2, DWORD colour1,
                        DWORD colour2);
     void PaintMaskTexture(const CCoverageMask& mask, const CArgbSurface& source);

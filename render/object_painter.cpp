@@ -98,12 +98,7 @@ void PaintBorderShadowMasks(CRenderCanvas& canvas, const CRect& body, const CEdg
 
     if (masks.shadow) {
         const CCoverageMask& shadowMask = canvas.GetMask(kShadowBlur);
-        const CCoverageMask* border = masks.border >= 0 ? &canvas.GetMask(masks.border) : nullptr;
-        if (shadow.IsFlat() && face.IsFlat() && (!border || edge.IsFlat())) {
-            // Face and border come next as flat colours: what they cover opaquely is skipped.
-            target.PaintMaskUnder(shadowMask, shadow.color1, bodyMask, border, face.color1,
-                                  edge.color1);
-        } else if (shadow.IsFlat()) {
+        if (shadow.IsFlat()) {
             target.PaintMask(shadowMask, shadow.color1);
         } else {
             FillWorkImage(faceImage, target, shadow, attr.GetShadowRect(body));

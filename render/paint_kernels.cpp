@@ -75,18 +75,6 @@ void PaintMaskRow(DWORD* dst, const BYTE* cov, int n, MaskOverMemo& memo) {
     }
 }
 
-void ClearHiddenCoverage(BYTE* cov, const BYTE* m1, const BYTE* m2, int n, DWORD face,
-                         DWORD border) {
-    const bool faceHides = AlphaOf(face) == 255;
-    const bool borderHides = m2 && AlphaOf(border) == 255;
-    if (faceHides)
-        for (int i = 0; i < n; ++i)
-            if (m1[i] == 255) cov[i] = 0;
-    if (borderHides)
-        for (int i = 0; i < n; ++i)
-            if (m1[i] == 0 && m2[i] == 255) cov[i] = 0;
-}
-
 void PaintTwoMasksRowReference(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, DWORD c1,
                                DWORD c2) {
     DWORD lastDst = 0, lastResult = 0;

@@ -83,12 +83,6 @@ void PaintMaskRow(DWORD* dst, const BYTE* cov, int n, DWORD colour);
 // The same through a memo that lives for every row of one paint.
 void PaintMaskRow(DWORD* dst, const BYTE* cov, int n, MaskOverMemo& memo);
 
-// Clears the coverage of the pixels that a later paint of face and border covers with an
-// opaque colour whatever lies below: face m1 = 255 of an opaque face, and (with a border,
-// m2 non-null) m1 = 0, m2 = 255 of an opaque border. Painting there first is wasted.
-void ClearHiddenCoverage(BYTE* cov, const BYTE* m1, const BYTE* m2, int n, DWORD face,
-                         DWORD border);
-
 // dst[i] = TwoMaskPixel(dst[i], m1[i], m2[i], c1, c2).
 void PaintTwoMasksRowReference(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, DWORD c1,
                                DWORD c2);

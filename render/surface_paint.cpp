@@ -1,7 +1,4 @@
 // Painting colours, textures and gradient tables through coverage masks.
-#include <cstring>
-#include <vector>
-
 #include "render/argb_surface.h"
 #include "render/coverage_mask.h"
 #include "render/paint_kernels.h"
@@ -27,26 +24,6 @@ void CArgbSurface::PaintMask(const CCoverageMask& mask, DWORD colour) {
     for (int y = area.top; y < area.bottom; ++y)
         paint::PaintMaskRow(PixelAddress(area.left, y), mask.PixelAddress(CPoint(area.left, y)),
                             area.Width(), memo);
-}
-
-void CArgbSurface::PaintMaskUnder(const CCoverageMask& mask, DWORD colour,
-                                  const CCoverageMask& face, const CCoverageMask* border,
-                                  DWORD faceColour, DWORD borderColour) {
-    SetPaintColor(colour);
-    CRect area;
-    if (!ClipToDrawable(m_work, area) || !PaintArea(area, {&mask, &face}, area) ||
-        (border && !PaintArea(area, {border}, area)))
-        return;
-    paint::MaskOverMemo memo(colour);
-    std::vector<BYTE> row(static_cast<size_t>(area.Width()));
-    for (int y = area.top; y < area.bottom; ++y) {
-        const CPoint at(area.left, y);
-        std::memcpy(row.data(), mask.PixelAddress(at), row.size());
-        paint::ClearHiddenCoverage(row.data(), face.PixelAddress(at),
-                                   border ? border->PixelAddress(at) : nullptr, area.Width(),
-                                   faceColour, borderColour);
-        paint::PaintMaskRow(PixelAddress(area.left, y), row.data(), area.Width(), memo);
-    }
 }
 
 void CArgbSurface::PaintTwoMasks(const CCoverageMask& mask1, const CCoverageMask& mask2,

@@ -287,4 +287,25 @@ TEST_F(MainFrameTest, TheViewKeepsItsKeypadKeysFromTheAccelerators) {
     EXPECT_EQ(bar->received, std::vector<int>{cmd::kNextPage});
 }
 
+TEST_F(MainFrameTest, AnInstanceOfABoardKeepsItsWindowValueWhileItRuns) {
+    g_sysState.bMultiInstance = 1;
+    SetInstanceNames(1);
+    MakeFrame();
+    const QString key = QStringLiteral("Handle(1)/Handle(1)");
+    {
+        QSettings settings(kSettingsOrganization, kSettingsApplication);
+        EXPECT_EQ(settings.value(key).toLongLong(), static_cast<qint64>(m_frame->winId()));
+    }
+    m_host.reset();
+    m_frame.reset();
+    QSettings settings(kSettingsOrganization, kSettingsApplication);
+    EXPECT_FALSE(settings.contains(key));
+    // Without a chosen board there is no name, and nothing is written.
+    SetInstanceNames(-1);
+    MakeFrame();
+    QSettings none(kSettingsOrganization, kSettingsApplication);
+    EXPECT_TRUE(none.childGroups().filter(QStringLiteral("Handle")).isEmpty());
+    g_sysState.bMultiInstance = 0;
+}
+
 }  // namespace
