@@ -12,7 +12,7 @@ std::string_view ColorSet::GetPath() const {
 bool ColorSet::SetPath(std::string_view p) {
     if (p.size() >= kPathSize) return false;
     std::memset(path, 0, kPathSize);
-    std::memcpy(path, p.data(), p.size());
+    if (!p.empty()) std::memcpy(path, p.data(), p.size());  // an empty view may hold no pointer
     return true;
 }
 

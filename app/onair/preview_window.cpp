@@ -49,14 +49,15 @@ void CPreviewWindow::paintEvent(QPaintEvent*) {
     if (!source) return;
     const int cw = width(), ch = height();
     const bool capped = cw > CScaledPreview::kMaxWidth || ch > CScaledPreview::kMaxHeight;
-    const CSize want = capped ? CSize(CScaledPreview::kMaxWidth, CScaledPreview::kMaxHeight)
-                              : CSize(cw, ch);
+    const CSize want =
+        capped ? CSize(CScaledPreview::kMaxWidth, CScaledPreview::kMaxHeight) : CSize(cw, ch);
     m_renderer.SetSize(want);
     m_renderer.Render();
     const CSize size = m_renderer.GetSize();
     const int x = capped ? (cw - size.cx) / 2 : 0;
     const int y = capped ? (ch - size.cy) / 2 : 0;
-    BlitToDC(painter, m_renderer.GetImage(), x, y, size.cx, size.cy, g_pageOrigin.x, g_pageOrigin.y);
+    BlitToDC(painter, m_renderer.GetImage(), x, y, size.cx, size.cy, g_pageOrigin.x,
+             g_pageOrigin.y);
     m_pictureRect = QRect(x, y, size.cx, size.cy);
 }
 

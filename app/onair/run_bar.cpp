@@ -134,14 +134,20 @@ void CRunBar::BuildControls() {
     m_scroll->setPageStep(5);
     connect(m_scroll, &QAbstractSlider::actionTriggered, this, [this](int action) {
         switch (action) {
-            case QAbstractSlider::SliderSingleStepSub: return OnHScroll(SCROLL_LINE_LEFT);
-            case QAbstractSlider::SliderSingleStepAdd: return OnHScroll(SCROLL_LINE_RIGHT);
-            case QAbstractSlider::SliderPageStepSub: return OnHScroll(SCROLL_PAGE_LEFT);
-            case QAbstractSlider::SliderPageStepAdd: return OnHScroll(SCROLL_PAGE_RIGHT);
+            case QAbstractSlider::SliderSingleStepSub:
+                return OnHScroll(SCROLL_LINE_LEFT);
+            case QAbstractSlider::SliderSingleStepAdd:
+                return OnHScroll(SCROLL_LINE_RIGHT);
+            case QAbstractSlider::SliderPageStepSub:
+                return OnHScroll(SCROLL_PAGE_LEFT);
+            case QAbstractSlider::SliderPageStepAdd:
+                return OnHScroll(SCROLL_PAGE_RIGHT);
             case QAbstractSlider::SliderMove:
                 return OnHScroll(SCROLL_THUMB, m_scroll->sliderPosition());
-            case QAbstractSlider::SliderToMaximum: return OnHScroll(SCROLL_RIGHT_END);
-            default: return OnHScroll(SCROLL_OTHER);
+            case QAbstractSlider::SliderToMaximum:
+                return OnHScroll(SCROLL_RIGHT_END);
+            default:
+                return OnHScroll(SCROLL_OTHER);
         }
     });
     connect(m_scroll, &QAbstractSlider::sliderReleased, this, [this] { OnHScroll(SCROLL_END); });
@@ -182,12 +188,18 @@ void CRunBar::BuildControls() {
 
 QPushButton* CRunBar::Button(int id) const {
     switch (id) {
-        case ID_RUN_PLAY: return m_play;
-        case ID_RUN_PAUSE: return m_pause;
-        case ID_RUN_STOP: return m_stop;
-        case ID_RUN_CLEAR: return m_clear;
-        case ID_RUN_SNAP_ON: return m_snapOn;
-        default: return nullptr;
+        case ID_RUN_PLAY:
+            return m_play;
+        case ID_RUN_PAUSE:
+            return m_pause;
+        case ID_RUN_STOP:
+            return m_stop;
+        case ID_RUN_CLEAR:
+            return m_clear;
+        case ID_RUN_SNAP_ON:
+            return m_snapOn;
+        default:
+            return nullptr;
     }
 }
 
@@ -204,15 +216,22 @@ bool CRunBar::IsCommandEnabled(int id) const {
     const bool loaded = g_playback.HasPages();
     switch (id) {
         case ID_RUN_PLAY:
-            if (loaded) return state == STATE_IDLE || state == STATE_TIMED_WAIT ||
-                               state == STATE_OPERATOR_WAIT;
+            if (loaded)
+                return state == STATE_IDLE || state == STATE_TIMED_WAIT ||
+                       state == STATE_OPERATOR_WAIT;
             return m_host->ActiveDocument() != nullptr;
-        case ID_RUN_PAUSE: return state == STATE_TAKE;
-        case ID_RUN_STOP: return true;
-        case ID_RUN_CLEAR: return g_playback.m_nTakePhase.load() == TAKE_NONE;
-        case ID_RUN_SNAP_ON: return state == STATE_IDLE;
-        case ID_RUN_PREVIEW: return !m_bPreviewShown;
-        default: return false;
+        case ID_RUN_PAUSE:
+            return state == STATE_TAKE;
+        case ID_RUN_STOP:
+            return true;
+        case ID_RUN_CLEAR:
+            return g_playback.m_nTakePhase.load() == TAKE_NONE;
+        case ID_RUN_SNAP_ON:
+            return state == STATE_IDLE;
+        case ID_RUN_PREVIEW:
+            return !m_bPreviewShown;
+        default:
+            return false;
     }
 }
 
@@ -398,14 +417,30 @@ void CRunBar::OnHScroll(int request, int position) {
     const int low = std::min(run.start, run.end), high = std::max(run.start, run.end);
     int next = g_playback.GetNextPage();
     switch (request) {
-        case SCROLL_LINE_LEFT: next -= 1; break;
-        case SCROLL_LINE_RIGHT: next += 1; break;
-        case SCROLL_PAGE_LEFT: next -= 5; break;
-        case SCROLL_PAGE_RIGHT: next += 5; break;
-        case SCROLL_THUMB: next = position; break;
-        case SCROLL_RIGHT_END: next = run.end; break;
-        case SCROLL_END: next = m_scroll->value(); break;
-        default: next = 0; break;
+        case SCROLL_LINE_LEFT:
+            next -= 1;
+            break;
+        case SCROLL_LINE_RIGHT:
+            next += 1;
+            break;
+        case SCROLL_PAGE_LEFT:
+            next -= 5;
+            break;
+        case SCROLL_PAGE_RIGHT:
+            next += 5;
+            break;
+        case SCROLL_THUMB:
+            next = position;
+            break;
+        case SCROLL_RIGHT_END:
+            next = run.end;
+            break;
+        case SCROLL_END:
+            next = m_scroll->value();
+            break;
+        default:
+            next = 0;
+            break;
     }
     next = std::clamp(next, low, high);
     m_scroll->setSliderPosition(next);
@@ -435,16 +470,17 @@ void CRunBar::Notify(int code, int page) {
 
 void CRunBar::ReportError(const std::string& message) {
     const QString text = QString::fromLocal8Bit(message.c_str());
-    QMetaObject::invokeMethod(this, [this, text] { ShowError(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text] { ShowError(text); }, Qt::QueuedConnection);
 }
 
 void CRunBar::ShowPreview(const CArgbSurface& image) {
-    if (m_preview->IsCreated() && QThread::currentThread() == thread())
-        m_preview->SetImage(&image);
+    if (m_preview->IsCreated() && QThread::currentThread() == thread()) m_preview->SetImage(&image);
 }
 
 void CRunBar::RestorePreview() {
-    QMetaObject::invokeMethod(this, [this] { PointPreviewAtView(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { PointPreviewAtView(); }, Qt::QueuedConnection);
 }
 
 bool CRunBar::event(QEvent* event) {
@@ -457,13 +493,16 @@ bool CRunBar::event(QEvent* event) {
         case WM_USER_KEY:
             OnKeypadKey(static_cast<int>(static_cast<CPrivateMessageEvent*>(event)->wParam));
             return true;
-        default: return QWidget::event(event);
+        default:
+            return QWidget::event(event);
     }
 }
 
 void CRunBar::OnPlayoutMessage(int code, int page) {
     switch (code) {
-        case PLAYOUT_PREPARED: OnPrepared(page); break;
+        case PLAYOUT_PREPARED:
+            OnPrepared(page);
+            break;
         case PLAYOUT_TAKE_IN_STARTED:
             m_onAirThumb->CopyFrom(*m_preparedThumb);
             if (IKeypadDisplay* lcd = Keypad()) {
@@ -479,8 +518,11 @@ void CRunBar::OnPlayoutMessage(int code, int page) {
             if (out != 1 && out != 2) m_onAirThumb->ClearPicture();
             break;
         }
-        case PLAYOUT_FINISHED: OnRunFinished(); break;
-        default: break;
+        case PLAYOUT_FINISHED:
+            OnRunFinished();
+            break;
+        default:
+            break;
     }
     if (m_forward) PostPrivateMessage(m_forward, WM_USER_PLAYOUT, code, page);
     UpdateCommands();
@@ -510,10 +552,9 @@ void CRunBar::OnPrepared(int index) {
         for (int row = 2; row <= 3; ++row) {
             const size_t cr = caption.find('\r', from);
             const std::string line =
-                from < caption.size() ? caption.substr(from, cr == std::string::npos
-                                                                 ? std::string::npos
-                                                                 : cr - from)
-                                      : std::string();
+                from < caption.size()
+                    ? caption.substr(from, cr == std::string::npos ? std::string::npos : cr - from)
+                    : std::string();
             from = cr == std::string::npos ? caption.size() : cr + 1;
             lcd->SetCursor(0, row);
             lcd->PrintText(KeypadCaptionRow(line));
@@ -564,8 +605,8 @@ void CRunBar::ShowOnPreviewDevice(CPage* page) {
     image.FillRect(image.GetImageRect(), 0);
     if (page) page->Render(*g_previewCanvas, RENDER_ALL);
     for (int y = 0; y < height; ++y)
-        std::memcpy(device->GetPixelAddress(0, y), image.PixelAddress(g_pageOrigin.x,
-                                                                        g_pageOrigin.y + y),
+        std::memcpy(device->GetPixelAddress(0, y),
+                    image.PixelAddress(g_pageOrigin.x, g_pageOrigin.y + y),
                     static_cast<size_t>(width) * 4);
 }
 
@@ -575,12 +616,23 @@ void CRunBar::OnKeypadKey(int key) {
     if (key == vk::Return) return OnTypedEnter();
     if (key >= vk::Numpad0 && key <= vk::Numpad0 + 9) return OnTypedDigit(key - vk::Numpad0);
     switch (key) {
-        case vk::Multiply: OnPause(); break;
-        case vk::Add: g_playback.ChangeSpeed(+1); break;
-        case vk::Subtract: g_playback.ChangeSpeed(-1); break;
-        case vk::Decimal: OnClear(); break;
-        case vk::Divide: g_playback.Skip(); break;
-        default: break;
+        case vk::Multiply:
+            OnPause();
+            break;
+        case vk::Add:
+            g_playback.ChangeSpeed(+1);
+            break;
+        case vk::Subtract:
+            g_playback.ChangeSpeed(-1);
+            break;
+        case vk::Decimal:
+            OnClear();
+            break;
+        case vk::Divide:
+            g_playback.Skip();
+            break;
+        default:
+            break;
     }
 }
 

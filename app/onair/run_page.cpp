@@ -64,11 +64,16 @@ CRunPage::~CRunPage() {
 
 QSpinBox* CRunPage::Spin(int id) const {
     switch (id) {
-        case ID_RUN_START: return m_start;
-        case ID_RUN_END: return m_end;
-        case ID_RUN_REPEAT: return m_repeat;
-        case ID_RUN_DELAY: return m_delay;
-        default: return nullptr;
+        case ID_RUN_START:
+            return m_start;
+        case ID_RUN_END:
+            return m_end;
+        case ID_RUN_REPEAT:
+            return m_repeat;
+        case ID_RUN_DELAY:
+            return m_delay;
+        default:
+            return nullptr;
     }
 }
 

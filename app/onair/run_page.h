@@ -22,7 +22,7 @@ enum RunPageControl : int {
 class CRunPage : public QWidget, public IRunSettingsPage {
 public:
     static constexpr const char* kTitle = "송출";
-    static constexpr const char* kModeNames[] = {"수동 (In/Out)", "수동 (In)", "자동 (In/Out)",
+    static constexpr const char* kModeNames[] = {"수동 (In/Out)", "수동 (In)",   "자동 (In/Out)",
                                                  "자동 (In)",     "컷 (In/Out)", "컷 (In)"};
 
     // Registers itself with the application context until it goes.

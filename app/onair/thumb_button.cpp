@@ -1,7 +1,7 @@
 #include "app/onair/thumb_button.h"
 
-#include <QPainter>
 #include <qdrawutil.h>
+#include <QPainter>
 
 #include <cstring>
 
@@ -38,7 +38,8 @@ void CThumbButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (m_number == kEmpty) {
         // A flat button face: nothing is prepared.
-        qDrawShadePanel(&painter, rect(), palette(), isDown(), 1, &palette().brush(QPalette::Button));
+        qDrawShadePanel(&painter, rect(), palette(), isDown(), 1,
+                        &palette().brush(QPalette::Button));
         return;
     }
     // Two nested sunken rectangles around the picture.

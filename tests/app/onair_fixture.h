@@ -19,6 +19,7 @@
 #include "app/common/private_message.h"
 #include "app/frame/app_context.h"
 #include "app/onair/run_bar.h"
+#include "app/onair_events.h"
 #include "app/qt_application.h"
 #include "app/view/vexal_view.h"
 #include "boardaccess/sim_board_fixture.h"
@@ -33,35 +34,6 @@
 #include "render/page_thumbnail.h"
 #include "render/render_canvas.h"
 #include "support/temp_folder.h"
-
-// Runs the event loop until the condition holds (generous limit); whether it holds.
-template <class Done>
-bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-// The playout reports the bar passes on, as the bar saw them.
-class ReportRecorder : public QObject {
-public:
-    bool event(QEvent* event) override {
-        if (CPrivateMessageEvent::MessageOf(event) != WM_USER_PLAYOUT) return QObject::event(event);
-        auto* m = static_cast<CPrivateMessageEvent*>(event);
-        notes.emplace_back(static_cast<int>(m->wParam), static_cast<int>(m->lParam));
-        return true;
-    }
-    bool Saw(int code, int page = -1) const {
-        for (auto [c, p] : notes)
-            if (c == code && (page < 0 || p == page)) return true;
-        return false;
-    }
-    std::vector<std::pair<int, int>> notes;
-};
 
 constexpr int kFrameWidth = 720, kFrameHeight = 486;
 constexpr CRect kShapeRect(100, 80, 300, 200);  // where each test page's shape lies

@@ -33,7 +33,7 @@ TEST(PreviewWindow, LargeClientAreasGetTheCappedPictureCentred) {
     } cases[] = {
         {{2000, 1500}, {200, 150, 1600, 1200}},
         {{1700, 900}, {50, -150, 1600, 1200}},  // wider than the cap: centred, cut at the edges
-        {{800, 500}, {0, 0, 800, 500}},          // within the cap: fills the window
+        {{800, 500}, {0, 0, 800, 500}},         // within the cap: fills the window
     };
     for (const Case& c : cases) {
         window.resize(c.client);

@@ -11,7 +11,9 @@
 #include "app/common/numpad_key.h"
 #include "app/onair/keypad_display.h"
 #include "app/onair/preview_window.h"
+#include "app/startup/start_up.h"
 #include "onair_fixture.h"
+#include "playout/memory_frame_buffer.h"
 
 namespace {
 
@@ -31,8 +33,8 @@ TEST_F(RunBarTest, PlaysADocumentInEveryMode) {
         MakeDocument(2, fx, run);
         m_reports.notes.clear();
         const bool automatic = mode == PLAY_AUTO_IN_OUT || mode == PLAY_AUTO_IN;
-        const bool takesOut = mode == PLAY_MANUAL_IN_OUT || mode == PLAY_AUTO_IN_OUT ||
-                              mode == PLAY_CUT_IN_OUT;
+        const bool takesOut =
+            mode == PLAY_MANUAL_IN_OUT || mode == PLAY_AUTO_IN_OUT || mode == PLAY_CUT_IN_OUT;
 
         Click(ID_RUN_PLAY);  // loads the document and waits for the first take
         EXPECT_EQ(g_appContext.GetPlayDocument(), m_doc.get());
@@ -145,7 +147,7 @@ TEST_F(RunBarTest, StopEndsTheRunAndFreesTheDocument) {
     ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
     ASSERT_TRUE(PumpUntil([&] { return !g_playback.HasPages(); }));
     EXPECT_EQ(g_appContext.GetPlayDocument(), nullptr);
-    EXPECT_FALSE(m_doc->IsOnAir());  // pages can be inserted again
+    EXPECT_FALSE(m_doc->IsOnAir());                // pages can be inserted again
     ExpectPageOnAir(OnAirFrame(), PageColour(0));  // what was on air stays
     EXPECT_EQ(m_bar->PreparedThumb().GetNumber(), CThumbButton::kEmpty);
     m_bar->UpdateCommands();
@@ -391,10 +393,39 @@ TEST_F(RunBarTest, KeepsTheKeypadDisplayCurrent) {
 
 TEST(KeypadCaptionRow, ShowsOnlyWhatTheDisplayCanShow) {
     EXPECT_EQ(KeypadCaptionRow("News at nine"), ">News at nine       ");
-    EXPECT_EQ(KeypadCaptionRow("a\tb\x01" "c"), ">a b c              ");
+    EXPECT_EQ(KeypadCaptionRow("a\tb\x01"
+                               "c"),
+              ">a b c              ");
     EXPECT_EQ(KeypadCaptionRow("\xB4\xBA\xBD\xBA ok"), ">     ok            ");  // Hangul bytes
     EXPECT_EQ(KeypadCaptionRow("0123456789012345678901234"), ">0123456789012345678");
     EXPECT_EQ(KeypadCaptionRow("one\rtwo"), ">one                ");
+}
+
+}  // namespace
+
+namespace {
+
+// With a preview board the prepared page goes onto it as well, and the end of the run
+// blacks it.
+TEST_F(RunBarTest, ThePreparedPageGoesOntoThePreviewBoard) {
+    MemoryFrameBuffer previewBoard(kFrameWidth, kFrameHeight, 0);
+    CRenderCanvas previewCanvas(CSize(kFrameWidth, kFrameHeight), CSize(100, 100));
+    g_previewDevice = &previewBoard;
+    g_previewCanvas = &previewCanvas;
+    RunSettings run;
+    run.end = 1;
+    MakeDocument(2, {}, run);
+    Click(ID_RUN_PLAY);
+    ASSERT_TRUE(WaitReport(PLAYOUT_PREPARED, 0));
+    const CPoint c = kShapeRect.CenterPoint();
+    EXPECT_EQ(*previewBoard.GetPixelAddress(c.x, c.y) & 0xFFFFFF, PageColour(0) & 0xFFFFFF);
+    EXPECT_EQ(*previewBoard.GetPixelAddress(10, 10), 0u);
+    Click(ID_RUN_STOP);
+    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+    EXPECT_EQ(*previewBoard.GetPixelAddress(c.x, c.y), 0u);
+    m_bar.reset();
+    g_previewDevice = nullptr;
+    g_previewCanvas = nullptr;
 }
 
 }  // namespace

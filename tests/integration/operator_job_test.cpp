@@ -18,60 +18,32 @@
 #include <chrono>
 #include <thread>
 
-#include "app/common/private_message.h"
 #include "app/frame/app_context.h"
 #include "app/frame/command_ids.h"
 #include "app/frame/doc_manager.h"
 #include "app/frame/main_frame.h"
+#include "app/frame_fixture.h"
 #include "app/onair/run_bar.h"
+#include "app/onair_events.h"
 #include "app/startup/program_globals.h"
 #include "app/view/vexal_view.h"
 #include "app/view/view_commands.h"
-#include "app/frame_fixture.h"
 #include "devices/frame_geometry.h"
+#include "model/char_cell.h"
 #include "model/page.h"
 #include "model/page_object.h"
-#include "model/char_cell.h"
 #include "model/text_object.h"
-#include "render/char_attr.h"
 #include "model/vexal_doc.h"
 #include "platform/drivers/sim_config.h"
 #include "platform/drivers/sim_driver.h"
 #include "playout/playback.h"
+#include "render/char_attr.h"
 #include "render/render_canvas.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace drv = platform::drivers;
-
-template <class Done>
-bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-// The playout reports the bar passes on.
-class Reports : public QObject {
-public:
-    bool event(QEvent* event) override {
-        if (CPrivateMessageEvent::MessageOf(event) != WM_USER_PLAYOUT) return QObject::event(event);
-        auto* m = static_cast<CPrivateMessageEvent*>(event);
-        seen.emplace_back(static_cast<int>(m->wParam), static_cast<int>(m->lParam));
-        return true;
-    }
-    bool Saw(int code, int page) const {
-        for (auto [c, p] : seen)
-            if (c == code && p == page) return true;
-        return false;
-    }
-    std::vector<std::pair<int, int>> seen;
-};
 
 // Whatever modal window comes up next is answered as the operator would: the board
 // dialog's first board, the save dialog's file name.
@@ -97,8 +69,10 @@ private:
             }
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages << box->text();
-            if (QAbstractButton* no = box->button(QMessageBox::No)) no->click();
-            else box->accept();
+            if (QAbstractButton* no = box->button(QMessageBox::No))
+                no->click();
+            else
+                box->accept();
         } else if (modal->windowTitle() == QStringLiteral("Select Device")) {
             ++boardDialogs;
             QTest::keyClick(modal, Qt::Key_Return);
@@ -192,7 +166,7 @@ TEST_F(OperatorJob, ComposeSaveReopenAndTakeBothPages) {
     ASSERT_TRUE(onAirDock);
     auto* bar = dynamic_cast<CRunBar*>(onAirDock->widget());
     ASSERT_TRUE(bar);
-    Reports reports;
+    ReportRecorder reports;
     bar->SetForwardWindow(&reports);
 
     // Page 1: Latin and Korean text.
@@ -281,8 +255,8 @@ TEST_F(OperatorJob, ComposeSaveReopenAndTakeBothPages) {
     const std::vector<uint32_t> first = OnAir();
     const std::vector<uint32_t> firstRendered = Rendered(*doc->GetPage(0));
     EXPECT_GT(Lit(firstRendered), 1000u);
-    EXPECT_TRUE(first == firstRendered) << Lit(first) << " lit on air, " << Lit(firstRendered)
-                                        << " in the render";
+    EXPECT_TRUE(first == firstRendered)
+        << Lit(first) << " lit on air, " << Lit(firstRendered) << " in the render";
 
     // Take it out, then the crawl in: the text travels across the board and off again.
     ASSERT_TRUE(PumpUntil([&] { return bar->IsCommandEnabled(ID_RUN_PLAY); }));
@@ -292,11 +266,13 @@ TEST_F(OperatorJob, ComposeSaveReopenAndTakeBothPages) {
     ASSERT_TRUE(PumpUntil([&] { return bar->IsCommandEnabled(ID_RUN_PLAY); }));
     QTest::mouseClick(bar->Button(ID_RUN_PLAY), Qt::LeftButton);
     std::vector<std::vector<uint32_t>> crawl;
-    ASSERT_TRUE(PumpUntil([&] {
-        std::vector<uint32_t> shot = OnAir();
-        if (Lit(shot) > 0 && (crawl.empty() || crawl.back() != shot)) crawl.push_back(shot);
-        return reports.Saw(PLAYOUT_TAKE_IN_DONE, 1);
-    }, std::chrono::seconds(120)));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            std::vector<uint32_t> shot = OnAir();
+            if (Lit(shot) > 0 && (crawl.empty() || crawl.back() != shot)) crawl.push_back(shot);
+            return reports.Saw(PLAYOUT_TAKE_IN_DONE, 1);
+        },
+        std::chrono::seconds(120)));
     EXPECT_GE(crawl.size(), 5u);  // it moved
     // The crawl's text runs along the rows where the page has it.
     const std::vector<uint32_t> secondRendered = Rendered(*doc->GetPage(1));

@@ -1,0 +1,2 @@
+// The same leak checker settings as the window tests.
+#include "app/lsan_suppressions.cpp"
