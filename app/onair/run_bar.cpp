@@ -80,6 +80,7 @@ CRunBar::CRunBar(QWidget* parent, IRunBarHost* host) : QWidget(parent), m_host(h
     setFont(small);
     BuildControls();
     m_preview = std::make_unique<CPreviewWindow>(window() != this ? window() : nullptr);
+    m_preview->setWindowIcon(PreviewIcon());
     m_preview->onClosed = [this] {
         m_bPreviewShown = false;
         m_host->SetViewPreviewFlag(false);

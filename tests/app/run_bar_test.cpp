@@ -25,8 +25,8 @@ TEST_F(RunBarTest, PlaysADocumentInEveryMode) {
     for (int mode = PLAY_MANUAL_IN_OUT; mode <= PLAY_CUT_IN; ++mode) {
         SCOPED_TRACE(mode);
         CPageEffect fx;
-        fx.hold = 10;  // a second on air, and off air, in the automatic modes
-        fx.extra = 10;
+        fx.hold = 20;  // two seconds on air, and off air, in the automatic modes
+        fx.extra = 20;
         RunSettings run;
         run.mode = mode;
         run.end = 1;
