@@ -315,6 +315,22 @@ int CCatalogue::SaveFile(int saveLimit, std::string* message) {
     }
 }
 
+int CCatalogue::SaveAs(const fs::path& chosen, std::string* message) {
+    if (chosen.empty() || IsFileReadOnly(chosen)) return -1;
+    const fs::path old = m_path;
+    const bool seen = m_seen;
+    m_path = fs::absolute(chosen).lexically_normal();
+    m_seen = false;  // another file: written whole
+    if (SaveFile(0, message) != 0) {
+        m_path = old;
+        m_seen = seen;
+        return -1;
+    }
+    SetTitleFromPath();
+    m_readOnly = false;
+    return 0;
+}
+
 void CCatalogue::CopyFrom(const CCatalogue& other) {
     platform::MemoryStream stream;
     {

@@ -39,6 +39,10 @@ public:
     // every failure.
     int SaveFile(int saveLimit, std::string* message = nullptr);
 
+    // Saves as the chosen file with a full write; on failure the old path comes back.
+    // A read-only target is refused.
+    int SaveAs(const std::filesystem::path& chosen, std::string* message = nullptr);
+
     void Reset();
     // This catalogue becomes a copy of other through an in-memory archive; the save counter
     // is not copied and the copied items have no section offsets.

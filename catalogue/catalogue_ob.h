@@ -58,6 +58,9 @@ public:
 
     const CDib* GetColorImage() const { return m_colour.get(); }
     const CDib* GetMaskImage() const { return m_mask.get(); }
+    // Shared with caches that key on the image: a changed icon is a new image.
+    std::shared_ptr<const CDib> ColorImagePtr() const { return m_colour; }
+    std::shared_ptr<const CDib> MaskImagePtr() const { return m_mask; }
     // The colour image at 24 bits; the mask at 1 bit (1 = transparent), or all opaque.
     void SetIconFromBitmaps(const RawBitmap& colour, const RawBitmap* mask);
     // No icon: 1 x 1 images, so that an item never lacks images.

@@ -4,6 +4,8 @@
 #include <QDragEnterEvent>
 #include <QImage>
 #include <QMimeData>
+
+#include "app/catalogue/catalogue_mime.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -120,16 +122,27 @@ void CFillSwatch::mouseMoveEvent(QMouseEvent* event) {
     if (std::abs(d.x()) > kDragDistance || std::abs(d.y()) > kDragDistance) StartDrag();
 }
 
-void CFillSwatch::StartDrag() {
+QMimeData* CFillSwatch::MakeDragData() const {
     auto* data = new QMimeData;
     const std::vector<uint8_t> bytes = m_fill.ToBytes();
     data->setData(ColorSetMime(),
                   QByteArray(reinterpret_cast<const char*>(bytes.data()),
                              static_cast<qsizetype>(bytes.size())));
+    // The fill also travels as a catalogue item, so that the catalogue bar keeps it.
+    OfferFillAsCatalogueObject(*data, m_fill, DragPicture());
+    return data;
+}
+
+QImage CFillSwatch::DragPicture() const {
     CArgbSurface icon(CSize(kDragIconSize, kDragIconSize), CSize(0, 0));
     PaintFillOverStripes(m_fill, icon, true);
     int x = 0, y = 0;
-    const QImage picture = SurfaceBlock(icon, x, y, kDragIconSize, kDragIconSize, 0, 0);
+    return SurfaceBlock(icon, x, y, kDragIconSize, kDragIconSize, 0, 0);
+}
+
+void CFillSwatch::StartDrag() {
+    QMimeData* data = MakeDragData();
+    const QImage picture = DragPicture();
 
     auto* drag = new QDrag(this);
     drag->setMimeData(data);

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QPoint>
 #include <QByteArray>
+#include <QImage>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,8 @@ std::optional<ColorSet> ReadDroppedFill(const QByteArray& bytes);
 // Paints the fill into the whole of `out` over the striped background; a texture is
 // blended over the stripes when `blendTexture`.
 void PaintFillOverStripes(const ColorSet& fill, CArgbSurface& out, bool blendTexture);
+
+class QMimeData;
 
 class CFillSwatch : public QAbstractButton {
     Q_OBJECT
@@ -32,6 +35,9 @@ public:
     void SetColorSetAndNotify(const ColorSet& fill);
     void CreateSurface();
     void RegisterDropTarget() { setAcceptDrops(true); }
+    // What a drag from the swatch carries: the fill record and the fill as a catalogue item.
+    QMimeData* MakeDragData() const;
+    QImage DragPicture() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -10,6 +10,7 @@
 #include "app/attributes/attr_bar.h"
 #include "app/dialogs/about_dialog.h"
 #include "app/frame/frame_document_host.h"
+#include "app/catalogue/catalogue_bar.h"
 #include "app/frame/main_frame.h"
 #include "app/frame/page_clipboard.h"
 #include "app/package/package_commands.h"
@@ -78,6 +79,7 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     m_recentFiles.Load(profile);
 
     m_mainFrame = std::make_unique<CMainFrame>(m_recentFiles);
+    InstallCatalogueBar(*m_mainFrame);
     m_mainFrame->InstallBar(BarKind::Attributes, new CAttrBar);
     InstallRunBar(*m_mainFrame);
     m_documentHost = std::make_unique<CFrameDocumentHost>(*m_mainFrame);
