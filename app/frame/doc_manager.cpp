@@ -1,5 +1,7 @@
 #include "app/frame/doc_manager.h"
 
+#include "app/view/vexal_view.h"
+
 #include <unistd.h>
 
 #include <QDir>
@@ -60,6 +62,14 @@ CChildFrame* CDocManager::CreateFrame(std::unique_ptr<CVexalDoc> doc) {
     frame->ApplyInitialSize();
     frame->ActivateFrame(activeBefore);
     m_frame.MdiArea()->setActiveSubWindow(frame);
+    // The view shows its first page and becomes the active view. A new document gets its
+    // first page here: that is part of making it, not an edit of the operator's.
+    if (CVexalView* view = frame->GetView()) {
+        CVexalDoc* doc = frame->GetDocument();
+        const bool modified = doc->IsModified();
+        view->OnInitialUpdate();
+        doc->SetModifiedFlag(modified);
+    }
     return frame;
 }
 
