@@ -22,6 +22,7 @@ class CClockObject;
 class CImageObject;
 class CResidentClockObject;
 class CTextObject;
+class CTextImportReader;
 class CPageArray;
 class CPageObject;
 class CPageThumbnail;
@@ -83,6 +84,9 @@ public:
     CClockObject* InsertClock(int mode, const std::string& format, int32_t limit, int32_t start,
                               int32_t end);
     CResidentClockObject* InsertResidentClock(const std::string& format);
+    // Fills the page with text objects from the reader's next lines, up to a page-end
+    // marker, the bottom margin or the end of the text.
+    void ImportText(CTextImportReader& reader);
     // Takes the object out of its layer without deleting it.
     void RemoveObject(CPageObject* object);
     void SetCurrentObject(CPageObject* object);

@@ -92,6 +92,12 @@ void CTextObject::CopyFrom(const CTextObject& other) {
 void CTextObject::SetText(std::string_view text) {
     Invalidate(m_bounds);
     m_cells.erase(m_cells.begin(), std::prev(m_cells.end()));
+    InsertTextBeforeEnd(text);
+    m_caret = m_selStart = m_selEnd = m_cells.begin();
+    Relayout();
+}
+
+void CTextObject::InsertTextBeforeEnd(std::string_view text) {
     CCharCell& end = EndCell();
     const CellPos endPos = std::prev(m_cells.end());
     for (size_t i = 0; i < text.size();) {
@@ -104,8 +110,6 @@ void CTextObject::SetText(std::string_view text) {
         cell->Measure();
         m_cells.insert(endPos, std::move(cell));
     }
-    m_caret = m_selStart = m_selEnd = m_cells.begin();
-    Relayout();
 }
 
 std::string CTextObject::GetText() const {

@@ -13,6 +13,8 @@
 #include "model/page_object.h"
 #include "platform/stopwatch.h"
 
+class CTextImportReader;
+
 enum TextAlignment : int { TEXT_LEFT = 0, TEXT_RIGHT = 1, TEXT_CENTER = 2 };
 
 // Cells in reading order; the last one is always the end cell.
@@ -37,6 +39,13 @@ public:
     // Replaces the text by single-line code page 949 text in the end cell's attributes.
     void SetText(std::string_view text);
     std::string GetText() const override;
+
+    // Text import: appends the reader's line (a new object first takes the reader's
+    // attributes and position) and moves the reader down by one line.
+    void AppendImportLine(CTextImportReader& reader);
+    // Finishes the object filled from the reader: aligns and places it by the reader's
+    // mode, or deletes it when it holds no character (nothing may touch it then).
+    void PlaceImported(CTextImportReader& reader);
 
     void RecalcBounds() override;
     void Remeasure() override;
@@ -128,6 +137,9 @@ protected:
     void Relayout();
     // The end cell (the last one).
     CCharCell& EndCell() const { return *m_cells.back(); }
+    // Code page 949 text as measured cells in the end cell's attributes, in front of it;
+    // control codes are dropped.
+    void InsertTextBeforeEnd(std::string_view text);
 
 private:
     // Finds the line holding local y: its first cell and its last cell.

@@ -20,6 +20,7 @@ namespace platform {
 class FwArchive;
 }
 class CPage;
+class CTextImportReader;
 
 // The version of the document read last (the archive carries it to the nested readers).
 extern int g_docVersion;
@@ -73,6 +74,11 @@ public:
     // Converts the file and inserts the pages of the temporary document, which is deleted.
     void ImportForeignDocument(int index, const std::filesystem::path& path,
                                const ForeignConverter& convert);
+
+    // Imports the reader's text into new pages in front of the page at the index, each new
+    // page starting as a copy of it. Answers the index of the last page filled (index - 1
+    // when nothing was imported).
+    int InsertTextPages(int index, CTextImportReader& reader);
 
     int GetPageCount() const { return m_pages.GetCount(); }
     int CountPages() const { return m_pages.GetCount(); }

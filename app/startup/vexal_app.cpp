@@ -20,6 +20,7 @@
 #include "app/startup/qsettings_store.h"
 #include "app/dialogs/select_device_dialog.h"
 #include "app/onair/onair_install.h"
+#include "app/pagelist/page_list_install.h"
 #include "app/startup/splash_picture.h"
 #include "app/startup/start_up.h"
 #include "devices/frame_buffer.h"
@@ -83,6 +84,7 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     InstallCatalogueBar(*m_mainFrame);
     m_mainFrame->InstallBar(BarKind::Attributes, new CAttrBar);
     InstallRunBar(*m_mainFrame);
+    InstallPageListBar(*m_mainFrame, m_idleWork);
     m_documentHost = std::make_unique<CFrameDocumentHost>(*m_mainFrame);
     m_mainFrame->boardControl = [] { RunBoardControl(g_outputDevice); };
     m_packageCommands = std::make_unique<CPackageCommands>(*m_mainFrame);

@@ -1,0 +1,35 @@
+// The program's file dialog with a preview pane: documents, pictures and text files show
+// what they hold before they are opened. The caller gives it one previewer.
+#pragma once
+
+#include <QFileDialog>
+#include <memory>
+#include <string>
+
+#include "app/dialogs/file_previewers.h"
+
+class CPreviewPane;
+
+class CPreviewFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    static constexpr const char* kNoPreview = "Preview not available.";
+
+    // `filter` in the "Name (*.a)|*.a|...||" form; an empty default extension adds none.
+    CPreviewFileDialog(bool open, const QString& defaultExtension, const QString& fileName,
+                       const std::string& filter, QWidget* parent = nullptr);
+    ~CPreviewFileDialog() override;
+
+    void SetPreviewer(std::unique_ptr<IFilePreviewer> previewer);
+    IFilePreviewer* GetPreviewer() const { return m_previewer.get(); }
+    QWidget* GetPreviewPane() const;
+    // The filter the operator chose, from 1.
+    int GetFilterIndex() const;
+
+    // Shows what the file holds (the dialog calls it on every selection change).
+    void OnSelChange(const QString& path);
+
+private:
+    std::unique_ptr<IFilePreviewer> m_previewer;
+    CPreviewPane* m_pane;
+};
