@@ -48,9 +48,13 @@ protected:
         ASSERT_TRUE(frame.NewDocument());
         frame.activateWindow();
         QApplication::setActiveWindow(&frame);
-        QApplication::processEvents();
+        // A new document gets its first page when the view goes to it.
+        g_appContext.GoToPage(0);
+        ASSERT_EQ(Doc().GetPageCount(), 1);
+        std::filesystem::remove(g_tempDir / "bible.txt");
     }
     void TearDown() override {
+        std::filesystem::remove(g_tempDir / "bible.txt");
         FrameTest::TearDown();  // the frame takes the link and the program with it
         SetAppContext(nullptr);
         g_options.UseMarginforTextImport = 0;
@@ -143,14 +147,20 @@ TEST_F(ScriptureTest, WithoutTheSettingNothingStartsAndAnswersChangeNothing) {
 }
 
 TEST_F(ScriptureTest, SomeoneElseCannotAnswerInThePlaceOfTheProgram) {
-    WriteFile("bible-source.txt", kVersesUtf8);
-    std::filesystem::copy_file(m_docs.Path() / "bible-source.txt", g_tempDir / "bible.txt");
+    Configure(FAKE_SCRIPTURE_PATH);
+    PressF7();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Count("answered") == 1; }, 2000000));
+    QTest::qWait(50);
+    ASSERT_EQ(Doc().GetPageCount(), 1);
+    std::ofstream(g_tempDir / "bible.txt", std::ios::binary) << kVersesUtf8;
     QLocalSocket intruder;
     intruder.connectToServer(GetScriptureLink()->ServerName());
-    intruder.waitForConnected(200);
+    ASSERT_TRUE(intruder.waitForConnected(1000));
     intruder.write("7000 1\n");
     intruder.flush();
-    QTest::qWait(100);
+    ProcessEventsUntil([&] { return intruder.state() == QLocalSocket::UnconnectedState; }, 200000);
+    QTest::qWait(50);
+    EXPECT_EQ(intruder.state(), QLocalSocket::UnconnectedState);
     EXPECT_EQ(Doc().GetPageCount(), 1);
     EXPECT_EQ(Doc().GetPage(0)->GetEffect().type, PAGE_CUT);
 }
