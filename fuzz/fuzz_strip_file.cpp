@@ -10,6 +10,7 @@
 
 #include "devices/frame_geometry.h"
 #include "devices/working_folders.h"
+#include "fuzz/fuzz_input.h"
 #include "model/page.h"
 #include "model/prepared_frames.h"
 #include "model/shape_object.h"
@@ -22,23 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void RemoveFolder();
-
-const fs::path& Folder() {
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "tovik-strip-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        std::atexit(RemoveFolder);
-        return fs::path(pattern);
-    }();
-    return folder;
-}
-
-void RemoveFolder() {
-    std::error_code ec;
-    fs::remove_all(Folder(), ec);
-}
 
 void AddShape(CPage& page) {
     auto* shape = new CShapeObject(&page);
@@ -59,7 +43,8 @@ void AddShape(CPage& page) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     SetFrameGeometry(16, 8, 0);
-    g_tempDir = Folder();
+    // In memory: the strip writer syncs every file it writes.
+    g_tempDir = fuzz_input::ScratchFolder();
     CPage page;
     page.SetEffectType(data[0] & 1 ? PAGE_CRAWL : PAGE_ROLL);
     AddShape(page);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 
 #include "render/cached_image.h"
@@ -12,16 +13,16 @@
 
 namespace picture_fuzz {
 
-// Pictures above this are not decoded here: big sizes run the same code, only slower.
-constexpr int64_t kMaxFuzzPixels = 1 << 22;
+// Pictures above this are not decoded here: big sizes run the same code, only slower, and
+// a few large ones would hold the fuzzer to tens of inputs a second.
+constexpr int64_t kMaxFuzzPixels = 1 << 16;
 
 inline bool SamePixels(const KitBitmap& a, const KitBitmap& b) {
     if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
     for (int i = 0; i < a.Height(); ++i) {
         const int ra = a.IsBottomUp() ? a.Height() - 1 - i : i;
         const int rb = b.IsBottomUp() ? b.Height() - 1 - i : i;
-        for (size_t k = 0; k < a.RowBytes(); ++k)
-            if (a.Row(ra)[k] != b.Row(rb)[k]) return false;
+        if (std::memcmp(a.Row(ra), b.Row(rb), a.RowBytes()) != 0) return false;
     }
     return true;
 }

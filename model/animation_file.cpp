@@ -97,9 +97,11 @@ bool CAnimationFile::CheckFrames() const {
     for (int frame = 0; frame < m_nFrames; ++frame) {
         in.I32();
         const int32_t records = in.I32();
-        if (!in.Ok() || records < 0) return false;
+        // Every record holds at least its operation word.
+        if (!in.Ok() || records < 0 || uint64_t(records) * 4 > in.Remaining()) return false;
         for (int32_t r = 0; r < records; ++r) {
             const int32_t op = in.I32();
+            if (!in.Ok()) return false;
             if (op != OP_FILL && op != OP_COLOR && op != OP_PIXELS) continue;
             in.I32();
             const int32_t width = in.I32();

@@ -162,11 +162,11 @@ void CColorPane::UpdateSwatches() {
     const ColorSet& fill = m_attr.GetColorSet(m_selected);
     ColorSet first = fill;
     first.color2 = first.color1;
-    first.SetPath({});
+    first.SetPath("");
     m_firstSwatch->SetColorSet(first);
     ColorSet second = fill;
     second.color1 = second.color2;
-    second.SetPath({});
+    second.SetPath("");
     m_secondSwatch->SetColorSet(second);
     ColorSet texture = fill;
     texture.color1 = texture.color2 = 0;
@@ -267,7 +267,7 @@ void CColorPane::OnTextureClicked() {
     if (!m_initialised) return;
     ColorSet& fill = m_attr.GetColorSet(m_selected);
     if (fill.HasTexture()) {
-        fill.SetPath({});
+        fill.SetPath("");
     } else {
         const QString chosen = QFileDialog::getOpenFileName(
             this, AttrText("Texture", "텍스쳐"), QString::fromStdString(g_textureDir.string()),

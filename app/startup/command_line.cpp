@@ -1,32 +1,19 @@
 #include "app/startup/command_line.h"
 
-namespace {
+#include <string>
+#include <vector>
 
-const char* const kShellSwitches[] = {"Embedding", "Automation", "p",          "pt",
-                                      "dde",       "Unregister", "Unregserver"};
-
-bool IsShellSwitch(const QString& name) {
-    for (const char* known : kShellSwitches)
-        if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-}  // namespace
+#include "platform/command_line_args.h"
 
 CCommandLineInfo ParseCommandLine(const QStringList& arguments) {
+    std::vector<std::string> utf8;
+    for (const QString& argument : arguments) utf8.push_back(argument.toStdString());
+    const platform::CommandLineArgs args = platform::ParseCommandLineArgs(utf8);
     CCommandLineInfo info;
-    for (const QString& argument : arguments) {
-        const bool dash = argument.startsWith('-') && argument.size() > 1;
-        const bool slash = argument.startsWith('/') && IsShellSwitch(argument.mid(1));
-        if (dash || slash) {
-            if (IsShellSwitch(argument.mid(1)) && info.refusedSwitch.isEmpty())
-                info.refusedSwitch = argument;
-            continue;
-        }
-        if (info.shellCommand == CCommandLineInfo::FileNew) {
-            info.shellCommand = CCommandLineInfo::FileOpen;
-            info.fileName = argument;
-        }
+    if (args.open) {
+        info.shellCommand = CCommandLineInfo::FileOpen;
+        info.fileName = QString::fromStdString(args.fileName);
     }
+    info.refusedSwitch = QString::fromStdString(args.refusedSwitch);
     return info;
 }

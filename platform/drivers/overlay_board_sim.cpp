@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/atomic_file.h"
+#include "platform/drivers/sim_eeprom_image.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 
@@ -51,43 +52,8 @@ std::filesystem::path SimOverlayBoard::EepromPath() const {
     return platform::WorkingHome() / "Boards" / ("trimova" + std::to_string(m_index) + ".eeprom");
 }
 
-std::array<uint8_t, 256> SimOverlayBoard::FreshEeprom() const {
-    std::array<uint8_t, 256> e{};
-    if (m_config.typeByte == 0) {
-        // The factory settings of an analog board.
-        const uint8_t input[16] = {92, 0, 0, 0, 112, 44, 64, 58, 50, 16, 0, 0, 109, 16, 0, 210};
-        const uint8_t keyer[13] = {0, 147, 16, 0, 8, 0, 0, 0, 0, 0, 16, 0, 4};
-        std::copy(std::begin(input), std::end(input), e.begin() + 16);
-        std::copy(std::begin(keyer), std::end(keyer), e.begin() + 32);
-        e[11] = static_cast<uint8_t>((m_config.revision & 0x0F) << 4);
-        if (m_config.revision == 4) {
-            e[227] = 44;
-            e[226] = 147;
-            e[225] = 62;
-            e[224] = 0;
-        }
-        e[234] = 64;
-    } else if (m_config.typeByte == 16) {
-        e[56] = 1;
-        e[58] = 1;
-    }
-    return e;
-}
-
 void SimOverlayBoard::ReloadEeprom() {
-    std::array<uint8_t, 256> image = FreshEeprom();
-    try {
-        std::vector<uint8_t> bytes = platform::File::ReadAll(EepromPath());
-        if (bytes.size() == image.size()) std::copy(bytes.begin(), bytes.end(), image.begin());
-    } catch (const std::exception&) {
-        // No file yet: a fresh board.
-    }
-    // The configured standard is the board's power-on setting.
-    if (m_config.typeByte == 16) {
-        if (image[0] != 1 && image[0] != 2) image[0] = 1;
-    } else {
-        image[0] = m_config.standard == 1 ? 5 : 13;
-    }
+    const std::array<uint8_t, 256> image = PowerOnEeprom(m_config, EepromPath());
     std::lock_guard lock(m_mutex);
     BuildBuses(image);
 }

@@ -118,7 +118,6 @@ private:
     uint8_t BusyBits(Clock::time_point now) const;
     bool OnShow(int x, int y) const;
     uint32_t DecodeDisplayStart() const;
-    std::array<uint8_t, 256> FreshEeprom() const;
     std::filesystem::path EepromPath() const;
 
     const int m_index;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -123,7 +124,8 @@ TEST(ClockDlg, ALongDurationClampsTheEnd) {
     EXPECT_EQ(dlg.GetEnd(), 10000);
     EXPECT_EQ(dlg.GetDuration(), 2);
     // What was typed stays until the field is left.
-    Control<CNumEdit>(&dlg, 1014)->setFocus();
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(Control<CNumEdit>(&dlg, 1012), &leave);
     EXPECT_EQ(Control<CNumEdit>(&dlg, 1012)->text(), "2");
 }
 
