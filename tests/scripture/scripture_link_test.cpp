@@ -16,6 +16,7 @@
 #include "app/view/view_commands.h"
 #include "app/view/vexal_view.h"
 #include "devices/options.h"
+#include "devices/working_folders.h"
 #include "model/editor_hooks.h"
 #include "model/page.h"
 #include "model/page_object.h"
@@ -39,6 +40,10 @@ protected:
         const QString system = QString::fromStdString((m_settings.Path() / "system").string());
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, system);
         SetAppContext(&g_appContext);
+        // The exchange file lives in the work folder: one per test, so that tests running
+        // side by side never read each other's verses.
+        m_oldTempDir = g_tempDir;
+        g_tempDir = m_docs.Path();
         m_log = m_docs.Path() / "fake.log";
         qputenv("FAKE_SCRIPTURE_LOG", QByteArray::fromStdString(m_log.string()));
         qunsetenv("FAKE_SCRIPTURE_SOURCE");
@@ -58,6 +63,7 @@ protected:
         FrameTest::TearDown();  // the frame takes the link and the program with it
         SetAppContext(nullptr);
         g_options.UseMarginforTextImport = 0;
+        g_tempDir = m_oldTempDir;
     }
 
     static void Configure(const QString& program) {
@@ -100,6 +106,7 @@ protected:
     }
 
     std::filesystem::path m_log;
+    std::filesystem::path m_oldTempDir;
 };
 
 TEST_F(ScriptureTest, F7StartsTheProgramOnceAndThenOnlyBringsItForward) {
