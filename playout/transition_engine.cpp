@@ -45,11 +45,14 @@ void CTransitionEngine::Run(const DWORD* image, int effect, int duration) {
     if (what == EffectClass::None) return;
     if (!m_pOutput) return;
     platform::ScopedThreadPriority priority(platform::ThreadPriority::TimeCritical);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
-    m_pImage = image;
     // Durations come from documents: keep them in the effect page's range.
     m_nDuration = std::clamp(duration, 0, kMaxDuration);
+    // The 1 ms pauses give a paced run a fresh time slice at its new priority and hand the
+    // processor back at the end; a run without a duration paces nothing and skips them.
+    const bool paced = m_nDuration > 0;
+    if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    m_pImage = image;
     m_stopwatch.Start();
 
     switch (what) {
@@ -69,7 +72,7 @@ void CTransitionEngine::Run(const DWORD* image, int effect, int duration) {
     }
     m_bOutputClear.store(image ? 0 : 1);
     m_pImage = nullptr;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void CTransitionEngine::WaitStep(int64_t k, int64_t n) {
