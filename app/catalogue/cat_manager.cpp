@@ -266,6 +266,44 @@ bool CCatManager::RunTransaction(const std::function<bool(CCatalogue&)>& change)
     return true;
 }
 
+bool CCatManager::GetProperty(int index, const char* name, void* buffer, uint32_t* size) const {
+    const CCatalogue* cat = GetCatalogue(index);
+    return cat && cat->GetPropertyObject().GetProperty(name, buffer, size) == 0;
+}
+
+bool CCatManager::ChangeCatalogue(int index, bool checkLock,
+                                  const std::function<bool(CCatalogue&)>& change) {
+    CCatalogue* cat = GetCatalogue(index);
+    if (!cat || (checkLock && IsLocked(index))) return false;
+    // Only the active catalogue has a backup to go back to; another one is changed and saved
+    // on its own, and a failed save there leaves the change unsaved.
+    if (cat->GetPath().empty()) return change(*cat);
+    if (index == m_active) return RunTransaction(change);
+    return change(*cat) && SaveCatalogue(index) == 0;
+}
+
+bool CCatManager::SetProperty(int index, const char* name, const void* data, uint32_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    return ChangeCatalogue(index, true, [&](CCatalogue& cat) {
+        return cat.GetPropertyObject().SetProperty(name, std::span(bytes, size)) == 0;
+    });
+}
+
+bool CCatManager::RemoveProperty(int index, const char* name) {
+    return ChangeCatalogue(index, false, [&](CCatalogue& cat) {
+        return cat.GetPropertyObject().RemoveProperty(name) == 0;
+    });
+}
+
+bool CCatManager::SetCatalogueIcon(int index, const QImage& icon) {
+    const bool done = ChangeCatalogue(index, true, [&](CCatalogue& cat) {
+        SetIcon(cat.GetPropertyObject(), icon);
+        return true;
+    });
+    update();
+    return done;
+}
+
 int CCatManager::ChangeItemIcon(CCatalogue& cat, int index, int iconSize) {
     catalogue::CCatalogueOb* item = cat.GetItem(index);
     if (!item) return -1;

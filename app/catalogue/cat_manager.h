@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -71,6 +72,13 @@ public:
     int SaveCatalogue(int index);
     void Restore();
 
+    // The catalogue's own named properties and icon, kept in its property object. The setters
+    // refuse a locked catalogue and save through the transaction when it has a file.
+    bool GetProperty(int index, const char* name, void* buffer, uint32_t* size) const;
+    bool SetProperty(int index, const char* name, const void* data, uint32_t size);
+    bool RemoveProperty(int index, const char* name);
+    bool SetCatalogueIcon(int index, const QImage& icon);
+
     int ChangeItemIcon(catalogue::CCatalogue& cat, int index, int iconSize);
 
     // Commands of the manager and, through it, of the view.
@@ -103,6 +111,8 @@ private:
     void OnTimer();
     bool SamePathOpenElsewhere(const QString& path, int except) const;
     void CloseUnsaved();
+    bool ChangeCatalogue(int index, bool checkLock,
+                         const std::function<bool(catalogue::CCatalogue&)>& change);
 
     std::unique_ptr<CatalogueLook> m_look;
     CCatalogueView* m_view;

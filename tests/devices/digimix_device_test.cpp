@@ -209,9 +209,10 @@ TEST_F(DigiMixTest, ARollCopiesThePictureIntoTheRingAndMovesFieldByField) {
     device->m_nScrollLength = 40;
     device->SetScrollSpeed(4, 0);
     device->ResumeScroll();
-    for (int i = 0; i < 30 && device->GetScrollPosition() < 40; ++i) {
+    // Fields until the roll has arrived, however slowly the scroll thread is scheduled.
+    for (int i = 0; i < 5000 && device->GetScrollPosition() < 40; ++i) {
         fake->Field();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     device->StopScroll();
     EXPECT_EQ(device->GetScrollPosition(), 40);

@@ -116,7 +116,7 @@ TEST_F(CatalogueWindowTest, FailedSaveWithSaveAsCancelledIsUndone) {
 TEST_F(CatalogueWindowTest, DamagedCatalogueObjectIsReportedNotInserted) {
     Open();
     QMimeData data;
-    data.setData(CatalogueObjectMime(), QByteArray("\xFF\xFF\x00\x00\x0C\x00CCatalogueOb\xFF", 19));
+    data.setData(CatalogueObjectMime(), QByteArray("\xFF\xFF\x00\x00\x0C\x00" "CCatalogueOb" "\xFF", 19));
     EXPECT_FALSE(DropOnView(data, BoxCentre(0)));
     EXPECT_EQ(errors, QStringList{"Unexpected file format."});
     EXPECT_EQ(Names().size(), 3u);
@@ -196,6 +196,33 @@ TEST(CatalogueIcons, SmallPicturesAreCentredWithAMask) {
     const QImage noMask = DibToImage(*item.GetMaskImage());
     EXPECT_EQ(qGray(noMask.pixel(0, 0)), 0);
     EXPECT_EQ(qGray(noMask.pixel(31, 31)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CatalogueWindowTest, CatalogueProperties) {
+    Open();
+    const char value[] = "studio A";
+    ASSERT_TRUE(manager->SetProperty(0, "Owner", value, sizeof value));
+    char buffer[32] = {};
+    uint32_t size = sizeof buffer;
+    ASSERT_TRUE(manager->GetProperty(0, "Owner", buffer, &size));
+    EXPECT_STREQ(buffer, "studio A");
+    catalogue::CCatalogue onDisk;
+    ASSERT_EQ(onDisk.LoadFile(path), 0);
+    EXPECT_GE(onDisk.GetPropertyObject().FindFormatName("Owner"), 0);
+    EXPECT_EQ(onDisk.GetCount(), 3);  // the property object is no item
+
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::blue);
+    EXPECT_TRUE(manager->SetCatalogueIcon(0, icon));
+    ASSERT_EQ(manager->SetFileReadOnly(0), 0);
+    EXPECT_FALSE(manager->SetProperty(0, "Owner", value, 2));
+    EXPECT_EQ(manager->ClearFileReadOnly(0), 0);
+    EXPECT_TRUE(manager->RemoveProperty(0, "Owner"));
+    EXPECT_FALSE(manager->GetProperty(0, "Owner", buffer, &size));
 }
 
 }  // namespace
