@@ -4,7 +4,9 @@
 #include <vector>
 
 // Builds a kernel for the plain machine and for AVX2, chosen when the program starts.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+// Not under ThreadSanitizer: the chooser runs while the loader relocates, before the
+// sanitizer's runtime is up, and its instrumented entry crashes the program at start.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 #define TOVIK_KERNEL_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define TOVIK_KERNEL_CLONES

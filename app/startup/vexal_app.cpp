@@ -20,6 +20,8 @@
 #include "app/dialogs/select_device_dialog.h"
 #include "app/onair/onair_install.h"
 #include "app/pagelist/page_list_install.h"
+#include "app/dialogs/options_dialog.h"
+#include "app/serial/keypad_link.h"
 #include "app/startup/splash_picture.h"
 #include "app/startup/start_up.h"
 #include "devices/frame_buffer.h"
@@ -82,7 +84,7 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     m_mainFrame = std::make_unique<CMainFrame>(m_recentFiles);
     InstallCatalogueBar(*m_mainFrame);
     m_mainFrame->InstallBar(BarKind::Attributes, new CAttrBar);
-    InstallRunBar(*m_mainFrame);
+    AttachKeypad(InstallRunBar(*m_mainFrame));
     InstallPageListBar(*m_mainFrame, m_idleWork);
     m_documentHost = std::make_unique<CFrameDocumentHost>(*m_mainFrame);
     m_mainFrame->boardControl = [] { RunBoardControl(g_outputDevice); };
@@ -90,6 +92,10 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     m_mainFrame->exportPackage = [this] { ExportPackage(); };
     m_mainFrame->importPackage = [this] { ImportPackage(); };
     m_mainFrame->packageRunning = [this] { return m_packageCommands && m_packageCommands->IsRunning(); };
+
+    // The keypad remote follows the "Remote Controller" setting, now and after Options.
+    g_optionsRefresh.reconnectKeypad = [this](int port) { ConnectKeypad(port, m_mainFrame.get()); };
+    if (g_options.RemoteControllerPort > 0) ConnectKeypad(g_options.RemoteControllerPort, m_mainFrame.get());
 
     if (!ProcessShellCommand(commandLine)) {
         m_exitCode = 1;
@@ -138,6 +144,8 @@ int CVexalApp::ExitInstance() {
     m_idleDriver.reset();
     // Workers may still post to the main window or write into the devices.
     StopAllWorkers();
+    g_keypadRemote.Disconnect();
+    g_optionsRefresh.reconnectKeypad = nullptr;
     m_documentHost.reset();
     m_packageCommands.reset();
     m_mainFrame.reset();

@@ -1,0 +1,71 @@
+// The keypad remote over a pseudo-terminal driving a running on-air bar on a simulated
+// board: keys typed on the keypad choose and take pages, and the bar writes the LCD.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/serial/keypad_link.h"
+#include "onair_fixture.h"
+#include "platform/serial_port.h"
+#include "support/pseudo_terminal.h"
+
+namespace {
+
+class KeypadOnAirTest : public OnAirTest {
+protected:
+    void TearDown() override {
+        g_keypadRemote.Disconnect();
+        AttachKeypad(nullptr);
+        platform::SetSerialDeviceName(2, "");
+        OnAirTest::TearDown();
+    }
+    // Everything the keypad's display was sent so far.
+    std::vector<uint8_t> DisplayBytes(size_t atLeast) { return m_pty.Read(atLeast, 2000); }
+
+    PseudoTerminal m_pty;
+};
+
+bool Contains(const std::vector<uint8_t>& bytes, const std::string& text) {
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
+
+TEST_F(KeypadOnAirTest, KeypadKeysChooseAndTakeAPage) {
+    ASSERT_TRUE(m_pty.IsOpen());
+    RunSettings run;
+    run.end = 2;
+    MakeDocument(3, {}, run);
+    platform::SetSerialDeviceName(2, m_pty.SlaveName());
+    ASSERT_TRUE(ConnectKeypad(3, nullptr));  // "COM3"
+    EXPECT_EQ(g_keypadRemote.GetPort(), 2);
+    AttachKeypad(m_bar.get());
+    const std::vector<uint8_t> hello = DisplayBytes(5 + 33);
+    ASSERT_GE(hello.size(), 5u);
+    EXPECT_EQ(std::vector<uint8_t>(hello.begin(), hello.begin() + 5),
+              (std::vector<uint8_t>{0xA0, 0xA3, 0x01, 0xA3, 0x0C}));
+    EXPECT_TRUE(Contains(hello, "  Miravelltone Tovik Connected!"));
+
+    Click(ID_RUN_PLAY);
+    ASSERT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == 0; }));
+    // "3" and the keypad's Enter choose page 3; then the other Enter key takes it.
+    m_pty.Write({0x4E, 0x4F});
+    ASSERT_TRUE(PumpUntil([&] { return g_playback.GetNextPage() == 2; }));
+    EXPECT_TRUE(Contains(DisplayBytes(200), ">> Load Page"));
+    m_pty.Write({0x47});
+    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 2));
+    ExpectPageOnAir(OnAirFrame(), PageColour(2));
+    Click(ID_RUN_STOP);
+    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+
+    g_keypadRemote.Disconnect();
+    EXPECT_FALSE(g_keypadRemote.IsConnected());
+    EXPECT_TRUE(Contains(DisplayBytes(4096), "Miravelltone Tovik Disconnected!"));
+}
+
+TEST_F(KeypadOnAirTest, PortZeroLeavesTheKeypadUnconnected) {
+    platform::SetSerialDeviceName(2, m_pty.SlaveName());
+    ASSERT_TRUE(ConnectKeypad(3, nullptr));
+    EXPECT_FALSE(ConnectKeypad(0, nullptr));
+    EXPECT_FALSE(g_keypadRemote.IsConnected());
+}
+
+}  // namespace
