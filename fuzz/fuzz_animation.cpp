@@ -38,8 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!loaded && device.syncs != 0) std::abort();
     }
     g_sysState.nAnimPlayMix = 0;
-    std::vector<DWORD> first;
-    CAnimationFile reader;
-    reader.ReadFirstFrameBytes(bytes, first);
+    // The first frame fills a picture of the whole area: small areas are enough here.
+    if (file.GetWidth() * file.GetHeight() <= 65536) {
+        std::vector<DWORD> first;
+        CAnimationFile reader;
+        reader.ReadFirstFrameBytes(bytes, first);
+    }
     return 0;
 }

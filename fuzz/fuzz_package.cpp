@@ -27,7 +27,9 @@ struct YesPrompt : IPackagePrompt {
 
 const fs::path& Scratch() {
     static const fs::path root = [] {
-        fs::path p = fs::temp_directory_path() / ("tovik-fuzz-package-" + std::to_string(::getpid()));
+        // In memory where there is such a folder: every extraction syncs its file.
+        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        fs::path p = base / ("tovik-fuzz-package-" + std::to_string(::getpid()));
         fs::create_directories(p / "out");
         return p;
     }();

@@ -198,13 +198,19 @@ size_t CAnimationFile::Decode(const Target& target, int x, int y, size_t frame, 
         // Records are clipped to the animation area and to the frame memory.
         const int first = std::max({0, -px, -(x + px)});
         const int last = std::min({width, m_nWidth - px, target.width - (x + px)});
-        for (int row = 0; row < rows && first < last; ++row) {
+        // Only the rows that fall inside the area are walked, however many the record claims.
+        const int64_t firstRow = py < 0 ? (int64_t(-py) + rowStep - 1) / rowStep : 0;
+        const int64_t endRow =
+            std::min<int64_t>(rows, std::max<int64_t>(0, (int64_t(m_nHeight) - py + rowStep - 1) / rowStep));
+        for (int64_t row = firstRow; row < endRow && first < last; ++row) {
             const int64_t ay = int64_t(py) + int64_t(row) * rowStep;
             const int64_t fy = y + ay;
             if (ay < 0 || ay >= m_nHeight || fy < 0 || fy >= target.lines) continue;
             DWORD* line = target.base + fy * target.pitch;
             const int64_t left = int64_t(x) + px;
-            const DWORD* back = blend ? m_background.data() + ay * m_nWidth + px : nullptr;
+            // The saved picture covers the part of the area inside the frame memory, which
+            // is all that clipping leaves.
+            const int64_t backRow = (ay - m_backY) * int64_t(m_backWidth) + px - m_backX;
             const uint8_t* src = pixels ? pixels + size_t(row) * size_t(width) * 4 : nullptr;
             if (src && !blend && std::endian::native == std::endian::little) {
                 // Stored pixels are little-endian 0xAARRGGBB: the row copies as it is.
@@ -218,9 +224,9 @@ size_t CAnimationFile::Decode(const Target& target, int x, int y, size_t frame, 
                     value = DWORD{p[0]} | DWORD{p[1]} << 8 | DWORD{p[2]} << 16 | DWORD{p[3]} << 24;
                 }
                 if (blend && op == OP_FILL)
-                    value = back[col];  // the picture that was there comes back
+                    value = m_background[backRow + col];  // the picture that was there comes back
                 else if (blend && (value >> 24) < 255)
-                    value = BlendPixel(back[col], value);
+                    value = BlendPixel(m_background[backRow + col], value);
                 line[left + col] = value;
             }
         }
@@ -237,17 +243,18 @@ void CAnimationFile::Play(CFrameBuffer& device) {
     const Target target{device.m_pFrameMemory, device.m_nPitch, device.m_nPitch, device.m_nLines};
     const bool blend = g_sysState.nAnimPlayMix != 0;
     if (blend) {
-        // The picture under the animation area, kept for blending and for fill records.
-        m_background.assign(size_t(m_nWidth) * size_t(m_nHeight), 0);
-        for (int row = 0; row < m_nHeight; ++row) {
-            const int64_t fy = int64_t(m_y) + row;
-            if (fy < 0 || fy >= target.lines) continue;
-            for (int col = 0; col < m_nWidth; ++col) {
-                const int64_t fx = int64_t(m_x) + col;
-                if (fx >= 0 && fx < target.width)
-                    m_background[size_t(row) * m_nWidth + col] = target.base[fy * target.pitch + fx];
-            }
-        }
+        // The picture under the animation area, kept for blending and for fill records: only
+        // the part inside the frame memory, where records can draw.
+        m_backX = std::clamp(-m_x, 0, m_nWidth);
+        m_backY = std::clamp(-m_y, 0, m_nHeight);
+        const int right = static_cast<int>(std::clamp<int64_t>(int64_t(target.width) - m_x, m_backX, m_nWidth));
+        const int bottom = static_cast<int>(std::clamp<int64_t>(int64_t(target.lines) - m_y, m_backY, m_nHeight));
+        m_backWidth = right - m_backX;
+        m_background.assign(size_t(m_backWidth) * size_t(bottom - m_backY), 0);
+        for (int row = m_backY; row < bottom; ++row)
+            std::memcpy(&m_background[size_t(row - m_backY) * m_backWidth],
+                        target.base + (int64_t(m_y) + row) * target.pitch + m_x + m_backX,
+                        size_t(m_backWidth) * sizeof(DWORD));
     }
     const int delay = std::clamp(g_sysState.nFieldIntervalDelay, 0, 1000);
     device.StartOutput();

@@ -93,6 +93,7 @@ private:
     std::vector<int32_t> m_offsets;
     std::vector<uint8_t> m_data;
     bool m_loaded = false;
-    std::vector<DWORD> m_background;  // while blending
+    std::vector<DWORD> m_background;  // while blending: the area inside the frame memory
+    int m_backX = 0, m_backY = 0, m_backWidth = 0;
     std::string m_error;
 };

@@ -8,7 +8,7 @@
 #include "app/commands/save_image_range_dialog.h"
 #include "app/dialogs/open_dialog.h"
 #include "app/frame/app_context.h"
-#include "app/view/view_hooks.h"
+#include "app/view/view_surroundings.h"
 #include "app/view/vexal_view.h"
 #include "devices/frame_geometry.h"
 #include "devices/working_folders.h"
@@ -104,8 +104,7 @@ CRect DefaultImportMargins() {
 
 TextImportLook TextImportLookOf(CVexalView& view) {
     TextImportLook look;
-    IViewFrameHooks* hooks = GetViewFrameHooks();
-    if (!hooks || !hooks->GetRulerRange(&view, look.margins)) look.margins = DefaultImportMargins();
+    if (!viewsurroundings::GetRulerRange(&view, look.margins)) look.margins = DefaultImportMargins();
     look.charAttr.Assign(view.GetCurrentCharAttr());
     look.fill.Assign(view.GetCurrentTextFill());
     look.lineHeight = look.charAttr.m_nHeight;

@@ -8,6 +8,7 @@
 #include "app/frame/context_hooks.h"
 #include "app/view/tracker_overlay.h"
 #include "app/view/view_hooks.h"
+#include "app/view/view_surroundings.h"
 #include "devices/frame_buffer.h"
 #include "devices/frame_geometry.h"
 #include "devices/runtime_state.h"
@@ -292,11 +293,7 @@ void CVexalView::OnScrollBy(int dx, int dy) {
 }
 
 void CVexalView::ScrollToOrigin(CPoint origin) {
-    if (IViewFrameHooks* hooks = GetViewFrameHooks()) {
-        hooks->SetRulerSpan(this, g_frameSize.cx, m_layout.offset.x,
-                            m_layout.offset.x + m_layout.size.cx, g_frameSize.cy,
-                            m_layout.offset.y, m_layout.offset.y + m_layout.size.cy);
-    }
+    // The rulers follow the origin when the view paints (the child frame watches it).
     m_canvas->GetImage(0).SetOrigin(origin, true);
     m_origin = origin;
     m_display->GetImage().AddDirtyRect(CRect(g_pageOrigin, m_display->GetSize()));
@@ -328,11 +325,6 @@ void CVexalView::resizeEvent(QResizeEvent* event) {
     m_layout = ComputeDisplayLayout(CSize(viewport()->width(), viewport()->height()), IsHdDevice());
     m_display->SetSize(m_layout.size);
     UpdateScrollBars();
-    if (IViewFrameHooks* hooks = GetViewFrameHooks()) {
-        hooks->SetRulerSpan(this, g_frameSize.cx, m_layout.offset.x,
-                            m_layout.offset.x + m_layout.size.cx, g_frameSize.cy,
-                            m_layout.offset.y, m_layout.offset.y + m_layout.size.cy);
-    }
     PlaceCaret();
     viewport()->update();
 }
@@ -486,9 +478,7 @@ QString CVexalView::GetStatusText(int pane) const {
 
 void CVexalView::ShowStatus() {
     if (!m_hasFocus) return;
-    if (IViewFrameHooks* hooks = GetViewFrameHooks()) {
-        for (int pane = 1; pane <= 3; ++pane) hooks->SetStatusPane(pane, GetStatusText(pane));
-    }
+    for (int pane = 1; pane <= 3; ++pane) viewsurroundings::SetStatusPane(pane, GetStatusText(pane));
     emit statusChanged();
 }
 

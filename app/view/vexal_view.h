@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/frame/command_target.h"
 #include "app/view/view_commands.h"
 #include "app/view/view_layout.h"
 #include "model/editor_hooks.h"
@@ -27,7 +28,7 @@ class CVexalDoc;
 class QMimeData;
 class CTrackerOverlay;
 
-class CVexalView : public QAbstractScrollArea, public IPageView {
+class CVexalView : public QAbstractScrollArea, public IPageView, public ICommandTarget {
     Q_OBJECT
 public:
     explicit CVexalView(CVexalDoc* doc, QWidget* parent = nullptr);
@@ -140,6 +141,10 @@ public:
     void OnViewGuides();
     void OnViewGrid();
     void OnPreviewWindow();
+    // The main frame's command routing: the view's commands with their states.
+    bool OnUpdateCommand(int id, CCmdUI& ui) override;
+    bool OnCommand(int id) override;
+    bool OnToolbarDropDown(int id) override;
     // Whether the clipboard holds what Paste would paste.
     bool CanPaste() const;
 

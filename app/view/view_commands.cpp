@@ -5,7 +5,9 @@
 #include "app/frame/app_context.h"
 #include "app/frame/context_hooks.h"
 #include "app/view/vexal_view.h"
+#include "app/attributes/clock_dialogs.h"
 #include "app/view/view_hooks.h"
+#include "app/view/view_surroundings.h"
 #include "devices/frame_geometry.h"
 #include "model/clock_object.h"
 #include "model/image_object.h"
@@ -14,7 +16,6 @@
 #include "model/text_object.h"
 #include "model/undo_manager.h"
 #include "model/vexal_doc.h"
-#include "platform/cp949.h"
 
 namespace {
 
@@ -125,15 +126,14 @@ void CVexalView::OnInsertBackImage() {
 }
 
 void CVexalView::OnInsertClock() {
-    IClockDialog* dialog = GetClockDialog();
-    if (!m_page || !m_doc || !dialog) return;
-    ClockDialogValues values;
-    if (!dialog->Run(this, values)) return;
-    const auto format = platform::cp949::FromUtf8(values.format.toStdString());
+    if (!m_page || !m_doc) return;
+    CClockDlg dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return;
     m_doc->RecordUndo(UNDO_EDIT, -1);
     m_page->DoObjectCommand(CMD_DESELECT);
-    CPageObject* clock = m_page->InsertClock(values.mode, format.value_or(std::string()),
-                                             values.limit, values.start, values.end);
+    CPageObject* clock = m_page->InsertClock(dialog.GetMode(), dialog.GetFormat(),
+                                             dialog.GetDuration(), dialog.GetStart(),
+                                             dialog.GetEnd());
     if (clock) m_page->SetCurrentObject(clock);
 }
 
@@ -165,9 +165,8 @@ void CVexalView::PlaceSelection(int commandId, int code) {
     if (!m_page) return;
     CPageObject* current = m_page->GetCurrentObject();
     if (!current) return;
-    IViewFrameHooks* hooks = GetViewFrameHooks();
     if (code == 0) {
-        code = hooks ? hooks->PickPosition(commandId) : 0;
+        code = viewsurroundings::PickPosition(commandId);
         if (code == 0) return;
     }
     AlignParam param;
@@ -176,7 +175,7 @@ void CVexalView::PlaceSelection(int commandId, int code) {
         param.reference = CRect(m_origin, g_frameSize);
         param.reference.DeflateRect(g_frameSize.cx / 10, g_frameSize.cy / 10);
     } else if (commandId == viewcmd::kPlaceRulerMarks) {
-        if (!hooks || !hooks->GetRulerRange(this, param.reference)) return;
+        if (!viewsurroundings::GetRulerRange(this, param.reference)) return;
     } else {
         param.reference = current->PageFrame();
     }
@@ -195,12 +194,12 @@ void CVexalView::OnSelectMode() {
 
 void CVexalView::OnTextMode() {
     m_editMode = m_drawingMode = EDIT_TEXT;
-    if (IViewFrameHooks* hooks = GetViewFrameHooks()) hooks->ShowPanesFor(OBJ_TEXT);
+    viewsurroundings::ShowPanesFor(OBJ_TEXT);
 }
 
 void CVexalView::OnShapeMode() {
     m_editMode = m_drawingMode = EDIT_SHAPE;
-    if (IViewFrameHooks* hooks = GetViewFrameHooks()) hooks->ShowPanesFor(OBJ_SHAPE);
+    viewsurroundings::ShowPanesFor(OBJ_SHAPE);
 }
 
 void CVexalView::OnCharSize(int commandId) {
@@ -312,6 +311,53 @@ bool CVexalView::IsCommandChecked(int id) const {
         default:
             return false;
     }
+}
+
+namespace {
+
+bool IsViewCommand(int id) {
+    using namespace viewcmd;
+    static constexpr int kIds[] = {
+        kFirstPage,    kPreviousPage, kNextPage,       kLastPage,      kNewPage,
+        kCutPage,      kCopyPage,     kPastePage,      kInsertImage,   kInsertBackImage,
+        kInsertClock,  kGroup,        kUngroup,        kAlignLeft,     kAlignCenter,
+        kAlignRight,   kSameWidth,    kSameHeight,     kSameSize,      kPlaceSafeArea,
+        kPlaceRulerMarks, kPlaceRelative, kBringToFront, kSendToBack,  kBringForward,
+        kSendBackward, kSelectMode,   kTextMode,       kShapeMode,     kHeightUp,
+        kHeightDown,   kWidthUp,      kWidthDown,      kSpacingUp,     kSpacingDown,
+        kCopy,         kCut,          kPaste,          kDelete,        kUndo,
+        kRedo,         kGuides,       kGrid,           kPreviewWindow,
+    };
+    return std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds);
+}
+
+bool IsChecked(int id) {
+    using namespace viewcmd;
+    return id == kSelectMode || id == kTextMode || id == kShapeMode || id == kGuides ||
+           id == kGrid || id == kPreviewWindow;
+}
+
+}  // namespace
+
+bool CVexalView::OnUpdateCommand(int id, CCmdUI& ui) {
+    if (!IsViewCommand(id)) return false;
+    ui.Enable(IsCommandEnabled(id));
+    if (IsChecked(id)) ui.SetCheck(IsCommandChecked(id));
+    return true;
+}
+
+bool CVexalView::OnCommand(int id) {
+    if (!IsViewCommand(id)) return false;
+    DoCommand(id);
+    return true;
+}
+
+bool CVexalView::OnToolbarDropDown(int id) {
+    if (id != viewcmd::kPlaceSafeArea && id != viewcmd::kPlaceRulerMarks &&
+        id != viewcmd::kPlaceRelative)
+        return false;
+    if (IsCommandEnabled(id)) PlaceSelection(id, 0);
+    return true;
 }
 
 bool CVexalView::DoCommand(int id) {

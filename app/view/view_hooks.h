@@ -1,32 +1,14 @@
-// What the editing view asks of windows that other parts of the program own. Each registers
-// itself when it is built and unregisters (null) when it goes; with none registered the
-// view does without.
+// The output preview window and the on-air bar that opens it, as the editing view asks for
+// them. The on-air bar registers itself when it is built and unregisters (null) when it
+// goes; with none registered the preview command does nothing.
 #pragma once
 
 #include <QString>
 
+#include "platform/geometry.h"
+
 class QWidget;
-struct CRect;
 
-// The main frame's status bar panes and toolbars.
-class IViewFrameHooks {
-public:
-    virtual ~IViewFrameHooks() = default;
-    // Pane 1 "Board No. : %d", pane 2 "Page %d / %d", pane 3 the area read-out.
-    virtual void SetStatusPane(int pane, const QString& text) = 0;
-    // The 16-cell position palette under the button of a placement command; 0 when nothing
-    // was picked.
-    virtual int PickPosition(int commandId) = 0;
-    // The range marked on the child frame's rulers, in frame pixels; false without rulers.
-    virtual bool GetRulerRange(QWidget* view, CRect& range) = 0;
-    // The rulers follow the scroll origin and the display span.
-    virtual void SetRulerSpan(QWidget* view, int frameWidth, int left, int right, int frameHeight,
-                              int top, int bottom) = 0;
-    // The attribute window shows the panes for an object type (1 text, 2 shape, ...).
-    virtual void ShowPanesFor(int objectType) = 0;
-};
-
-// The output preview window and the on-air bar that opens it.
 class IPreviewHost {
 public:
     virtual ~IPreviewHost() = default;
@@ -36,23 +18,23 @@ public:
     virtual void RepaintPreview() = 0;
 };
 
-// The clock dialog: its values on OK, false when cancelled.
-struct ClockDialogValues {
-    int mode = 0;
-    QString format;
-    int limit = 0;
-    int start = 0;
-    int end = 0;
-};
-class IClockDialog {
+// Stands in for the windows around the view (status bar, position palette, rulers,
+// attribute panes); when none is registered the view uses the program's own windows.
+class IViewFrameHooks {
 public:
-    virtual ~IClockDialog() = default;
-    virtual bool Run(QWidget* parent, ClockDialogValues& values) = 0;
+    virtual ~IViewFrameHooks() = default;
+    virtual void SetStatusPane(int pane, const QString& text) = 0;
+    // The position palette of a placement button; 0 when nothing was picked.
+    virtual int PickPosition(int commandId) = 0;
+    // The range marked on the rulers, in frame pixels; false without rulers.
+    virtual bool GetRulerRange(QWidget* view, CRect& range) = 0;
+    virtual void SetRulerSpan(QWidget* view, int frameWidth, int left, int right,
+                              int frameHeight, int top, int bottom) = 0;
+    virtual void ShowPanesFor(int objectType) = 0;
 };
 
 void SetViewFrameHooks(IViewFrameHooks* hooks);
 IViewFrameHooks* GetViewFrameHooks();
+
 void SetPreviewHost(IPreviewHost* host);
 IPreviewHost* GetPreviewHost();
-void SetClockDialog(IClockDialog* dialog);
-IClockDialog* GetClockDialog();

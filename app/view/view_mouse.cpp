@@ -9,7 +9,7 @@
 #include "app/view/tracker_overlay.h"
 #include "app/view/vexal_view.h"
 #include "app/view/view_cursors.h"
-#include "app/view/view_hooks.h"
+#include "app/view/view_surroundings.h"
 #include "model/image_object.h"
 #include "model/page.h"
 #include "model/text_object.h"
@@ -104,7 +104,7 @@ void CVexalView::OnLButtonDown(CPoint point, Qt::KeyboardModifiers modifiers) {
             handle = 0;
         }
         if (m_page->GetCurrentObject() != hit) m_page->SetCurrentObject(hit);
-        if (IViewFrameHooks* hooks = GetViewFrameHooks()) hooks->ShowPanesFor(hit->GetType());
+        viewsurroundings::ShowPanesFor(hit->GetType());
         BeginTracking(2, point, handle, 0, modifiers);
         m_track.reselect = shiftOrCtrl && wasSelected;
         return;

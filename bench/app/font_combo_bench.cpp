@@ -10,17 +10,13 @@
 #include <cstdlib>
 
 #include "app/controls/font_combo.h"
+#include "app/bench_application.h"
 #include "bench_reference.h"
 
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "tovik_bench_app";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return BenchApplication();
 }
 
 // Draws every item of the combo's list once, as scrolling through the open list does.

@@ -14,6 +14,7 @@
 
 #include "app/frame/app_context.h"
 #include "app/view/vexal_view.h"
+#include "app/bench_application.h"
 #include "bench_reference.h"
 #include "devices/frame_geometry.h"
 #include "model/page.h"
@@ -26,12 +27,7 @@ namespace {
 constexpr double kFramePeriodNs = 1e9 * 1001.0 / 30000.0;
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "tovik_bench_app";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return BenchApplication();
 }
 
 // A document whose page holds 20 texts spread over `height` frame pixels, and its view.

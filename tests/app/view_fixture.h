@@ -21,6 +21,7 @@
 #include "model/shape_object.h"
 #include "model/text_object.h"
 #include "model/vexal_doc.h"
+#include "support/text_cells.h"
 
 class ViewTest : public ::testing::Test {
 protected:
@@ -108,15 +109,7 @@ protected:
         CPageObject* o = Page().GetCurrentObject();
         return o && o->GetType() == OBJ_TEXT ? static_cast<CTextObject*>(o) : nullptr;
     }
-    static std::vector<uint16_t> Codes(const CTextObject& text) {
-        std::vector<uint16_t> codes;
-        for (const auto& c : text.GetCells())
-            if (!c->IsEndCell()) codes.push_back(c->GetCode());
-        return codes;
-    }
-    static int CaretIndex(CTextObject& text) {
-        return static_cast<int>(std::distance(text.GetCells().begin(), text.GetCaret()));
-    }
+    static std::vector<uint16_t> Codes(const CTextObject& text) { return CellCodes(text); }
 
     std::unique_ptr<CVexalDoc> doc;
     std::unique_ptr<CVexalView> view;

@@ -9,6 +9,7 @@
 #include "model_fakes.h"
 #include "platform/byte_stream.h"
 #include "platform/fw_archive.h"
+#include "support/text_cells.h"
 #include "text_test_support.h"
 
 namespace {
@@ -63,15 +64,7 @@ protected:
         page.SetCurrentObject(text);
         return text;
     }
-    static std::vector<uint16_t> CodesOf(const CTextObject& text) {
-        std::vector<uint16_t> codes;
-        for (const auto& c : text.GetCells())
-            if (!c->IsEndCell()) codes.push_back(c->GetCode());
-        return codes;
-    }
-    static int CaretIndex(CTextObject& text) {
-        return static_cast<int>(std::distance(text.GetCells().begin(), text.GetCaret()));
-    }
+    static std::vector<uint16_t> CodesOf(const CTextObject& text) { return CellCodes(text); }
     void Key(CTextObject& text, unsigned key, bool shift = false, bool ctrl = false) {
         context.keys.shift = shift;
         context.keys.ctrl = ctrl;
