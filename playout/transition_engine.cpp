@@ -45,14 +45,11 @@ void CTransitionEngine::Run(const DWORD* image, int effect, int duration) {
     if (what == EffectClass::None) return;
     if (!m_pOutput) return;
     platform::ScopedThreadPriority priority(platform::ThreadPriority::TimeCritical);
-    // Durations come from documents: keep them in the effect page's range.
-    m_nDuration = std::clamp(duration, 0, kMaxDuration);
-    // The 1 ms pauses give a paced run a fresh time slice at its new priority and hand the
-    // processor back at the end; a run without a duration paces nothing and skips them.
-    const bool paced = m_nDuration > 0;
-    if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     m_pImage = image;
+    // Durations come from documents: keep them in the effect page's range.
+    m_nDuration = std::clamp(duration, 0, kMaxDuration);
     m_stopwatch.Start();
 
     switch (what) {
@@ -72,7 +69,7 @@ void CTransitionEngine::Run(const DWORD* image, int effect, int duration) {
     }
     m_bOutputClear.store(image ? 0 : 1);
     m_pImage = nullptr;
-    if (paced) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void CTransitionEngine::WaitStep(int64_t k, int64_t n) {
@@ -92,6 +89,9 @@ public:
     explicit EngineTarget(CTransitionEngine& engine) : m_engine(engine) {}
     void FillRect(const CRect& r) override { m_engine.WriteFrameRect(r); }
     void PlotPoint(int x, int y) override { m_engine.WriteFramePoint(x, y); }
+    void PlotPoints(const CPoint* points, size_t count) override {
+        m_engine.WriteFramePoints(points, count);
+    }
 
 private:
     CTransitionEngine& m_engine;
@@ -172,11 +172,29 @@ void CTransitionEngine::WriteFrameRect(const CRect& rect) {
 }
 
 void CTransitionEngine::WriteFramePoint(int x, int y) {
-    if (x < 0 || y < 0 || x >= m_output.frame.cx || y >= m_output.frame.cy) return;
-    m_pOutput[x + static_cast<intptr_t>(y) * m_nPitch] =
-        m_pImage
-            ? m_pImage[x + static_cast<intptr_t>(m_output.frame.cy - 1 - y) * m_output.frame.cx]
-            : 0;
+    const CPoint point(x, y);
+    WriteFramePoints(&point, 1);
+}
+
+// out(x, y) = image(x, height - 1 - y), or 0 without an image; points off the frame are skipped.
+void CTransitionEngine::WriteFramePoints(const CPoint* points, size_t count) {
+    const int width = m_output.frame.cx, height = m_output.frame.cy;
+    const auto onFrame = [&](const CPoint& p) {
+        return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height;
+    };
+    if (m_pImage) {
+        for (size_t i = 0; i < count; ++i) {
+            const CPoint& p = points[i];
+            if (onFrame(p))
+                m_pOutput[p.x + static_cast<intptr_t>(p.y) * m_nPitch] =
+                    m_pImage[p.x + static_cast<intptr_t>(height - 1 - p.y) * width];
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            const CPoint& p = points[i];
+            if (onFrame(p)) m_pOutput[p.x + static_cast<intptr_t>(p.y) * m_nPitch] = 0;
+        }
+    }
 }
 
 void CTransitionEngine::WriteWholeFrame() {
