@@ -14,6 +14,7 @@
 #include "app/frame/main_frame.h"
 #include "app/frame/page_clipboard.h"
 #include "app/package/package_commands.h"
+#include "app/scripture/scripture_commands.h"
 #include "app/startup/board_control_command.h"
 #include "app/startup/idle_driver.h"
 #include "app/startup/qsettings_store.h"
@@ -92,6 +93,7 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     m_mainFrame->exportPackage = [this] { ExportPackage(); };
     m_mainFrame->importPackage = [this] { ImportPackage(); };
     m_mainFrame->packageRunning = [this] { return m_packageCommands && m_packageCommands->IsRunning(); };
+    InstallScriptureLink(*m_mainFrame);
 
     // The keypad remote follows the "Remote Controller" setting, now and after Options.
     g_optionsRefresh.reconnectKeypad = [this](int port) { ConnectKeypad(port, m_mainFrame.get()); };
