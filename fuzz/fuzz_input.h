@@ -27,7 +27,8 @@ public:
     }
     // A length byte, then that many bytes (fewer at the end).
     std::string String() {
-        const size_t n = std::min<size_t>(Byte(), m_size - std::min(m_pos, m_size));
+        const size_t length = Byte();  // before the bytes left are counted
+        const size_t n = std::min(length, m_size - std::min(m_pos, m_size));
         std::string s(reinterpret_cast<const char*>(m_data + m_pos), n);
         m_pos += n;
         return s;

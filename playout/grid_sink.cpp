@@ -20,8 +20,10 @@ void GridSink::Rect(const CRect& local) {
 void GridSink::Line(CPoint from, CPoint to) {
     for (const BlockCell& cell : m_cells) {
         const CRect& bounds = cell.rect;
+        m_points.clear();
         WalkLine(m_grid.MapPoint(from, cell), m_grid.MapPoint(to, cell), [&](int x, int y) {
-            if (bounds.PtInRect({x, y})) m_target.PlotPoint(x, y);
+            if (bounds.PtInRect({x, y})) m_points.emplace_back(x, y);
         });
+        if (!m_points.empty()) m_target.PlotPoints(m_points.data(), m_points.size());
     }
 }

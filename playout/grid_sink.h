@@ -13,6 +13,11 @@ public:
     virtual ~WipeRasterTarget() = default;
     virtual void FillRect(const CRect& frameRect) = 0;
     virtual void PlotPoint(int x, int y) = 0;
+    // A line's points within one cell, in drawing order; one call per line saves a call per
+    // point for targets that override it.
+    virtual void PlotPoints(const CPoint* points, size_t count) {
+        for (size_t i = 0; i < count; ++i) PlotPoint(points[i].x, points[i].y);
+    }
 };
 
 class GridSink final : public WipeSink {
@@ -25,6 +30,7 @@ private:
     const BlockGrid& m_grid;
     WipeRasterTarget& m_target;
     std::vector<BlockCell> m_cells;
+    std::vector<CPoint> m_points;  // reused between lines
 };
 
 // Bresenham's digital straight line from a to b, both ends included: steps along the

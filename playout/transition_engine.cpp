@@ -89,6 +89,9 @@ public:
     explicit EngineTarget(CTransitionEngine& engine) : m_engine(engine) {}
     void FillRect(const CRect& r) override { m_engine.WriteFrameRect(r); }
     void PlotPoint(int x, int y) override { m_engine.WriteFramePoint(x, y); }
+    void PlotPoints(const CPoint* points, size_t count) override {
+        m_engine.WriteFramePoints(points, count);
+    }
 
 private:
     CTransitionEngine& m_engine;
@@ -169,11 +172,29 @@ void CTransitionEngine::WriteFrameRect(const CRect& rect) {
 }
 
 void CTransitionEngine::WriteFramePoint(int x, int y) {
-    if (x < 0 || y < 0 || x >= m_output.frame.cx || y >= m_output.frame.cy) return;
-    m_pOutput[x + static_cast<intptr_t>(y) * m_nPitch] =
-        m_pImage
-            ? m_pImage[x + static_cast<intptr_t>(m_output.frame.cy - 1 - y) * m_output.frame.cx]
-            : 0;
+    const CPoint point(x, y);
+    WriteFramePoints(&point, 1);
+}
+
+// out(x, y) = image(x, height - 1 - y), or 0 without an image; points off the frame are skipped.
+void CTransitionEngine::WriteFramePoints(const CPoint* points, size_t count) {
+    const int width = m_output.frame.cx, height = m_output.frame.cy;
+    const auto onFrame = [&](const CPoint& p) {
+        return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height;
+    };
+    if (m_pImage) {
+        for (size_t i = 0; i < count; ++i) {
+            const CPoint& p = points[i];
+            if (onFrame(p))
+                m_pOutput[p.x + static_cast<intptr_t>(p.y) * m_nPitch] =
+                    m_pImage[p.x + static_cast<intptr_t>(height - 1 - p.y) * width];
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            const CPoint& p = points[i];
+            if (onFrame(p)) m_pOutput[p.x + static_cast<intptr_t>(p.y) * m_nPitch] = 0;
+        }
+    }
 }
 
 void CTransitionEngine::WriteWholeFrame() {

@@ -94,6 +94,7 @@ public:
     // wipes. Public for the roll and crawl feeders and for tests.
     void WriteFrameRect(const CRect& rect);
     void WriteFramePoint(int x, int y);
+    void WriteFramePoints(const CPoint* points, size_t count);
 
 private:
     bool Feed(const uint8_t* strip, size_t codedBytes, int lines, int speed, bool runOut,

@@ -18,6 +18,7 @@ enum PrivateMessage : int {
     WM_USER_DROP_FILL = 110,   // a fill swatch dropped on the colour pane
     WM_USER_KEY = 111,         // a virtual key from the keypad or the keyboard hook
     WM_USER_PREVIEW = 112,     // the prepared picture for the preview window
+    WM_USER_SCRIPTURE = 7000,  // the scripture program's answer: lParam 1 asks for a crawl page
 };
 
 class CPrivateMessageEvent : public QEvent {

@@ -169,6 +169,8 @@ void CMainFrame::RegisterCommands() {
     const auto packageFree = [this](CCmdUI& ui) { ui.Enable(!packageRunning || !packageRunning()); };
     AddCommand(kImportQve, [this] { if (importPackage) importPackage(); }, packageFree);
     AddCommand(kExportQve, [this] { if (exportPackage) exportPackage(); }, packageFree);
+    AddCommand(kScriptureSearch, [this] { if (churchDb) churchDb(); },
+               [this](CCmdUI& ui) { ui.Enable(churchDbEnabled && churchDbEnabled()); });
     AddCommand(kViewPageList, [this] { ToggleBar(BarKind::PageList); },
                [this](CCmdUI& ui) { UpdateBarCheck(BarKind::PageList, ui); });
     AddCommand(kViewAttrTemplates, [this] { ToggleBar(BarKind::Catalogue); },

@@ -88,6 +88,9 @@ public:
     std::function<void()> importPackage;
     std::function<void()> exportPackage;
     std::function<bool()> packageRunning;
+    // The church-database command (F7): runs on the active view, enabled while it answers true.
+    std::function<void()> churchDb;
+    std::function<bool()> churchDbEnabled;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -14,6 +14,7 @@
 #include "app/frame/main_frame.h"
 #include "app/frame/page_clipboard.h"
 #include "app/package/package_commands.h"
+#include "app/scripture/scripture_commands.h"
 #include "app/startup/board_control_command.h"
 #include "app/startup/idle_driver.h"
 #include "app/startup/qsettings_store.h"
@@ -22,6 +23,9 @@
 #include "app/pagelist/page_list_install.h"
 #include "app/dialogs/options_dialog.h"
 #include "app/serial/keypad_link.h"
+#include "playout/multi_channel_unit.h"
+#include "playout/playback.h"
+#include "app/frame/app_context.h"
 #include "app/startup/splash_picture.h"
 #include "app/startup/start_up.h"
 #include "devices/frame_buffer.h"
@@ -92,7 +96,11 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     m_mainFrame->exportPackage = [this] { ExportPackage(); };
     m_mainFrame->importPackage = [this] { ImportPackage(); };
     m_mainFrame->packageRunning = [this] { return m_packageCommands && m_packageCommands->IsRunning(); };
+    InstallScriptureLink(*m_mainFrame);
 
+    // The mixer is attached to the takes; it stays closed, so it sends nothing.
+    g_playback.SetMultiChannelUnit(&g_multiChannelUnit);
+    g_appContext.SetMultiChannelUnit(&g_multiChannelUnit);
     // The keypad remote follows the "Remote Controller" setting, now and after Options.
     g_optionsRefresh.reconnectKeypad = [this](int port) { ConnectKeypad(port, m_mainFrame.get()); };
     if (g_options.RemoteControllerPort > 0) ConnectKeypad(g_options.RemoteControllerPort, m_mainFrame.get());

@@ -75,10 +75,29 @@ TEST_F(ProgramTest, StartsOnTheNullDeviceAndCleansUpOnExit) {
     EXPECT_TRUE(LocksFree());
 }
 
+// Whether the process has a handler for the signal (its SigCgt mask), waiting up to `bound`.
+bool CatchesSignal(int pid, int signal, std::chrono::seconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    do {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("SigCgt:", 0) == 0 &&
+                (std::stoull(line.substr(7), nullptr, 16) & (1ull << (signal - 1))))
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
 // With a free simulated board the program first asks which board to use; a SIGTERM that
 // comes while it asks must still end the program, not only the question.
 TEST_F(ProgramTest, SignalDuringTheBoardChoiceEndsTheProgram) {
     auto program = Run({}, "trimova:ntsc");
+    // A loaded machine may take long to start; the signal is meant for the program's own
+    // handler, not for the default action before it is in place.
+    ASSERT_TRUE(CatchesSignal(program->Pid(), SIGTERM, std::chrono::seconds(120)))
+        << program->Output();
     std::this_thread::sleep_for(std::chrono::seconds(2));
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << program->Output();

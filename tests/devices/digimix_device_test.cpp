@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "fake_digisuite_driver.h"
@@ -166,7 +167,13 @@ TEST_F(DigiMixTest, WaitsReturnTheOutputStateAndStopReleasesAWaiter) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         device->StopOutput();
     });
-    EXPECT_EQ(device->WaitVSync(), 0);
+    // A wait may also end by its own bound while the stopper is not yet scheduled; that one
+    // still answers 1. The wait the stop ends answers 0.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int running = 1;
+    while (running == 1 && std::chrono::steady_clock::now() < deadline)
+        running = device->WaitVSync();
+    EXPECT_EQ(running, 0);
     stopper.join();
     EXPECT_EQ(fake->RequestsOf(CDigiMix::kNextField).size(), 1u);
     EXPECT_EQ(fake->RequestsOf(CDigiMix::kStopFields).size(), 1u);

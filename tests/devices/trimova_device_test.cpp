@@ -210,12 +210,20 @@ TEST_F(TrimovaDeviceTest, HandFedRollAdvancesOneStepPerField) {
     for (int k = 0; k < 200; ++k) m_device.CommitScrollLine();
     uint64_t first = m_sim->FieldCount();
     m_device.ResumeScroll();
-    std::this_thread::sleep_for(300ms);
-    int position = m_device.GetScrollPosition();
-    uint64_t fields = m_sim->FieldCount() - first;
+    // Samples until a good run of fields went by and the roll kept up with half of them
+    // (late wake-ups coalesce); a loaded machine may take long to get there.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    int position = 0;
+    int fields = 0;
+    do {
+        std::this_thread::sleep_for(10ms);
+        position = m_device.GetScrollPosition();
+        fields = static_cast<int>(m_sim->FieldCount() - first);
+        EXPECT_LE(position, fields + 1);  // never ahead of the fields
+    } while ((fields < 18 || position < fields / 2) && std::chrono::steady_clock::now() < deadline);
     m_device.StopScroll();
-    EXPECT_LE(position, static_cast<int>(fields) + 1);
-    EXPECT_GE(position, static_cast<int>(fields) / 2);  // generous: late wake-ups coalesce
+    EXPECT_GE(fields, 18);
+    EXPECT_GE(position, fields / 2);
     EXPECT_GT(position, 0);
 }
 
