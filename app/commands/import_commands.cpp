@@ -1,6 +1,7 @@
 #include "app/commands/import_commands.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -12,6 +13,7 @@
 #include "app/view/vexal_view.h"
 #include "devices/frame_geometry.h"
 #include "devices/working_folders.h"
+#include "model/dravon/dravon_importer.h"
 #include "model/editor_hooks.h"
 #include "model/page.h"
 #include "model/page_command.h"
@@ -111,8 +113,14 @@ TextImportLook TextImportLookOf(CVexalView& view) {
     return look;
 }
 
+bool IsImportCommand(int id) {
+    return id == ID_INSERT_DOCUMENT || id == ID_INSERT_TEXT_FILE || id == ID_CONVERT_TEXT_FILES ||
+           id == ID_FILE_SAVE_AS_IMAGE || id == ID_INSERT_DRAVON;
+}
+
 bool RunImportCommand(CVexalView& view, int id) {
     switch (id) {
+        case ID_INSERT_DRAVON: OnInsertDravonDocument(view); return true;
         case ID_INSERT_DOCUMENT: OnInsertDocument(view); return true;
         case ID_INSERT_TEXT_FILE: OnInsertTextFile(view); return true;
         case ID_CONVERT_TEXT_FILES: OnConvertTextFiles(view); return true;
@@ -142,6 +150,32 @@ void OnInsertDocument(CVexalView& view) {
                                            qsizetype(CVexalDoc::kOpenFailed.size())));
         return;
     }
+    doc.SetModifiedFlag(true);
+    ShowInserted(index);
+}
+
+void OnInsertDravonDocument(CVexalView& view) {
+    CVexalDoc& doc = *view.GetDocument();
+    if (doc.IsOnAir()) return;
+    const QString file = QFileDialog::getOpenFileName(&view, QString(), FromPath(g_textImportDir),
+                                                      QStringLiteral("Dravon Files (*.mdf)"));
+    if (file.isEmpty()) return;
+    g_textImportDir = ToPath(QFileInfo(file).absolutePath());
+    const int index = view.GetCurrentPageIndex();
+    const int before = doc.GetPageCount();
+    // No undo step: the conversion reports a damaged file itself.
+    try {
+        doc.ImportForeignDocument(index, ToPath(file), ImportDravonDocument);
+    } catch (const platform::ArchiveException&) {
+        ShowError(&view, QString::fromUtf8(CVexalDoc::kUnexpectedFormat.data(),
+                                           qsizetype(CVexalDoc::kUnexpectedFormat.size())));
+        return;
+    } catch (const platform::FileException&) {
+        ShowError(&view, QString::fromUtf8(CVexalDoc::kOpenFailed.data(),
+                                           qsizetype(CVexalDoc::kOpenFailed.size())));
+        return;
+    }
+    if (doc.GetPageCount() == before) return;
     doc.SetModifiedFlag(true);
     ShowInserted(index);
 }

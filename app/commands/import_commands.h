@@ -14,6 +14,7 @@ enum ImportCommandId : int {
     ID_INSERT_TEXT_FILE = 32793,
     ID_CONVERT_TEXT_FILES = 32929,
     ID_FILE_SAVE_AS_IMAGE = 32844,
+    ID_INSERT_DRAVON = 32871,
 };
 
 // The rulers' starting marks (9 % of the width in from each side, 15 % of the height from
@@ -24,11 +25,14 @@ CRect DefaultImportMargins();
 // fills of the view.
 TextImportLook TextImportLookOf(CVexalView& view);
 
-// The view's command routing hands these four commands here (always enabled); false for
-// any other id.
+// Whether the id is one of these commands (they are always enabled).
+bool IsImportCommand(int id);
+// The view's command routing hands these commands here; false for any other id.
 bool RunImportCommand(CVexalView& view, int id);
 
 void OnInsertDocument(CVexalView& view);
 void OnInsertTextFile(CVexalView& view);
+// A sibling-format document (*.mdf), converted and inserted at the current page.
+void OnInsertDravonDocument(CVexalView& view);
 void OnConvertTextFiles(CVexalView& view);
 void OnFileSaveAsImage(CVexalView& view);

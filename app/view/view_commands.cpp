@@ -5,6 +5,8 @@
 #include "app/frame/app_context.h"
 #include "app/frame/context_hooks.h"
 #include "app/view/vexal_view.h"
+
+#include "app/commands/import_commands.h"
 #include "app/attributes/clock_dialogs.h"
 #include "app/view/view_hooks.h"
 #include "app/view/view_surroundings.h"
@@ -340,6 +342,10 @@ bool IsChecked(int id) {
 }  // namespace
 
 bool CVexalView::OnUpdateCommand(int id, CCmdUI& ui) {
+    if (IsImportCommand(id)) {
+        ui.Enable(true);
+        return true;
+    }
     if (!IsViewCommand(id)) return false;
     ui.Enable(IsCommandEnabled(id));
     if (IsChecked(id)) ui.SetCheck(IsCommandChecked(id));
@@ -347,6 +353,7 @@ bool CVexalView::OnUpdateCommand(int id, CCmdUI& ui) {
 }
 
 bool CVexalView::OnCommand(int id) {
+    if (RunImportCommand(*this, id)) return true;
     if (!IsViewCommand(id)) return false;
     DoCommand(id);
     return true;
