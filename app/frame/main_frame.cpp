@@ -45,7 +45,7 @@ QString Text(const char* english, const char* korean) {
 
 QString BarTitle(BarKind kind) {
     switch (kind) {
-        case BarKind::PageList: return Text("Page List", "페이지 목록");
+        case BarKind::PageList: return Text("Page List", "페이지 리스트");
         case BarKind::Catalogue: return QStringLiteral("카탈로그창");
         case BarKind::Attributes: return Text("Attributes Control", "속성 제어판");
         case BarKind::OnAir: return QStringLiteral("송출창");
