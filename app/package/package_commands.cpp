@@ -36,6 +36,13 @@ struct FlagReset {
     ~FlagReset() { flag = 0; }
 };
 
+// Marks a package command as running for its whole extent.
+struct BusyFlag {
+    bool& busy;
+    explicit BusyFlag(bool& flag) : busy(flag) { busy = true; }
+    ~BusyFlag() { busy = false; }
+};
+
 }  // namespace
 
 CPackageCommands::CPackageCommands(CMainFrame& frame)
@@ -70,11 +77,7 @@ int CPackageCommands::RunWithProgress(const char* caption,
 
 void CPackageCommands::ExportPackage() {
     if (IsRunning()) return;
-    m_busy = true;
-    struct Busy {
-        bool& b;
-        ~Busy() { b = false; }
-    } busy{m_busy};
+    const BusyFlag busy(m_busy);
     m_package.Reset();
     CVexalDoc* doc = g_appContext.GetActiveDocument();
     if (!doc) return;
@@ -121,11 +124,7 @@ void CPackageCommands::ExportPackage() {
 
 void CPackageCommands::ImportPackage() {
     if (IsRunning()) return;
-    m_busy = true;
-    struct Busy {
-        bool& b;
-        ~Busy() { b = false; }
-    } busy{m_busy};
+    const BusyFlag busy(m_busy);
     FlagReset importing{g_sysState.bPackageImport};
     m_package.Reset();
     g_sysState.pPackageRenames = nullptr;
