@@ -33,6 +33,7 @@
 #include "playout/playback.h"
 #include "render/page_thumbnail.h"
 #include "render/render_canvas.h"
+#include "support/shape_page.h"
 #include "support/temp_folder.h"
 
 constexpr int kFrameWidth = 720, kFrameHeight = 486;
@@ -40,17 +41,7 @@ constexpr CRect kShapeRect(100, 80, 300, 200);  // where each test page's shape 
 
 // A page with one opaque rectangle of the colour.
 inline std::unique_ptr<CPage> ColourPage(DWORD colour, const CPageEffect& effect = {}) {
-    auto page = std::make_unique<CPage>();
-    auto* s = new CShapeObject(page.get());
-    s->SetPosition(kShapeRect.TopLeft());
-    s->SetFrame(CRect(0, 0, kShapeRect.Width(), kShapeRect.Height()));
-    ColorSet face;
-    face.color1 = face.color2 = colour;
-    s->GetColorAttr().SetAll(face, face, face);
-    s->SetFlags(OBJ_PLACED);
-    page->InsertObject(s);
-    page->SetEffect(effect);
-    return page;
+    return SolidShapePage(colour, kShapeRect, effect);
 }
 
 inline DWORD PageColour(int i) {
@@ -66,10 +57,7 @@ protected:
         SetFrameGeometry(kFrameWidth, kFrameHeight, 0);
         m_savedTemp = g_tempDir;
         g_tempDir = m_temp.Path();
-        drv::SimOverlayConfig c = Board(0, 0);
-        c.manualVSync = false;  // the board's own field clock
-        AddBoard(c);
-        Apply();
+        ApplyRealTimeBoard();
         ASSERT_EQ(m_device.Open(0, 0), 1);
         m_sim = drv::SimOverlayBoardAt(0);
         m_staging.assign(static_cast<size_t>(m_device.m_nPitch) * m_device.m_nLines, 0);

@@ -21,6 +21,7 @@
 #include "model/shape_object.h"
 #include "playout/playback.h"
 #include "playout/playout_listener.h"
+#include "support/shape_page.h"
 #include "support/temp_folder.h"
 
 using Note = std::pair<int, int>;  // code, page
@@ -72,17 +73,7 @@ private:
 
 // A cut page with one shape whose colour tells the pages apart.
 inline std::unique_ptr<CPage> ShapePage(DWORD colour, const CPageEffect& effect = {}) {
-    auto page = std::make_unique<CPage>();
-    auto* s = new CShapeObject(page.get());
-    s->SetPosition(CPoint(20, 20));
-    s->SetFrame(CRect(0, 0, 60, 40));
-    ColorSet face;
-    face.color1 = face.color2 = colour;
-    s->GetColorAttr().SetAll(face, face, face);
-    s->SetFlags(OBJ_PLACED);
-    page->InsertObject(s);
-    page->SetEffect(effect);
-    return page;
+    return SolidShapePage(colour, CRect(20, 20, 80, 60), effect);
 }
 
 // Loads copies of the pages, in order, as a run with the settings.

@@ -81,10 +81,7 @@ protected:
         SetFrameGeometry(kWidth, kHeight, 0);
         m_savedTemp = g_tempDir;
         g_tempDir = m_temp.Path();
-        drv::SimOverlayConfig c = Board(0, 0);
-        c.manualVSync = false;  // the board's own field clock
-        AddBoard(c);
-        Apply();
+        ApplyRealTimeBoard();
         ASSERT_EQ(m_device.Open(0, 0), 1);
         m_sim = drv::SimOverlayBoardAt(0);
         m_output = std::make_unique<BoardOutput>(m_device);
