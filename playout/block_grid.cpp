@@ -45,6 +45,17 @@ BlockCell BlockGrid::GetBlockRect(int c, int r) const {
     return cell;
 }
 
+std::vector<BlockCell> BlockGrid::Cells() const {
+    std::vector<BlockCell> cells;
+    cells.reserve(static_cast<size_t>(m_columns) * m_rows);
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c < m_columns; ++c) {
+            BlockCell cell = GetBlockRect(c, r);
+            if (!cell.rect.IsRectEmpty()) cells.push_back(cell);
+        }
+    return cells;
+}
+
 CPoint BlockGrid::RotatePoint(CPoint p) const {
     switch (m_rotation) {
         case 90:

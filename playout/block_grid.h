@@ -2,6 +2,8 @@
 // same local shape, turned by the rotation and reflected by the cell's mirror flags.
 #pragma once
 
+#include <vector>
+
 #include "platform/geometry.h"
 
 struct BlockCell {
@@ -27,6 +29,8 @@ public:
 
     // Cell (c, r): left c x W / columns, top r x H / rows, the cell size; mirror flags by mode.
     BlockCell GetBlockRect(int column, int row) const;
+    // Every cell that is not empty, row by row.
+    std::vector<BlockCell> Cells() const;
 
     // Local point to a point in the unrotated cell (before mirroring and offset).
     CPoint RotatePoint(CPoint local) const;

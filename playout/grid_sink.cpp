@@ -1,19 +1,19 @@
 #include "playout/grid_sink.h"
 
 GridSink::GridSink(const BlockGrid& grid, WipeRasterTarget& target)
-    : m_grid(grid), m_target(target) {
-    m_cells.reserve(static_cast<size_t>(grid.Columns()) * grid.Rows());
-    for (int r = 0; r < grid.Rows(); ++r)
-        for (int c = 0; c < grid.Columns(); ++c) {
-            BlockCell cell = grid.GetBlockRect(c, r);
-            if (!cell.rect.IsRectEmpty()) m_cells.push_back(cell);
-        }
-}
+    : m_grid(grid), m_target(target), m_cells(grid.Cells()) {}
 
 void GridSink::Rect(const CRect& local) {
     for (const BlockCell& cell : m_cells) {
         const CRect r = m_grid.MapRect(local, cell);
         if (!r.IsRectEmpty()) m_target.FillRect(r);
+    }
+}
+
+void GridSink::LinePoints(const CRect& local) {
+    for (const BlockCell& cell : m_cells) {
+        const CRect r = m_grid.MapRect(local, cell);
+        for (int y = r.top; y < r.bottom; ++y) m_target.PlotRun(r.left, y, r.Width());
     }
 }
 

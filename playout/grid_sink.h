@@ -18,6 +18,10 @@ public:
     virtual void PlotPoints(const CPoint* points, size_t count) {
         for (size_t i = 0; i < count; ++i) PlotPoint(points[i].x, points[i].y);
     }
+    // n points of row y from x on, written as line points are.
+    virtual void PlotRun(int x, int y, int n) {
+        for (int i = 0; i < n; ++i) PlotPoint(x + i, y);
+    }
 };
 
 class GridSink final : public WipeSink {
@@ -25,6 +29,7 @@ public:
     GridSink(const BlockGrid& grid, WipeRasterTarget& target);
     void Rect(const CRect& local) override;
     void Line(CPoint from, CPoint to) override;
+    void LinePoints(const CRect& local) override;
 
 private:
     const BlockGrid& m_grid;

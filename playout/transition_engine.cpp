@@ -13,6 +13,7 @@
 #include "playout/effect_table.h"
 #include "playout/grid_sink.h"
 #include "playout/pixel_kernels.h"
+#include "playout/wipe_batch.h"
 
 TransitionOutput TransitionOutput::Current() {
     TransitionOutput out;
@@ -92,6 +93,7 @@ public:
     void PlotPoints(const CPoint* points, size_t count) override {
         m_engine.WriteFramePoints(points, count);
     }
+    void PlotRun(int x, int y, int n) override { m_engine.WriteFrameRun(x, y, n); }
 
 private:
     CTransitionEngine& m_engine;
@@ -117,8 +119,22 @@ void CTransitionEngine::RunWipe(int effect) {
     auto family =
         MakeWipeFamily(spec->kind, spec->params[0], spec->params[1], spec->params[2], context);
     EngineTarget target(*this);
-    GridSink sink(grid, target);
     const int64_t n = family->StepCount();
+    if (m_nDuration <= 0 && !m_pStats) {
+        // Unpaced, no step can be seen before the next: gather the steps and write each
+        // pixel once when they are done (or aborted).
+        WipeBatch batch(grid);
+        const bool through = family->CanDrawThrough();
+        int64_t k = 0;
+        for (; k < n && !IsAborted(); ++k) {
+            if (!through) family->DrawStep(k, batch);
+            AfterStep();
+        }
+        if (through && k > 0) family->DrawThrough(k - 1, batch);
+        batch.Flush(target);
+        return;
+    }
+    GridSink sink(grid, target);
     for (int64_t k = 0; k < n && !IsAborted(); ++k) {
         WaitStep(k, n);
         if (m_pStats) {
@@ -195,6 +211,20 @@ void CTransitionEngine::WriteFramePoints(const CPoint* points, size_t count) {
             if (onFrame(p)) m_pOutput[p.x + static_cast<intptr_t>(p.y) * m_nPitch] = 0;
         }
     }
+}
+
+// out(x + i, y) = image(x + i, height - 1 - y), or 0, straight into frame memory.
+void CTransitionEngine::WriteFrameRun(int x, int y, int n) {
+    const int width = m_output.frame.cx, height = m_output.frame.cy;
+    if (y < 0 || y >= height) return;
+    const int begin = std::max(x, 0), end = std::min(x + n, width);
+    if (begin >= end) return;
+    DWORD* dst = m_pOutput + begin + static_cast<intptr_t>(y) * m_nPitch;
+    if (m_pImage)
+        CopyPixelRow(dst, m_pImage + begin + static_cast<intptr_t>(height - 1 - y) * width,
+                     end - begin);
+    else
+        ClearPixelRow(dst, end - begin);
 }
 
 void CTransitionEngine::WriteWholeFrame() {

@@ -95,6 +95,8 @@ public:
     void WriteFrameRect(const CRect& rect);
     void WriteFramePoint(int x, int y);
     void WriteFramePoints(const CPoint* points, size_t count);
+    // A run of n frame points of row y from x on.
+    void WriteFrameRun(int x, int y, int n);
 
 private:
     bool Feed(const uint8_t* strip, size_t codedBytes, int lines, int speed, bool runOut,

@@ -14,6 +14,8 @@ public:
     virtual ~WipeSink() = default;
     virtual void Rect(const CRect& local) = 0;
     virtual void Line(CPoint from, CPoint to) = 0;
+    // Every point of a rectangle, written as line points are (what many lines draw together).
+    virtual void LinePoints(const CRect& local) = 0;
 };
 
 // The random families' generator: uniform non-negative integers like rand(). Seeded from
@@ -42,6 +44,10 @@ public:
     virtual int64_t StepCount() const = 0;
     // Steps are drawn in order 0..N-1; the random families keep state between steps.
     virtual void DrawStep(int64_t k, WipeSink& sink) = 0;
+    // Families whose steps 0..last together draw a shape they can describe in one go (the
+    // same pixels, written once) say so and draw it; the random ones must draw step by step.
+    virtual bool CanDrawThrough() const { return false; }
+    virtual void DrawThrough(int64_t last, WipeSink& sink) { (void)last, (void)sink; }
 };
 
 enum class WipeKind {

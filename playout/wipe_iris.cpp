@@ -57,6 +57,30 @@ public:
         }
     }
 
+    // Half-widths are monotone in the radius for radii >= 0, so the rings of consecutive
+    // steps on a row are adjacent and together make one span a side. The only ring whose
+    // inner radius is -1 (mode 1 step 0, mode 2 radius 1) has inner half-width
+    // ceil(1 / f) > outer 0 and is empty.
+    bool CanDrawThrough() const override { return true; }
+    void DrawThrough(int64_t last64, WipeSink& sink) override {
+        const int last = static_cast<int>(last64);
+        if (m_mode == 1) {
+            // Row offset i first drawn at step i, with inner half-width 0: the disc of
+            // radius `last`.
+            const int limit = std::min(last, m_rowLimit);
+            for (int i = 0; i <= limit; ++i) Ring(IrisHalfWidth(last, i, m_f), 0, i, sink);
+        } else {
+            // Steps 0..last use A = R .. R - last; row offset i is drawn while A >= i + 1,
+            // and A = 1 draws nothing.
+            const int limit = std::min(m_r - 1, m_rowLimit);
+            for (int i = 0; i <= limit; ++i) {
+                const int lowest = std::max({m_r - last, i + 1, 2});
+                if (lowest > m_r) continue;
+                Ring(IrisHalfWidth(m_r - 1, i, m_f), IrisHalfWidth(lowest - 2, i, m_f), i, sink);
+            }
+        }
+    }
+
 private:
     // Spans [cx - E, cx - e) and [cx + e, cx + E) on rows cy - 1 - i and cy + i.
     void Ring(int outer, int inner, int i, WipeSink& sink) const {

@@ -29,10 +29,14 @@ std::vector<int> DrawPermutation(int size, WipeRandom& random) {
 
 // The first column (start + perm[p]) mod n, p = 0, 1, ..., whose flag is clear; -1 when
 // all are set (never, when the band bookkeeping is right: the search is bounded to n probes).
+// start >= 0 and 0 <= perm[p] < n, so (start + perm[p]) mod n = s + perm[p], less n when
+// that reaches n, with s = start mod n: one division per search instead of one per probe.
 int FindFreeColumn(int start, const std::vector<int>& perm, const uint8_t* flags, int n) {
+    const int s = start % n;
+    const int* order = perm.data();
     for (int p = 0; p < n; ++p) {
-        const int c =
-            static_cast<int>((static_cast<int64_t>(start) + perm[static_cast<size_t>(p)]) % n);
+        int c = s + order[p];
+        if (c >= n) c -= n;
         if (!flags[c]) return c;
     }
     return -1;

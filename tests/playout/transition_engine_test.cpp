@@ -8,18 +8,9 @@
 #include "devices/runtime_state.h"
 #include "memory_frame_buffer.h"
 #include "playout/effect_table.h"
+#include "transition_formats.h"
 
 namespace {
-
-struct Format {
-    const char* name;
-    int width, height, standard, lines;
-    double aspect;
-};
-
-constexpr Format kNtsc{"NTSC", 720, 486, 0, 1024, 0.9};
-constexpr Format kPal{"PAL", 720, 576, 1, 1024, 576.0 / 540};
-constexpr Format kHd{"HD", 960, 540, 2, 2048, 1.0};
 
 // A picture bottom-up as the renderer delivers it; pixel value encodes its top-down place.
 std::vector<DWORD> MakePicture(int w, int h) {

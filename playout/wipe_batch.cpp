@@ -1,0 +1,133 @@
+#include "playout/wipe_batch.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool AllSet(const std::vector<uint8_t>& mask) {
+    return std::memchr(mask.data(), 0, mask.size()) == nullptr;
+}
+
+// Runs of set bytes in row[0..n): calls run(begin, end) for each.
+template <class Run>
+void ForEachRun(const uint8_t* row, int n, Run&& run) {
+    int x = 0;
+    while (x < n) {
+        const void* set = std::memchr(row + x, 1, static_cast<size_t>(n - x));
+        if (!set) return;
+        const int begin = static_cast<int>(static_cast<const uint8_t*>(set) - row);
+        const void* clear = std::memchr(row + begin, 0, static_cast<size_t>(n - begin));
+        const int end = clear ? static_cast<int>(static_cast<const uint8_t*>(clear) - row) : n;
+        run(begin, end);
+        x = end;
+    }
+}
+
+}  // namespace
+
+WipeBatch::WipeBatch(const BlockGrid& grid)
+    : m_grid(grid), m_cells(grid.Cells()), m_lw(grid.LocalWidth()), m_lh(grid.LocalHeight()) {
+    for (const BlockCell& cell : m_cells) m_frame.UnionRect(m_frame, cell.rect);
+    const size_t size = static_cast<size_t>(std::max(m_lw, 0)) * std::max(m_lh, 0);
+    m_rects.assign(size, 0);
+    m_points.assign(size, 0);
+}
+
+void WipeBatch::Mark(Mask& mask, bool& any, const CRect& local) {
+    CRect r;
+    if (!r.IntersectRect(local, CRect(0, 0, m_lw, m_lh))) return;
+    any = true;
+    for (int y = r.top; y < r.bottom; ++y)
+        std::memset(&mask[static_cast<size_t>(y) * m_lw + r.left], 1, r.Width());
+}
+
+void WipeBatch::Rect(const CRect& local) {
+    Mark(m_rects, m_anyRect, local);
+}
+
+void WipeBatch::LinePoints(const CRect& local) {
+    Mark(m_points, m_anyPoint, local);
+}
+
+void WipeBatch::Line(CPoint from, CPoint to) {
+    // The grid maps a line by turning and reflecting its end points; the digital line
+    // between the mapped ends is the mapped digital line, so one walk serves every cell.
+    const unsigned lw = static_cast<unsigned>(m_lw), lh = static_cast<unsigned>(m_lh);
+    uint8_t* mask = m_points.data();
+    bool any = false;
+    WalkLine(from, to, [&](int x, int y) {
+        if (static_cast<unsigned>(x) < lw && static_cast<unsigned>(y) < lh) {
+            mask[static_cast<size_t>(y) * lw + x] = 1;
+            any = true;
+        }
+    });
+    m_anyPoint = m_anyPoint || any;
+}
+
+std::vector<uint8_t> WipeBatch::FrameMask(const Mask& mask) const {
+    const int width = m_frame.right, height = m_frame.bottom;
+    std::vector<uint8_t> frame(static_cast<size_t>(width) * height, 0);
+    for (int y = 0; y < m_lh; ++y) {
+        ForEachRun(&mask[static_cast<size_t>(y) * m_lw], m_lw, [&](int begin, int end) {
+            for (const BlockCell& cell : m_cells) {
+                const CRect r = m_grid.MapRect(CRect(begin, y, end, y + 1), cell);
+                for (int fy = r.top; fy < r.bottom; ++fy)
+                    std::memset(&frame[static_cast<size_t>(fy) * width + r.left], 1, r.Width());
+            }
+        });
+    }
+    return frame;
+}
+
+void WipeBatch::FlushRects(const Mask& mask, WipeRasterTarget& target) const {
+    if (AllSet(mask)) {
+        // Every cell whole: the cells together are the frame.
+        target.FillRect(m_frame);
+        return;
+    }
+    const std::vector<uint8_t> frame = FrameMask(mask);
+    const int width = m_frame.right;
+    // Rows with the same runs as the row above grow the open rectangles.
+    std::vector<CRect> open, runs;
+    const auto emit = [&] {
+        for (const CRect& r : open) target.FillRect(r);
+        open.clear();
+    };
+    for (int y = 0; y < m_frame.bottom; ++y) {
+        runs.clear();
+        ForEachRun(&frame[static_cast<size_t>(y) * width], width,
+                   [&](int begin, int end) { runs.emplace_back(begin, y, end, y + 1); });
+        const bool same =
+            runs.size() == open.size() &&
+            std::equal(runs.begin(), runs.end(), open.begin(), [](const CRect& a, const CRect& b) {
+                return a.left == b.left && a.right == b.right;
+            });
+        if (same) {
+            for (CRect& r : open) r.bottom = y + 1;
+        } else {
+            emit();
+            open = runs;
+        }
+    }
+    emit();
+}
+
+void WipeBatch::FlushPoints(const Mask& mask, WipeRasterTarget& target) const {
+    if (AllSet(mask)) {
+        for (int y = m_frame.top; y < m_frame.bottom; ++y)
+            target.PlotRun(m_frame.left, y, m_frame.Width());
+        return;
+    }
+    const std::vector<uint8_t> frame = FrameMask(mask);
+    const int width = m_frame.right;
+    for (int y = 0; y < m_frame.bottom; ++y)
+        ForEachRun(&frame[static_cast<size_t>(y) * width], width,
+                   [&](int begin, int end) { target.PlotRun(begin, y, end - begin); });
+}
+
+void WipeBatch::Flush(WipeRasterTarget& target) const {
+    if (m_cells.empty()) return;
+    if (m_anyRect) FlushRects(m_rects, target);
+    if (m_anyPoint) FlushPoints(m_points, target);
+}

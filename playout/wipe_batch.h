@@ -1,0 +1,40 @@
+// Gathers what unpaced wipe steps draw, once, in the local coordinates of a cell, and writes
+// it into every cell of the block grid in one go. Within one transition every pixel is
+// written with the same value (the picture's or black), so the pixels written by steps
+// 0..k matter, not how often or in which order: the frame after a flush is the frame the
+// plain step-by-step drawing leaves after step k.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "playout/block_grid.h"
+#include "playout/grid_sink.h"
+
+class WipeBatch final : public WipeSink {
+public:
+    explicit WipeBatch(const BlockGrid& grid);
+    void Rect(const CRect& local) override;
+    void Line(CPoint from, CPoint to) override;
+    void LinePoints(const CRect& local) override;
+
+    // Writes everything gathered so far into every cell: rectangles as the grid sink's
+    // rectangles, line points as its points. May be called again; writes again.
+    void Flush(WipeRasterTarget& target) const;
+
+private:
+    // Local pixels drawn, one byte each, row by row (lw x lh).
+    using Mask = std::vector<uint8_t>;
+    void Mark(Mask& mask, bool& any, const CRect& local);
+    // Frame pixels of the local mask in every cell, one byte each.
+    std::vector<uint8_t> FrameMask(const Mask& mask) const;
+    void FlushRects(const Mask& mask, WipeRasterTarget& target) const;
+    void FlushPoints(const Mask& mask, WipeRasterTarget& target) const;
+
+    const BlockGrid& m_grid;
+    std::vector<BlockCell> m_cells;
+    CRect m_frame;  // the union of the cells
+    int m_lw, m_lh;
+    Mask m_rects, m_points;
+    bool m_anyRect = false, m_anyPoint = false;
+};
