@@ -2,8 +2,11 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <vector>
 
+#include "playout/column_flags.h"
 #include "playout/wipe_families_impl.h"
 
 uint32_t WipeRandom::FreshSeed() {
@@ -27,21 +30,6 @@ std::vector<int> DrawPermutation(int size, WipeRandom& random) {
     return perm;
 }
 
-// The first column (start + perm[p]) mod n, p = 0, 1, ..., whose flag is clear; -1 when
-// all are set (never, when the band bookkeeping is right: the search is bounded to n probes).
-// start >= 0 and 0 <= perm[p] < n, so (start + perm[p]) mod n = s + perm[p], less n when
-// that reaches n, with s = start mod n: one division per search instead of one per probe.
-int FindFreeColumn(int start, const std::vector<int>& perm, const uint8_t* flags, int n) {
-    const int s = start % n;
-    const int* order = perm.data();
-    for (int p = 0; p < n; ++p) {
-        int c = s + order[p];
-        if (c >= n) c -= n;
-        if (!flags[c]) return c;
-    }
-    return -1;
-}
-
 CRect BlockRect(int c, int r, int lw, int lh, int n, int m) {
     return CRect(c * lw / n, r * lh / m, (c + 1) * lw / n, (r + 1) * lh / m);
 }
@@ -53,28 +41,26 @@ class WipeRandomCells final : public WipeFamily {
 public:
     WipeRandomCells(const WipeContext& c, int n, int m)
         : m_lw(c.lw), m_lh(c.lh), m_n(std::max(n, 1)), m_m(std::max(m, 1)), m_random(*c.random) {
-        m_pc = DrawPermutation(m_n, m_random);
+        std::vector<int> pc = DrawPermutation(m_n, m_random);
         m_pr = DrawPermutation(m_m, m_random);
-        m_written.assign(static_cast<size_t>(m_n) * m_m, 0);
+        m_written.emplace(std::move(pc), m_m);
     }
     int64_t StepCount() const override { return static_cast<int64_t>(m_n) * m_m; }
     void DrawStep(int64_t k, WipeSink& sink) override {
         // Step k is (i, j) = (k / m, k % m): row Pr[j] gets one more block.
         const int j = static_cast<int>(k % m_m);
         const int r = m_pr[static_cast<size_t>(j)];
-        uint8_t* row = &m_written[static_cast<size_t>(r) * m_n];
-        const int c = FindFreeColumn(m_random.Next(), m_pc, row, m_n);
+        const int c = m_written->Take(r, m_random.Next());
         assert(c >= 0);
         if (c < 0) return;
-        row[c] = 1;
         sink.Rect(BlockRect(c, r, m_lw, m_lh, m_n, m_m));
     }
 
 private:
     int m_lw, m_lh, m_n, m_m;
     WipeRandom& m_random;
-    std::vector<int> m_pc, m_pr;
-    std::vector<uint8_t> m_written;
+    std::vector<int> m_pr;
+    std::optional<ColumnFlags> m_written;  // per block row
 };
 
 // A ragged band of q block rows travels down (or diagonally across) the cell; each band row
@@ -89,24 +75,22 @@ public:
           m_q(std::max(q, 1)),
           m_diagonal(diagonal),
           m_random(*c.random) {
-        m_pc = DrawPermutation(m_n, m_random);
-        m_band.assign(static_cast<size_t>(m_q) * m_n, 0);
+        m_band.emplace(DrawPermutation(m_n, m_random), m_q);
         m_iterations = diagonal ? m_n + m_a + m_q - 2 : m_a + m_q - 1;
         m_total = 0;
         for (int i = 0; i < m_iterations; ++i) m_total += static_cast<int64_t>(m_q) * Passes(i);
+        m_passes = m_iterations > 0 ? Passes(0) : 0;
     }
     int64_t StepCount() const override { return m_total; }
     void DrawStep(int64_t k, WipeSink& sink) override {
         // Steps come in order; the cursor (i, pass, j) follows them.
         (void)k;
-        while (m_i < m_iterations && m_pass >= Passes(m_i)) NextIteration();
+        while (m_i < m_iterations && m_pass >= m_passes) NextIteration();
         if (m_i >= m_iterations) return;
         const int j = m_j;
-        uint8_t* flags = BandRow(j);
-        const int c = FindFreeColumn(m_random.Next(), m_pc, flags, m_n);
+        const int c = m_band->Take(BandRow(j), m_random.Next());
         assert(c >= 0);
         if (c >= 0) {
-            flags[c] = 1;
             const int r = m_diagonal ? m_i + j - m_q - c + 1 : m_i + j - m_q + 1;
             if (r >= 0 && r < m_a) sink.Rect(BlockRect(c, r, m_lw, m_lh, m_n, m_a));
         }
@@ -123,23 +107,23 @@ private:
         return m_n * (r + 1) / m_q - m_n * r / m_q;
     }
     // Band row j, kept as a ring so that moving the band on costs one row.
-    uint8_t* BandRow(int j) { return &m_band[static_cast<size_t>((m_base + j) % m_q) * m_n]; }
+    int BandRow(int j) const { return m_base + j < m_q ? m_base + j : m_base + j - m_q; }
     void NextIteration() {
         // The band moves on: rows shift up by one and the last row is cleared.
-        std::fill_n(BandRow(0), m_n, 0);
-        m_base = (m_base + 1) % m_q;
+        m_band->Clear(BandRow(0));
+        m_base = m_base + 1 < m_q ? m_base + 1 : 0;
         ++m_i;
+        m_passes = m_i < m_iterations ? Passes(m_i) : 0;
         m_pass = 0;
         m_j = 0;
     }
     int m_lw, m_lh, m_n, m_a, m_q;
     bool m_diagonal;
     WipeRandom& m_random;
-    std::vector<int> m_pc;
-    std::vector<uint8_t> m_band;
+    std::optional<ColumnFlags> m_band;  // q rows, a ring
     int m_iterations = 0;
     int64_t m_total = 0;
-    int m_i = 0, m_pass = 0, m_j = 0, m_base = 0;
+    int m_i = 0, m_passes = 0, m_pass = 0, m_j = 0, m_base = 0;
 };
 
 std::unique_ptr<WipeFamily> MakeRandomFamily(WipeKind kind, int p0, int p1, int p2,
