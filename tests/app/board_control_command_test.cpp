@@ -7,27 +7,20 @@
 #include <filesystem>
 
 #include "app/startup/board_control_command.h"
+#include "boardaccess/sim_board_fixture.h"
 #include "devices/trimova_device.h"
-#include "platform/drivers/sim_config.h"
 #include "qt_application.h"
 
 namespace {
 
-namespace drv = platform::drivers;
+using BoardControlCommandTest = SimBoardTest;
 
-TEST(BoardControlCommandTest, OpensThePanelForTheOverlayBoardOfTheProgram) {
+TEST_F(BoardControlCommandTest, OpensThePanelForTheOverlayBoardOfTheProgram) {
     TestApplication();
-    const auto dir = std::filesystem::temp_directory_path() / ("tovik-board-control-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "run");
-    ::setenv("TOVIK_RUNTIME_DIR", (dir / "run").c_str(), 1);
-    drv::SimDriverConfig config;
-    config.lockPrefix = "test-" + std::to_string(::getpid()) + "-board";
-    drv::SimBoardEntry board;
-    board.overlay.realTiming = false;
-    board.overlay.manualVSync = true;
-    board.overlay.eepromFile = dir / "eeprom0";
-    config.boards.push_back(board);
-    drv::ConfigureSimDriver(config);
+    std::filesystem::create_directories(m_dir / "run");
+    ::setenv("TOVIK_RUNTIME_DIR", (m_dir / "run").c_str(), 1);
+    AddBoard(Board(0));
+    Apply();
     {
         CTrimova device;
         ASSERT_EQ(device.Open(0, 0), 1);
@@ -43,8 +36,6 @@ TEST(BoardControlCommandTest, OpensThePanelForTheOverlayBoardOfTheProgram) {
         RunBoardControl(nullptr);  // no overlay board: nothing to show
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
-    drv::ConfigureSimDriver({});
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -9,18 +9,10 @@
 
 #include "boardlib/QX710Lib.h"
 #include "capture_fixture.h"
+#include "qx710_export_names.h"
 
 namespace {
 
-const char* const kExports[] = {
-    "QX710_BitBlt", "QX710_Close", "QX710_ConfigurationControl", "QX710_ConfigurationDialog",
-    "QX710_DMABitBlt", "QX710_DMAFillRect", "QX710_EndCapture", "QX710_EndDMATransfer",
-    "QX710_EnterConfigurationMode", "QX710_FillRect", "QX710_GetBoardCount", "QX710_GetBoardID",
-    "QX710_GetCaptureImage", "QX710_GetCurrentField", "QX710_GetDMAMemory", "QX710_GetDisplaySize",
-    "QX710_GetDisplayStart", "QX710_GetVideoMemory", "QX710_IIC_Read", "QX710_IIC_Set", "QX710_IIC_SetMask",
-    "QX710_LeaveConfigurationMode", "QX710_Open", "QX710_Reset", "QX710_SelectBoard", "QX710_SetDMAFrameMode",
-    "QX710_SetDisplayStart", "QX710_SetFadeLevel", "QX710_SetMixMode", "QX710_StartCapture",
-    "QX710_StartDMATransfer", "QX710_WaitForDMA", "QX710_WaitForVSync"};
 
 std::string Shell(const std::string& command) {
     std::string out;
@@ -49,7 +41,9 @@ private:
     void* m_handle;
 };
 
-#define API(name) auto name = lib.Get<decltype(::name)>(#name)
+// An export of the loaded library, typed by its declaration.
+#define EXPORT(name) m_lib.Get<decltype(::name)>(#name)
+#define API(name) auto name = EXPORT(name)
 
 TEST(ExportListTest, TheLibraryExportsExactlyItsFunctions) {
     std::string listing = Shell(std::string("nm -D --defined-only ") + QX710LIB_PATH);
@@ -61,7 +55,7 @@ TEST(ExportListTest, TheLibraryExportsExactlyItsFunctions) {
         std::string address, kind, name;
         if (fields >> address >> kind >> name) names.insert(name);
     }
-    EXPECT_EQ(names, std::set<std::string>(std::begin(kExports), std::end(kExports)));
+    EXPECT_EQ(names, std::set<std::string>(std::begin(kQx710Exports), std::end(kQx710Exports)));
 }
 
 class ExportsTest : public CaptureTest {
@@ -69,20 +63,26 @@ protected:
     void SetUp() override {
         CaptureTest::SetUp();
         ASSERT_TRUE(m_lib) << dlerror();
+        ASSERT_TRUE(QX710_Open && QX710_Close);
     }
     std::string Probe(const std::string& args, const std::string& boards = "qx710:ntsc") {
         return Shell("TOVIK_BOARDS=" + boards + " " + QX710_PROBE_PATH + " " + QX710LIB_PATH + " " + args);
     }
+    // One simulated board of this set-up, the driver told of it.
+    void OneBoard(const drv::SimCaptureConfig& config = Board()) {
+        AddBoard(config);
+        Apply();
+    }
     Library m_lib;
+    // Every test opens and closes: these two under their own names shadow the declarations.
+    decltype(::QX710_Open)* const QX710_Open = EXPORT(QX710_Open);
+    decltype(::QX710_Close)* const QX710_Close = EXPORT(QX710_Close);
 };
 
 TEST_F(ExportsTest, ResultCodesOfTheBoardTable) {
     AddBoard(Board());
     AddBoard(Board(0x0C00));
     Apply();
-    const Library& lib = m_lib;
-    API(QX710_Open);
-    API(QX710_Close);
     API(QX710_SelectBoard);
     API(QX710_GetBoardID);
     API(QX710_GetBoardCount);
@@ -112,47 +112,39 @@ TEST_F(ExportsTest, ResultCodesOfTheBoardTable) {
 }
 
 TEST_F(ExportsTest, EveryCurrentBoardExportAnswersNoBoardAfterTheCloseOfTheCurrentBoard) {
-    AddBoard(Board());
-    Apply();
-    const Library& lib = m_lib;
-    API(QX710_Open);
-    API(QX710_Close);
+    OneBoard();
     ASSERT_EQ(QX710_Open(0, 1), 0);
     ASSERT_EQ(QX710_Close(0), 0);
     uint32_t pixels[4] = {};
     int32_t a = 0, b = 0;
     const int32_t none = QX710_ERR_CODE_NO_BOARD;
-    EXPECT_EQ(lib.Get<decltype(::QX710_BitBlt)>("QX710_BitBlt")(0, 0, 1, 1, pixels, 0, 0, 1), none);
-    EXPECT_EQ(lib.Get<decltype(::QX710_ConfigurationControl)>("QX710_ConfigurationControl")(1, 0), none);
-    EXPECT_EQ(lib.Get<decltype(::QX710_ConfigurationDialog)>("QX710_ConfigurationDialog")(), none);
-    EXPECT_EQ(lib.Get<decltype(::QX710_DMABitBlt)>("QX710_DMABitBlt")(0, 0, 1, 1, pixels, 0, 0, 1), none);
-    EXPECT_EQ(lib.Get<decltype(::QX710_DMAFillRect)>("QX710_DMAFillRect")(0, 0, 1, 1, 0), none);
-    EXPECT_EQ(lib.Get<decltype(::QX710_FillRect)>("QX710_FillRect")(0, 0, 1, 1, 0), none);
-    EXPECT_EQ(lib.Get<decltype(::QX710_GetCaptureImage)>("QX710_GetCaptureImage")(pixels), none);
-    EXPECT_EQ(lib.Get<decltype(::QX710_GetDisplaySize)>("QX710_GetDisplaySize")(&a, &b), none);
-    EXPECT_EQ(lib.Get<decltype(::QX710_GetDisplayStart)>("QX710_GetDisplayStart")(&a, &b), none);
-    EXPECT_EQ(lib.Get<decltype(::QX710_GetDMAMemory)>("QX710_GetDMAMemory")(), none);
-    EXPECT_EQ(lib.Get<decltype(::QX710_GetVideoMemory)>("QX710_GetVideoMemory")(), none);
-    EXPECT_EQ(lib.Get<decltype(::QX710_IIC_Read)>("QX710_IIC_Read")(0, 0), none);
-    EXPECT_EQ(lib.Get<decltype(::QX710_IIC_Set)>("QX710_IIC_Set")(0, 0, 0), none);
-    EXPECT_EQ(lib.Get<decltype(::QX710_IIC_SetMask)>("QX710_IIC_SetMask")(0, 0, 0, 0), none);
-    EXPECT_EQ(lib.Get<decltype(::QX710_SetDisplayStart)>("QX710_SetDisplayStart")(0, 0), none);
-    EXPECT_EQ(lib.Get<decltype(::QX710_StartDMATransfer)>("QX710_StartDMATransfer")(0, 0, 1, 1), none);
+    EXPECT_EQ(EXPORT(QX710_BitBlt)(0, 0, 1, 1, pixels, 0, 0, 1), none);
+    EXPECT_EQ(EXPORT(QX710_ConfigurationControl)(1, 0), none);
+    EXPECT_EQ(EXPORT(QX710_ConfigurationDialog)(), none);
+    EXPECT_EQ(EXPORT(QX710_DMABitBlt)(0, 0, 1, 1, pixels, 0, 0, 1), none);
+    EXPECT_EQ(EXPORT(QX710_DMAFillRect)(0, 0, 1, 1, 0), none);
+    EXPECT_EQ(EXPORT(QX710_FillRect)(0, 0, 1, 1, 0), none);
+    EXPECT_EQ(EXPORT(QX710_GetCaptureImage)(pixels), none);
+    EXPECT_EQ(EXPORT(QX710_GetDisplaySize)(&a, &b), none);
+    EXPECT_EQ(EXPORT(QX710_GetDisplayStart)(&a, &b), none);
+    EXPECT_EQ(EXPORT(QX710_GetDMAMemory)(), none);
+    EXPECT_EQ(EXPORT(QX710_GetVideoMemory)(), none);
+    EXPECT_EQ(EXPORT(QX710_IIC_Read)(0, 0), none);
+    EXPECT_EQ(EXPORT(QX710_IIC_Set)(0, 0, 0), none);
+    EXPECT_EQ(EXPORT(QX710_IIC_SetMask)(0, 0, 0, 0), none);
+    EXPECT_EQ(EXPORT(QX710_SetDisplayStart)(0, 0), none);
+    EXPECT_EQ(EXPORT(QX710_StartDMATransfer)(0, 0, 1, 1), none);
     for (const char* name : {"QX710_EndCapture", "QX710_EndDMATransfer", "QX710_EnterConfigurationMode",
                              "QX710_GetBoardID", "QX710_GetCurrentField", "QX710_Reset", "QX710_StartCapture",
                              "QX710_WaitForDMA", "QX710_WaitForVSync"})
-        EXPECT_EQ(lib.Get<int32_t()>(name)(), none) << name;
+        EXPECT_EQ(m_lib.Get<int32_t()>(name)(), none) << name;
     for (const char* name : {"QX710_LeaveConfigurationMode", "QX710_SetDMAFrameMode", "QX710_SetFadeLevel",
                              "QX710_SetMixMode"})
-        EXPECT_EQ(lib.Get<int32_t(int32_t)>(name)(0), none) << name;
+        EXPECT_EQ(m_lib.Get<int32_t(int32_t)>(name)(0), none) << name;
 }
 
 TEST_F(ExportsTest, ConfigurationCodesNeedConfigurationMode) {
-    AddBoard(Board());
-    Apply();
-    const Library& lib = m_lib;
-    API(QX710_Open);
-    API(QX710_Close);
+    OneBoard();
     API(QX710_ConfigurationControl);
     API(QX710_EnterConfigurationMode);
     API(QX710_LeaveConfigurationMode);
@@ -174,11 +166,7 @@ TEST_F(ExportsTest, ConfigurationCodesNeedConfigurationMode) {
 }
 
 TEST_F(ExportsTest, DmaExportsPlaceTheirRectangleOnTheOutput) {
-    AddBoard(Board());
-    Apply();
-    const Library& lib = m_lib;
-    API(QX710_Open);
-    API(QX710_Close);
+    OneBoard();
     API(QX710_DMABitBlt);
     API(QX710_DMAFillRect);
     API(QX710_GetDMAMemory);
@@ -208,11 +196,7 @@ TEST_F(ExportsTest, DmaExportsPlaceTheirRectangleOnTheOutput) {
 TEST_F(ExportsTest, WaitsAndCaptureReportTheirTimeOuts) {
     drv::SimCaptureConfig c = Board();
     c.manualVSync = true;
-    AddBoard(c);
-    Apply();
-    const Library& lib = m_lib;
-    API(QX710_Open);
-    API(QX710_Close);
+    OneBoard(c);
     API(QX710_WaitForVSync);
     API(QX710_WaitForDMA);
     API(QX710_GetCaptureImage);
@@ -228,11 +212,7 @@ TEST_F(ExportsTest, WaitsAndCaptureReportTheirTimeOuts) {
 }
 
 TEST_F(ExportsTest, ABoardHeldByAnotherProcessIsBusy) {
-    AddBoard(Board());
-    Apply();
-    const Library& lib = m_lib;
-    API(QX710_Open);
-    API(QX710_Close);
+    OneBoard();
     ASSERT_EQ(QX710_Open(0, 1), 0);
     EXPECT_EQ(Probe("open 0"), std::to_string(QX710_ERR_CODE_BUSY) + "\n");
     EXPECT_EQ(QX710_Close(0), 0);
@@ -240,11 +220,7 @@ TEST_F(ExportsTest, ABoardHeldByAnotherProcessIsBusy) {
 }
 
 TEST_F(ExportsTest, ABoardOfAProcessThatDiedIsFreeAgain) {
-    AddBoard(Board());
-    Apply();
-    const Library& lib = m_lib;
-    API(QX710_Open);
-    API(QX710_Close);
+    OneBoard();
     EXPECT_EQ(Probe("crash 0"), "0\n");
     EXPECT_EQ(QX710_Open(0, 1), 0);
     EXPECT_EQ(Probe("open 0"), std::to_string(QX710_ERR_CODE_BUSY) + "\n");
@@ -255,7 +231,6 @@ TEST_F(ExportsTest, TheBoardCountOfTheFirstCallerIsKeptForOtherProcesses) {
     AddBoard(Board());
     AddBoard(Board());
     Apply();
-    const Library& lib = m_lib;
     API(QX710_GetBoardCount);
     EXPECT_EQ(QX710_GetBoardCount(), 2);
     // The helper's own driver has one board; it answers the count taken here.

@@ -8,16 +8,7 @@
 #include <sys/stat.h>
 
 #include "boardlib/QX710Lib.h"
-
-static const char* const kExports[] = {
-    "QX710_BitBlt", "QX710_Close", "QX710_ConfigurationControl", "QX710_ConfigurationDialog",
-    "QX710_DMABitBlt", "QX710_DMAFillRect", "QX710_EndCapture", "QX710_EndDMATransfer",
-    "QX710_EnterConfigurationMode", "QX710_FillRect", "QX710_GetBoardCount", "QX710_GetBoardID",
-    "QX710_GetCaptureImage", "QX710_GetCurrentField", "QX710_GetDMAMemory", "QX710_GetDisplaySize",
-    "QX710_GetDisplayStart", "QX710_GetVideoMemory", "QX710_IIC_Read", "QX710_IIC_Set", "QX710_IIC_SetMask",
-    "QX710_LeaveConfigurationMode", "QX710_Open", "QX710_Reset", "QX710_SelectBoard", "QX710_SetDMAFrameMode",
-    "QX710_SetDisplayStart", "QX710_SetFadeLevel", "QX710_SetMixMode", "QX710_StartCapture",
-    "QX710_StartDMATransfer", "QX710_WaitForDMA", "QX710_WaitForVSync"};
+#include "qx710_export_names.h"
 
 static int failures = 0;
 #define CHECK(cond)                                                   \
@@ -45,7 +36,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "%s\n", dlerror());
         return 1;
     }
-    for (size_t i = 0; i < sizeof kExports / sizeof kExports[0]; ++i) CHECK(dlsym(lib, kExports[i]) != NULL);
+    for (size_t i = 0; i < sizeof kQx710Exports / sizeof kQx710Exports[0]; ++i)
+        CHECK(dlsym(lib, kQx710Exports[i]) != NULL);
 
     int32_t (*Open)(int32_t, int32_t) = (int32_t(*)(int32_t, int32_t))dlsym(lib, "QX710_Open");
     int32_t (*Close)(int32_t) = (int32_t(*)(int32_t))dlsym(lib, "QX710_Close");

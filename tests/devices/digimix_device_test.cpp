@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "device_frame.h"
 #include "fake_digisuite_driver.h"
 
 namespace {
@@ -79,14 +80,9 @@ TEST_F(DigiMixTest, OpenTalksToTheThreeDevicesInOrderAndTakesTheMappedGeometry) 
               (std::vector<uint8_t>{1, 0, 0, 0, 2, 0, 0, 0}));  // connector, backplane
     EXPECT_EQ(fake->RequestsOf(CDigiMix::kMapMemory)[0].in.size(), 20u);
     EXPECT_EQ(device->m_pFrameMemory, memory.data());
-    EXPECT_EQ(device->m_nWidth, 720);
-    EXPECT_EQ(device->m_nHeight, 576);
-    EXPECT_EQ(device->m_nPitch, 1024);
-    EXPECT_EQ(device->m_nLines, 1365);
+    EXPECT_EQ(FrameOf(*device), (DeviceFrame{720, 576, 1024, 1365, 1, 25}));
     EXPECT_EQ(device->m_nScanMode, 2);
-    EXPECT_EQ(device->m_nFrameRate, 25);
     EXPECT_DOUBLE_EQ(device->m_dAspect, 4.0 / 3.0);
-    EXPECT_EQ(device->m_nStandard, 1);
 
     EXPECT_EQ(device->Close(), 1);
     const auto codes = fake->Codes();

@@ -7,6 +7,7 @@
 
 #include "devices/device_probe.h"
 #include "devices/digimix_device.h"
+#include "device_frame.h"
 #include "fake_digisuite_driver.h"
 
 namespace {
@@ -101,12 +102,7 @@ TEST(Ntv2Device, OpenSetsUpChannelOneAndCloseHandsTheFrameBack) {
     CNtv2 device(Factory(log, true, 0, 2, 5, 1920, 1080));
     ASSERT_EQ(device.Open(3, 4), 1);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"open 0", "pci 1 0", "output 1 0", "format 1 2"}));
-    EXPECT_EQ(device.m_nStandard, 2);
-    EXPECT_EQ(device.m_nWidth, 1920);
-    EXPECT_EQ(device.m_nPitch, 1920);
-    EXPECT_EQ(device.m_nHeight, 1080);
-    EXPECT_EQ(device.m_nLines, 1080);
-    EXPECT_EQ(device.m_nFrameRate, 25);
+    EXPECT_EQ(FrameOf(device), (DeviceFrame{1920, 1080, 1920, 1080, 2, 25}));
     EXPECT_NE(device.m_pFrameMemory, nullptr);
     EXPECT_EQ(device.WaitVSync(), 0);  // no interrupt while output is off
     device.StartOutput();

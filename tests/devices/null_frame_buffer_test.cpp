@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "device_frame.h"
+
 namespace {
 
 struct OpenSizeCase {
@@ -20,14 +22,9 @@ TEST_P(NullOpenSize, GeometryFollowsTheSize) {
     const OpenSizeCase c = GetParam();
     CNullFrameBuffer device;
     ASSERT_EQ(device.OpenSize(c.width, c.height), 1);
-    EXPECT_EQ(device.m_nWidth, c.width);
-    EXPECT_EQ(device.m_nPitch, c.width);
-    EXPECT_EQ(device.m_nHeight, c.height);
-    EXPECT_EQ(device.m_nLines, c.height);
-    EXPECT_EQ(device.m_nStandard, c.standard);
+    EXPECT_EQ(FrameOf(device), (DeviceFrame{c.width, c.height, c.width, c.height, c.standard, 30}));
     EXPECT_DOUBLE_EQ(device.m_dAspect, c.aspect);
     EXPECT_EQ(device.m_nScanMode, 2);
-    EXPECT_EQ(device.m_nFrameRate, 30);
     // The whole block is writable: last pixel of the last line.
     *device.GetPixelAddress(c.width - 1, c.height - 1) = 0xFF123456;
     EXPECT_EQ(device.m_pFrameMemory[c.width * c.height - 1], 0xFF123456u);
@@ -44,12 +41,7 @@ TEST(NullFrameBuffer, OpenGivesTheNtscFrameWhateverTheArguments) {
     EXPECT_EQ(device.m_bOpened, 0);
     EXPECT_EQ(device.m_pFrameMemory, nullptr);
     ASSERT_EQ(device.Open(5, 9), 1);
-    EXPECT_EQ(device.m_nWidth, 720);
-    EXPECT_EQ(device.m_nPitch, 720);
-    EXPECT_EQ(device.m_nHeight, 486);
-    EXPECT_EQ(device.m_nLines, 486);
-    EXPECT_EQ(device.m_nStandard, 0);
-    EXPECT_EQ(device.m_nFrameRate, 30);
+    EXPECT_EQ(FrameOf(device), (DeviceFrame{720, 486, 720, 486, 0, 30}));
     EXPECT_DOUBLE_EQ(device.m_dAspect, 4.0 / 3.0);
     EXPECT_STREQ(device.GetClassName(), "CNullFrameBuffer");
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "boardaccess/sim_board_fixture.h"
+#include "device_frame.h"
 
 namespace {
 
@@ -70,12 +71,8 @@ class TrimovaGeometryTest : public TrimovaDeviceTest,
 TEST_P(TrimovaGeometryTest, FollowsTheBoardStandard) {
     const GeometryCase& c = GetParam();
     OpenDevice(c.type, c.standard);
-    EXPECT_EQ(m_device.m_nWidth, c.width);
-    EXPECT_EQ(m_device.m_nHeight, c.height);
-    EXPECT_EQ(m_device.m_nFrameRate, c.rate);
-    EXPECT_EQ(m_device.m_nLines, c.lines);
-    EXPECT_EQ(m_device.m_nPitch, 1024);
-    EXPECT_EQ(m_device.m_nStandard, c.deviceStandard);
+    EXPECT_EQ(FrameOf(m_device),
+              (DeviceFrame{c.width, c.height, 1024, c.lines, c.deviceStandard, c.rate}));
     EXPECT_EQ(m_device.m_nScanMode, 2);
     EXPECT_DOUBLE_EQ(m_device.m_dAspect, c.aspect);
     EXPECT_EQ(Px(0, 1) - Px(0, 0), 1024);

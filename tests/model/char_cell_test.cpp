@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include "platform/byte_stream.h"
@@ -140,34 +141,57 @@ TEST_F(CharCellTest, ChangingOneValueCopiesTheAttribute) {
     EXPECT_EQ(a.GetCharAttr(), request.get());
 }
 
-TEST_F(CharCellTest, EveryFieldIdCopiesItsValue) {
-    struct Field {
+// An attribute made from its fifteen values in the order Set takes them: face, bold,
+// italic, hollow, height, width, thickness, line and letter spacing, border width and kind,
+// shadow density, kind, direction and distance.
+using AttrValues = std::array<int32_t, 15>;
+CCharAttr* MadeAttr(const AttrValues& v) {
+    auto* a = new CCharAttr();
+    a->Set(static_cast<uint32_t>(v[0]), v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10],
+           v[11], v[12], v[13], v[14]);
+    return a;
+}
+
+TEST_F(CharCellTest, EveryFieldIdCopiesItsOwnValueAndNoOther) {
+    const int32_t face = static_cast<int32_t>(texttest::TestFace());
+    const AttrValues own = {face, 0, 0, 0, 40, 100, 1, 8, 0, 2, 0, 3, 0, 3, 5};
+    // Differs from `own` in every value.
+    const AttrValues other = {face ^ 1, 1, 1, 1, 52, 120, 4, 12, 6, 5, 1, 7, 2, 6, 9};
+    const struct {
         int id;
-        int32_t CCharAttr::*member;
-    };
-    const Field fields[] = {{ATTR_BOLD, &CCharAttr::m_bBold},
-                            {ATTR_ITALIC, &CCharAttr::m_bItalic},
-                            {ATTR_HOLLOW, &CCharAttr::m_bHollow},
-                            {ATTR_WIDTH, &CCharAttr::m_nWidth},
-                            {ATTR_THICKNESS, &CCharAttr::m_nThickness},
-                            {ATTR_LINE_SPACING, &CCharAttr::m_nLineSpacing},
-                            {ATTR_LETTER_SPACING, &CCharAttr::m_nLetterSpacing},
-                            {ATTR_BORDER_WIDTH, &CCharAttr::m_nBorderWidth},
-                            {ATTR_BORDER_KIND, &CCharAttr::m_nBorderKind},
-                            {ATTR_BORDER_KIND_2, &CCharAttr::m_nBorderKind},
-                            {ATTR_SHADOW_DENSITY, &CCharAttr::m_nShadowDensity},
-                            {ATTR_SHADOW_KIND, &CCharAttr::m_nShadowKind},
-                            {ATTR_SHADOW_KIND_2, &CCharAttr::m_nShadowKind},
-                            {ATTR_SHADOW_KIND_3, &CCharAttr::m_nShadowKind},
-                            {ATTR_SHADOW_DISTANCE, &CCharAttr::m_nShadowDistance},
-                            {ATTR_SHADOW_DIRECTION, &CCharAttr::m_nShadowDirection}};
-    for (const Field& f : fields) {
-        CCharCell cell('A', MakeAttr({}), MakeFill());
-        const AttrRef<CCharAttr> request(new CCharAttr(*cell.GetCharAttr()));
-        request.get()->*f.member = 1 + cell.GetCharAttr()->*f.member;
+        size_t value;  // index into AttrValues
+    } cases[] = {{ATTR_FONT, 0},
+                 {ATTR_BOLD, 1},
+                 {ATTR_ITALIC, 2},
+                 {ATTR_HOLLOW, 3},
+                 {ATTR_HEIGHT, 4},
+                 {ATTR_WIDTH, 5},
+                 {ATTR_THICKNESS, 6},
+                 {ATTR_LINE_SPACING, 7},
+                 {ATTR_LETTER_SPACING, 8},
+                 {ATTR_BORDER_WIDTH, 9},
+                 {ATTR_BORDER_KIND, 10},
+                 {ATTR_BORDER_KIND_2, 10},
+                 {ATTR_SHADOW_DENSITY, 11},
+                 {ATTR_SHADOW_KIND, 12},
+                 {ATTR_SHADOW_KIND_2, 12},
+                 {ATTR_SHADOW_KIND_3, 12},
+                 {ATTR_SHADOW_DIRECTION, 13},
+                 {ATTR_SHADOW_DISTANCE, 14}};
+    const AttrRef<CCharAttr> request(MadeAttr(other));
+    for (const auto& c : cases) {
+        CCharCell cell('A', MadeAttr(own), MakeFill());
         int whole = 0;
-        EXPECT_EQ(cell.ApplyAttrField(request.get(), f.id, whole), 1) << f.id;
-        EXPECT_TRUE(cell.GetCharAttr()->IsEqual(*request)) << f.id;
+        EXPECT_EQ(cell.ApplyAttrField(request.get(), c.id, whole), 1) << c.id;
+        EXPECT_EQ(whole, 1) << c.id;
+        AttrValues expected = own;
+        expected[c.value] = other[c.value];
+        const AttrRef<CCharAttr> want(MadeAttr(expected));
+        EXPECT_TRUE(cell.GetCharAttr()->IsEqual(*want)) << c.id;
+        // The value is there now: applying it again changes nothing.
+        const CCharAttr* applied = cell.GetCharAttr();
+        EXPECT_EQ(cell.ApplyAttrField(request.get(), c.id, whole), 0) << c.id;
+        EXPECT_EQ(cell.GetCharAttr(), applied) << c.id;
     }
 }
 

@@ -3,20 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "model/ui_language.h"
+#include "support/calendar_time.h"
 
 namespace {
 
 // Monday 2026-03-02 14:05:09.
 std::tm Afternoon() {
-    std::tm t{};
-    t.tm_year = 126;
-    t.tm_mon = 2;
-    t.tm_mday = 2;
-    t.tm_wday = 1;
-    t.tm_hour = 14;
-    t.tm_min = 5;
-    t.tm_sec = 9;
-    return t;
+    return CalendarTime(2026, 3, 2, 14, 5, 9);
 }
 
 struct PictureCase {

@@ -8,20 +8,16 @@
 #include "platform/byte_stream.h"
 #include "platform/fw_archive.h"
 #include "render/render_canvas.h"
+#include "support/calendar_time.h"
 #include "text_test_support.h"
 
 namespace {
 
 using platform::FwArchive;
 
+// That time on 2026-01-01.
 std::tm At(int h, int m, int s) {
-    std::tm t{};
-    t.tm_year = 126;
-    t.tm_mday = 1;
-    t.tm_hour = h;
-    t.tm_min = m;
-    t.tm_sec = s;
-    return t;
+    return CalendarTime(2026, 1, 1, h, m, s);
 }
 
 std::string Shown(const CClockObject& clock) {

@@ -17,6 +17,7 @@
 #include "devices/runtime_state.h"
 #include "devices/working_folders.h"
 #include "document_bytes.h"
+#include "fake_document_host.h"
 #include "model/backup_paths.h"
 #include "model/document_host.h"
 #include "model/page.h"
@@ -27,40 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class FakeHost : public IDocumentHost {
-public:
-    FakeHost() { SetDocumentHost(this); }
-    ~FakeHost() override { SetDocumentHost(nullptr); }
-    CVexalDoc* GetPlayDocument() override { return playDocument; }
-    bool IsViewDragging() override { return dragging; }
-    void ReplacePlayoutPage(int index, const CPage& page) override {
-        replaced.push_back({index, &page});
-    }
-    void SetStatusText(const std::string& text) override { status.push_back(text); }
-    void SetMainCaption(const std::string& text) override { caption = text; }
-    void OnTitleChanged(CVexalDoc&) override { ++titleChanges; }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    fs::path ChooseSavePath(const SaveDialogRequest& r) override {
-        requests.push_back(r);
-        return chosen;
-    }
-    SaveChangesAnswer AskSaveChanges(const CVexalDoc&) override {
-        ++questions;
-        return answer;
-    }
-
-    CVexalDoc* playDocument = nullptr;
-    bool dragging = false;
-    std::vector<std::pair<int, const CPage*>> replaced;
-    std::vector<std::string> status, messages;
-    std::string caption;
-    int titleChanges = 0;
-    std::vector<SaveDialogRequest> requests;
-    fs::path chosen;
-    SaveChangesAnswer answer = SaveChangesAnswer::cancel;
-    int questions = 0;
-};
 
 class DocumentTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/working_folders.h"
+#include "fake_document_host.h"
 #include "model/document_host.h"
 #include "model/dravon/dravon_codes.h"
 #include "model/dravon/dravon_converter.h"
@@ -242,22 +243,6 @@ Mdf TextObject(Box box, const std::vector<std::variant<uint16_t, Mdf>>& items) {
     return Object(1, body);
 }
 
-class RecordingHost : public IDocumentHost {
-public:
-    RecordingHost() { SetDocumentHost(this); }
-    ~RecordingHost() override { SetDocumentHost(nullptr); }
-    CVexalDoc* GetPlayDocument() override { return nullptr; }
-    bool IsViewDragging() override { return false; }
-    void ReplacePlayoutPage(int, const CPage&) override {}
-    void SetStatusText(const std::string&) override {}
-    void SetMainCaption(const std::string&) override {}
-    void OnTitleChanged(CVexalDoc&) override {}
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    fs::path ChooseSavePath(const SaveDialogRequest&) override { return {}; }
-    SaveChangesAnswer AskSaveChanges(const CVexalDoc&) override { return SaveChangesAnswer::cancel; }
-    std::vector<std::string> messages;
-};
-
 class DravonImport : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -282,7 +267,7 @@ protected:
 
     TempFolder m_temp;
     fs::path m_savedTemp;
-    RecordingHost m_host;
+    FakeHost m_host;
 };
 
 std::vector<CPageObject*> Objects(const CPage& page) {

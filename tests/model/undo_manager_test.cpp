@@ -81,11 +81,15 @@ public:
         doc.RecordUndo(UNDO_PASTE, current);
         doc.GetPages().CopyPages(current, g_pageClipboard, 0, g_pageClipboard.GetCount() - 1);
     }
-    // Cut Page of the selected range.
-    void CutPages(int first, int last) {
+    // A step of `kind` over the selected pages first..last.
+    void RecordOverRange(int kind, int first, int last) {
         rangeFirst = first;
         rangeLast = last;
-        doc.RecordUndo(UNDO_DELETE, -1);
+        doc.RecordUndo(kind, -1);
+    }
+    // Cut Page of the selected range.
+    void CutPages(int first, int last) {
+        RecordOverRange(UNDO_DELETE, first, last);
         g_pageClipboard.DeletePages(0, g_pageClipboard.GetCount() - 1);
         g_pageClipboard.CopyPages(0, doc.GetPages(), first, last);
         if (current >= first && current <= last) ForgetCurrentPage();
@@ -217,9 +221,7 @@ TEST(UndoManager, AppendingTheFirstPageRecordsNothing) {
 TEST(UndoManager, UndoOfAMultiPageEditRestoresEveryPage) {
     UndoHarness h(5);
     h.current = 3;
-    h.rangeFirst = 1;
-    h.rangeLast = 3;
-    h.doc.RecordUndo(UNDO_EDIT, -1);
+    h.RecordOverRange(UNDO_EDIT, 1, 3);
     EXPECT_EQ(h.doc.GetNewestUndo()->GetCount(), 3);
     for (int i = 1; i <= 3; ++i)
         h.doc.GetPage(i)->GetLayer(CPage::LayerOfType(OBJ_SHAPE)).front()->MoveBy(CPoint(7, 0));
@@ -233,13 +235,9 @@ TEST(UndoManager, UndoOfAMultiPageEditRestoresEveryPage) {
 TEST(UndoManager, RangeBeyondTheLastPageIsClamped) {
     UndoHarness h(2);
     h.current = 1;
-    h.rangeFirst = 1;
-    h.rangeLast = 9;
-    h.doc.RecordUndo(UNDO_EDIT, -1);
+    h.RecordOverRange(UNDO_EDIT, 1, 9);
     EXPECT_EQ(h.doc.GetNewestUndo()->GetCount(), 1);
-    h.rangeFirst = 4;
-    h.rangeLast = 9;
-    h.doc.RecordUndo(UNDO_DELETE, -1);
+    h.RecordOverRange(UNDO_DELETE, 4, 9);
     EXPECT_EQ(h.doc.GetNewestUndo()->GetCount(), 0);
 }
 

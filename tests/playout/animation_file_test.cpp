@@ -154,7 +154,25 @@ struct PlayModeGuard {
 };
 
 // The frame memory's pixel (x, y).
-DWORD At(const MemoryFrameBuffer& d, int x, int y) { return d.memory[size_t(y) * d.m_nPitch + x]; }
+DWORD At(const MemoryFrameBuffer& d, int x, int y) {
+    return d.memory[size_t(y) * d.m_nPitch + x];
+}
+
+struct Px {
+    int x, y;
+    DWORD value;
+};
+void ExpectPixels(const MemoryFrameBuffer& d, std::initializer_list<Px> pixels) {
+    for (const Px& p : pixels) EXPECT_EQ(At(d, p.x, p.y), p.value) << "at " << p.x << "," << p.y;
+}
+
+// `spec` placed at (x, y) and played on `device`; false when it does not load.
+bool LoadAndPlay(const AnimationSpec& spec, int x, int y, CFrameBuffer& device) {
+    CAnimationFile file;
+    if (!file.LoadBytes(Build(spec), x, y)) return false;
+    file.Play(device);
+    return true;
+}
 
 TEST(AnimationFile, FramesDrawOnePerSyncAtThePlayPosition) {
     PlayModeGuard mode(0);
@@ -175,10 +193,11 @@ TEST(AnimationFile, FramesDrawOnePerSyncAtThePlayPosition) {
     EXPECT_EQ(device.stops, 1);
     EXPECT_EQ(afterFirst[20 * 64 + 10], 0x112233u);  // the header's fill colour, alpha 0
     EXPECT_EQ(afterFirst[21 * 64 + 11], 0u);         // frame 1 not yet drawn
-    EXPECT_EQ(At(device, 11, 21), 0x80FF0000u);      // drawn unchanged, not blended
-    EXPECT_EQ(At(device, 12, 22), 0x80FF0000u);
-    EXPECT_EQ(At(device, 14, 20), 0xFFABCDEFu);
-    EXPECT_EQ(At(device, 15, 20), 0x01020304u);
+    // Drawn unchanged, not blended.
+    ExpectPixels(device, {{11, 21, 0x80FF0000u},
+                          {12, 22, 0x80FF0000u},
+                          {14, 20, 0xFFABCDEFu},
+                          {15, 20, 0x01020304u}});
 }
 
 TEST(AnimationFile, InterlacedRecordsStepTwoLines) {
@@ -187,13 +206,9 @@ TEST(AnimationFile, InterlacedRecordsStepTwoLines) {
     spec.major = '1';
     spec.minor = '0';
     spec.frames = {Frame({Colour(0, 1, 1, 2, 0xFF0000FF)})};
-    CAnimationFile file;
-    ASSERT_TRUE(file.LoadBytes(Build(spec), 0, 0));
     MemoryFrameBuffer device(16, 16, 0, 16, 16);
-    file.Play(device);
-    EXPECT_EQ(At(device, 0, 1), 0xFF0000FFu);
-    EXPECT_EQ(At(device, 0, 2), 0u);
-    EXPECT_EQ(At(device, 0, 3), 0xFF0000FFu);
+    ASSERT_TRUE(LoadAndPlay(spec, 0, 0, device));
+    ExpectPixels(device, {{0, 1, 0xFF0000FFu}, {0, 2, 0u}, {0, 3, 0xFF0000FFu}});
 }
 
 TEST(AnimationFile, BlendingRestoresFillsAndBlendsTranslucentRecords) {
@@ -202,16 +217,19 @@ TEST(AnimationFile, BlendingRestoresFillsAndBlendsTranslucentRecords) {
     spec.frames = {Frame({Colour(0, 0, 3, 1, 0xFF00FF00), Colour(0, 1, 1, 1, 0x80FF0000),
                           Pixels(1, 1, 1, 1, {0x00000000})}),
                    Frame({Fill(0, 0, 2, 1)})};
-    CAnimationFile file;
-    ASSERT_TRUE(file.LoadBytes(Build(spec), 2, 2));
     MemoryFrameBuffer device(16, 16, 0, 16, 16);
     std::fill(device.memory.begin(), device.memory.end(), 0xFF000000u);
-    file.Play(device);
-    EXPECT_EQ(At(device, 2, 2), 0xFF000000u) << "a fill record brings the background back";
-    EXPECT_EQ(At(device, 3, 2), 0xFF000000u);
-    EXPECT_EQ(At(device, 4, 2), 0xFF00FF00u) << "an opaque colour fills directly";
-    EXPECT_EQ(At(device, 2, 3), CAnimationFile::BlendPixel(0xFF000000u, 0x80FF0000u));
-    EXPECT_EQ(At(device, 3, 3), 0xFF000000u) << "a transparent pixel leaves the background";
+    ASSERT_TRUE(LoadAndPlay(spec, 2, 2, device));
+    ExpectPixels(device, {
+                             // A fill record brings the background back.
+                             {2, 2, 0xFF000000u},
+                             {3, 2, 0xFF000000u},
+                             // An opaque colour fills directly.
+                             {4, 2, 0xFF00FF00u},
+                             {2, 3, CAnimationFile::BlendPixel(0xFF000000u, 0x80FF0000u)},
+                             // A transparent pixel leaves the background.
+                             {3, 3, 0xFF000000u},
+                         });
 }
 
 TEST(AnimationFile, RecordsAreClippedToTheAreaAndTheFrameMemory) {
@@ -222,27 +240,20 @@ TEST(AnimationFile, RecordsAreClippedToTheAreaAndTheFrameMemory) {
     // Reaches past the right and bottom edges of a small frame memory and of the area.
     spec.frames = {Frame({Colour(1020, 0, 200, 3, 0xFFFFFFFF), Colour(0, 1000, 4, 4, 0xFFFFFFFF),
                           Colour(5, 5, 100, 100, 0xFF123456)})};
-    CAnimationFile file;
-    ASSERT_TRUE(file.LoadBytes(Build(spec), 10, 10));
     MemoryFrameBuffer device(32, 32, 0, 32, 32);
-    file.Play(device);
-    EXPECT_EQ(At(device, 31, 31), 0xFF123456u);
-    EXPECT_EQ(At(device, 14, 14), 0u);
-    EXPECT_EQ(At(device, 15, 15), 0xFF123456u);
+    ASSERT_TRUE(LoadAndPlay(spec, 10, 10, device));
+    ExpectPixels(device, {{31, 31, 0xFF123456u}, {14, 14, 0u}, {15, 15, 0xFF123456u}});
 }
 
 TEST(AnimationFile, NoFramesAndTheNullDevicePlayNothing) {
-    CAnimationFile file;
-    ASSERT_TRUE(file.LoadBytes(Build({.frames = {}}), 0, 0));
     MemoryFrameBuffer device(8, 8, 0, 8, 8);
-    file.Play(device);
+    ASSERT_TRUE(LoadAndPlay({.frames = {}}, 0, 0, device));
     EXPECT_EQ(device.vsyncs, 0);
 
     // The null device has no vertical sync: a playback ends before its first frame.
-    ASSERT_TRUE(file.LoadBytes(Build({.frames = {Frame({Colour(0, 0, 1, 1, 0xFFFFFFFF)})}}), 0, 0));
     CNullFrameBuffer null;
     ASSERT_TRUE(null.Open(0, 0));
-    file.Play(null);
+    ASSERT_TRUE(LoadAndPlay({.frames = {Frame({Colour(0, 0, 1, 1, 0xFFFFFFFF)})}}, 0, 0, null));
     EXPECT_EQ(null.m_pFrameMemory[0], 0u);
     null.Close();
 }

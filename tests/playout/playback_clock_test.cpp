@@ -17,18 +17,14 @@
 #include "model/ui_language.h"
 #include "playback_fixture.h"
 #include "render/render_canvas.h"
+#include "support/calendar_time.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 std::tm TenOClock() {
-    std::tm t{};
-    t.tm_year = 126;
-    t.tm_mon = 0;
-    t.tm_mday = 5;
-    t.tm_hour = 10;
-    return t;
+    return CalendarTime(2026, 1, 5, 10);
 }
 
 class PlaybackClockTest : public ::testing::Test {

@@ -37,14 +37,20 @@ std::vector<Note> ExpectedRun(int mode, int start, int end, int passes) {
     return notes;
 }
 
+// A run in `mode` over pages 0..end, played once.
+RunSettings RunOf(int mode, int end = 0) {
+    RunSettings settings;
+    settings.mode = mode;
+    settings.end = end;
+    return settings;
+}
+
 class PlayModes : public PlaybackTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PlayModes, NotificationSequenceOfEveryMode) {
     const int mode = GetParam();
-    RunSettings settings;
-    settings.mode = mode;
+    RunSettings settings = RunOf(mode, 3);
     settings.start = 1;
-    settings.end = 3;
     settings.repeat = 2;
     LoadShapePages(5, settings, /*hold=*/1, /*extra=*/1);
     const bool automatic = mode == 2 || mode == 3;
@@ -63,10 +69,7 @@ TEST_P(PlayModes, NotificationSequenceOfEveryMode) {
 INSTANTIATE_TEST_SUITE_P(AllModes, PlayModes, ::testing::Range(0, 6));
 
 TEST_F(PlaybackTest, AutomaticRunTakesThePagesAfterTheirDwell) {
-    RunSettings settings;
-    settings.mode = PLAY_AUTO_IN;
-    settings.end = 2;
-    LoadShapePages(3, settings, /*hold=*/2);
+    LoadShapePages(3, RunOf(PLAY_AUTO_IN, 2), /*hold=*/2);
     const auto begin = std::chrono::steady_clock::now();
     ASSERT_TRUE(m_playback.Start(false));
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
@@ -76,10 +79,7 @@ TEST_F(PlaybackTest, AutomaticRunTakesThePagesAfterTheirDwell) {
 }
 
 TEST_F(PlaybackTest, ManualModeWaitsForTheOperator) {
-    RunSettings settings;
-    settings.mode = PLAY_MANUAL_IN;
-    settings.end = 1;
-    LoadShapePages(2, settings);
+    LoadShapePages(2, RunOf(PLAY_MANUAL_IN, 1));
     ASSERT_TRUE(m_playback.Start(true));
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_PREPARED));
     std::this_thread::sleep_for(50ms);
@@ -93,9 +93,7 @@ TEST_F(PlaybackTest, ManualModeWaitsForTheOperator) {
 }
 
 TEST_F(PlaybackTest, EndlessRepeatRunsUntilStopped) {
-    RunSettings settings;
-    settings.mode = PLAY_AUTO_IN;
-    settings.end = 1;
+    RunSettings settings = RunOf(PLAY_AUTO_IN, 1);
     settings.repeat = RunSettings::kMaxRepeat;
     LoadShapePages(2, settings, /*hold=*/0);
     ASSERT_TRUE(m_playback.Start(false));
@@ -111,10 +109,7 @@ TEST_F(PlaybackTest, EndlessRepeatRunsUntilStopped) {
 }
 
 TEST_F(PlaybackTest, StopDuringADwellEndsTheRunPromptly) {
-    RunSettings settings;
-    settings.mode = PLAY_AUTO_IN_OUT;
-    settings.end = 1;
-    LoadShapePages(2, settings, /*hold=*/99);
+    LoadShapePages(2, RunOf(PLAY_AUTO_IN_OUT, 1), /*hold=*/99);
     ASSERT_TRUE(m_playback.Start(false));
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE));
     while (m_playback.m_nState.load() != STATE_TIMED_WAIT) std::this_thread::sleep_for(1ms);
@@ -129,10 +124,7 @@ TEST_F(PlaybackTest, StopDuringADwellEndsTheRunPromptly) {
 }
 
 TEST_F(PlaybackTest, SkipInsteadOfTakeOutLeavesThePageForTheNext) {
-    RunSettings settings;
-    settings.mode = PLAY_MANUAL_IN_OUT;
-    settings.end = 1;
-    LoadShapePages(2, settings);
+    LoadShapePages(2, RunOf(PLAY_MANUAL_IN_OUT, 1));
     ASSERT_TRUE(m_playback.Start(true));
     auto press = [&](auto action, size_t after) {
         WaitUntil([&] { return m_playback.IsWaiting() && m_listener.Count() >= after; });
@@ -149,10 +141,7 @@ TEST_F(PlaybackTest, SkipInsteadOfTakeOutLeavesThePageForTheNext) {
 }
 
 TEST_F(PlaybackTest, ChosenNextPageIsPreparedAndTheRunWrapsAfterIt) {
-    RunSettings settings;
-    settings.mode = PLAY_MANUAL_IN;
-    settings.end = 1;
-    LoadShapePages(3, settings);
+    LoadShapePages(3, RunOf(PLAY_MANUAL_IN, 1));
     ASSERT_TRUE(m_playback.Start(true));
     WaitUntil([&] { return m_playback.IsWaiting() && m_listener.Count() >= 1; });
     m_playback.Take();
@@ -188,9 +177,7 @@ TEST_F(PlaybackTest, NextPageOutsideThePagesIsIgnored) {
 }
 
 TEST_F(PlaybackTest, TheOutputShowsThePageTakenIn) {
-    RunSettings settings;
-    settings.mode = PLAY_AUTO_IN;
-    LoadShapePages(1, settings);
+    LoadShapePages(1, RunOf(PLAY_AUTO_IN));
     ASSERT_TRUE(m_playback.Start(false));
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
     EXPECT_EQ(m_device->At(40, 30), 0xFF101010u);
@@ -254,9 +241,7 @@ TEST_F(PlaybackTest, CutModesPlayWipesAsCuts) {
     CPageEffect wipe;
     wipe.inEffect = 30;
     wipe.inSpeed = 99;
-    RunSettings settings;
-    settings.mode = PLAY_CUT_IN;
-    ASSERT_TRUE(LoadRun(m_playback, {ShapePage(0xFF203040u, wipe).get()}, settings));
+    ASSERT_TRUE(LoadRun(m_playback, {ShapePage(0xFF203040u, wipe).get()}, RunOf(PLAY_CUT_IN)));
     const auto begin = std::chrono::steady_clock::now();
     ASSERT_TRUE(m_playback.Start(true));
     OperateUntilFinished();
@@ -269,9 +254,7 @@ TEST_F(PlaybackTest, APageThatCannotBePreparedIsReportedAndTheRunGoesOn) {
     CPageEffect cut, roll;
     cut.hold = roll.hold = 0;
     roll.ChangeType(PAGE_ROLL);
-    RunSettings settings;
-    settings.mode = PLAY_AUTO_IN;
-    settings.end = 2;
+    RunSettings settings = RunOf(PLAY_AUTO_IN, 2);
     ASSERT_TRUE(LoadRun(m_playback,
                         {ShapePage(0xFF101010u, cut).get(), ShapePage(0xFF202020u, roll).get(),
                          ShapePage(0xFF303030u, cut).get()},
@@ -317,9 +300,7 @@ TEST_F(PlaybackTest, RenderPreviewDrawsThePageIntoThePreviewImage) {
 TEST_F(PlaybackTest, ThreadStressOperatorKeysAtRandomMoments) {
     std::mt19937 random(12345);
     for (int run = 0; run < 60; ++run) {
-        RunSettings settings;
-        settings.mode = static_cast<int>(random() % 6);
-        settings.end = 2;
+        RunSettings settings = RunOf(static_cast<int>(random() % 6), 2);
         settings.repeat = 1 + static_cast<int>(random() % 3);
         m_playback.FreePages();
         LoadShapePages(3, settings, /*hold=*/static_cast<int>(random() % 2));
@@ -351,9 +332,7 @@ TEST_F(PlaybackTest, ThreadShutDownDuringALongWipeEndsWithinAStep) {
     CPageEffect slow;
     slow.inEffect = 175;  // dissolve
     slow.inSpeed = 99;    // 9.9 s
-    RunSettings settings;
-    settings.mode = PLAY_AUTO_IN;
-    ASSERT_TRUE(LoadRun(m_playback, {ShapePage(0xFF405060u, slow).get()}, settings));
+    ASSERT_TRUE(LoadRun(m_playback, {ShapePage(0xFF405060u, slow).get()}, RunOf(PLAY_AUTO_IN)));
     ASSERT_TRUE(m_playback.Start(false));
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_STARTED));
     const auto begin = std::chrono::steady_clock::now();

@@ -19,6 +19,7 @@
 #include "model/ui_language.h"
 #include "playout/transition_engine.h"
 #include "render/render_canvas.h"
+#include "support/calendar_time.h"
 #include "support/stub_frame_buffer.h"
 
 namespace {
@@ -29,15 +30,7 @@ constexpr int kWidth = 720, kHeight = 486;
 
 // 10:20:30 local time; the clock shows the seconds only.
 std::tm Base() {
-    std::tm t{};
-    t.tm_year = 126;
-    t.tm_mon = 2;
-    t.tm_mday = 3;
-    t.tm_hour = 10;
-    t.tm_min = 20;
-    t.tm_sec = 30;
-    t.tm_isdst = -1;
-    return t;
+    return CalendarTime(2026, 3, 3, 10, 20, 30);
 }
 
 // A picture bottom-up as the renderer makes them, different in every pixel.

@@ -15,20 +15,24 @@ struct DilateFixture : ::testing::Test {
     }
     void Put(int x, int y, int v) { *src.PixelAddress(CPoint(x, y)) = static_cast<BYTE>(v); }
     int At(int x, int y) const { return dst.GetValue(CPoint(x, y)); }
+    // The dilated value at each tap: around `origin`, or at the taps themselves.
+    struct Tap {
+        int x, y, expected;
+    };
+    void ExpectAround(CPoint origin, std::initializer_list<Tap> taps) const {
+        for (const Tap& t : taps)
+            EXPECT_EQ(At(origin.x + t.x, origin.y + t.y), t.expected) << t.x << "," << t.y;
+    }
+    void ExpectAt(std::initializer_list<Tap> taps) const { ExpectAround(CPoint(0, 0), taps); }
     CArgbSurface surface;
     CCoverageMask src, dst;
-};
-
-struct Tap {
-    int dx, dy, expected;
 };
 
 TEST_F(DilateFixture, SinglePixelRadiusOne) {
     Put(20, 20, 200);
     dst.Dilate(src, 1);
-    for (Tap t : {Tap{0, 0, 255}, Tap{1, 0, 200}, Tap{0, -1, 200}, Tap{1, 1, 94}, Tap{-1, -1, 94},
-                  Tap{2, 0, 0}})
-        EXPECT_EQ(At(20 + t.dx, 20 + t.dy), t.expected) << t.dx << "," << t.dy;
+    ExpectAround(CPoint(20, 20),
+                 {{0, 0, 255}, {1, 0, 200}, {0, -1, 200}, {1, 1, 94}, {-1, -1, 94}, {2, 0, 0}});
     Put(20, 20, 100);  // 100 - 106 < 0: the diagonals stay empty
     dst.Dilate(src, 1);
     EXPECT_EQ(At(21, 21), 0);
@@ -38,22 +42,25 @@ TEST_F(DilateFixture, SinglePixelRadiusOne) {
 TEST_F(DilateFixture, SinglePixelRadiusTwoAndTen) {
     Put(20, 20, 255);
     dst.Dilate(src, 2);
-    for (Tap t : {Tap{1, 0, 255}, Tap{1, 1, 255}, Tap{2, 0, 255}, Tap{2, 1, 195}, Tap{2, 2, 43},
-                  Tap{-1, -2, 195}, Tap{3, 0, 0}})
-        EXPECT_EQ(At(20 + t.dx, 20 + t.dy), t.expected) << t.dx << "," << t.dy;
+    ExpectAround(
+        CPoint(20, 20),
+        {{1, 0, 255}, {1, 1, 255}, {2, 0, 255}, {2, 1, 195}, {2, 2, 43}, {-1, -2, 195}, {3, 0, 0}});
     // r = 10: w = trunc(256 (10 - d)).
     dst.Dilate(src, 10);
-    for (Tap t : {Tap{10, 0, 255}, Tap{7, 7, 255}, Tap{10, 3, 143}, Tap{-10, 4, 58}, Tap{8, -7, 94},
-                  Tap{11, 0, 0}, Tap{0, -10, 255}})
-        EXPECT_EQ(At(20 + t.dx, 20 + t.dy), t.expected) << t.dx << "," << t.dy;
+    ExpectAround(CPoint(20, 20), {{10, 0, 255},
+                                  {7, 7, 255},
+                                  {10, 3, 143},
+                                  {-10, 4, 58},
+                                  {8, -7, 94},
+                                  {11, 0, 0},
+                                  {0, -10, 255}});
 }
 
 TEST_F(DilateFixture, RadiusThreeWeights) {
     Put(20, 20, 100);
     dst.Dilate(src, 3);
     // sqrt 8 -> 43, sqrt 5 -> 195, sqrt 10 -> -41, sqrt 13 -> -155.
-    for (Tap t : {Tap{2, 2, 143}, Tap{2, 1, 255}, Tap{3, 1, 59}, Tap{3, 2, 0}})
-        EXPECT_EQ(At(20 + t.dx, 20 + t.dy), t.expected) << t.dx << "," << t.dy;
+    ExpectAround(CPoint(20, 20), {{2, 2, 143}, {2, 1, 255}, {3, 1, 59}, {3, 2, 0}});
 }
 
 TEST_F(DilateFixture, NeighbourSkipsSectors) {
@@ -61,31 +68,22 @@ TEST_F(DilateFixture, NeighbourSkipsSectors) {
     Put(20, 19, 134);
     Put(20, 20, 254);
     dst.Dilate(src, 1);
-    EXPECT_EQ(At(19, 19), 134);
-    EXPECT_EQ(At(19, 20), 254);
-    EXPECT_EQ(At(19, 21), 148);
-    EXPECT_EQ(At(20, 19), 255);
+    ExpectAt({{19, 19, 134}, {19, 20, 254}, {19, 21, 148}, {20, 19, 255}});
 }
 
 TEST_F(DilateFixture, SolidBlockGrowsWithSoftCorners) {
     // Interior pixels of a solid block skip every sector; the edges still grow fully.
     src.SetRect(CRect(10, 10, 20, 20));
     dst.Dilate(src, 2);
-    EXPECT_EQ(At(8, 15), 255);
-    EXPECT_EQ(At(7, 15), 0);
-    EXPECT_EQ(At(8, 8), 43);
-    EXPECT_EQ(At(9, 8), 195);
+    ExpectAt({{8, 15, 255}, {7, 15, 0}, {8, 8, 43}, {9, 8, 195}});
 }
 
 TEST_F(DilateFixture, SourceAtTheMaskEdgeStillGrows) {
     Put(0, 0, 255);
     Put(39, 39, 200);
     dst.Dilate(src, 2);
-    EXPECT_EQ(At(0, 0), 255);
-    EXPECT_EQ(At(2, 0), 255);
-    EXPECT_EQ(At(1, 2), 195);
-    EXPECT_EQ(At(38, 39), 255);
-    EXPECT_EQ(At(37, 38), 140);  // sqrt 5: 200 - 60
+    // (37, 38) is sqrt 5 from the 200: 200 - 60.
+    ExpectAt({{0, 0, 255}, {2, 0, 255}, {1, 2, 195}, {38, 39, 255}, {37, 38, 140}});
 }
 
 TEST_F(DilateFixture, RadiusZeroCopiesAndLargeRadiusOnlyMarks) {

@@ -32,22 +32,40 @@ uint64_t Composited255(uint32_t p, int shift, int grey) {
     return a == 255 ? c * 255 : grey * (255 - a) + c * a;
 }
 
+// `preview` of `source` at `size`, rendered once.
+void Show(CScaledPreview& preview, CArgbSurface& source, CSize size) {
+    preview.SetSource(&source);
+    preview.SetSize(size);
+    preview.Render();
+}
+
 class ScaledPreviewTest : public ::testing::Test {
 protected:
     void TearDown() override { g_options.BackgroundPattern = 2; }
 };
 
-TEST_F(ScaledPreviewTest, SameSizeCopiesOpaquePixelsExactly) {
-    CArgbSurface source(CSize(37, 23), CSize(0, 0));
-    FillSource(source, 0, 0xFF000000);
-    CScaledPreview preview(CSize(100, 100));
-    preview.SetSource(&source);
-    preview.SetSize(CSize(37, 23));
-    preview.Render();
-    for (int y = 0; y < 23; ++y)
-        for (int x = 0; x < 37; ++x)
-            ASSERT_EQ(preview.GetImage().GetPixel({x, y}), source.GetPixel({x, y}));
-    EXPECT_TRUE(preview.GetImage().GetDirtyRect().IsRectEmpty());
+TEST_F(ScaledPreviewTest, OneToOneAndBeyondSixteenTimesShowWholeSourcePixels) {
+    // Each preview pixel is the source pixel its 1/16-pixel position falls in.
+    const struct {
+        CSize source, preview, capacity;
+    } cases[] = {
+        {{37, 23}, {37, 23}, {100, 100}},  // 1:1 copies opaque pixels exactly
+        {{3, 2}, {100, 64}, {100, 64}},    // enlarged beyond sixteen times
+    };
+    for (const auto& c : cases) {
+        CArgbSurface source(c.source, CSize(0, 0));
+        FillSource(source, 0, 0xFF000000);
+        CScaledPreview preview(c.capacity);
+        Show(preview, source, c.preview);
+        const int S = c.source.cx, T = c.source.cy, P = c.preview.cx, Q = c.preview.cy;
+        for (int y = 0; y < Q; ++y)
+            for (int x = 0; x < P; ++x) {
+                const int sx = x * 16 * S / P >> 4, sy = y * 16 * T / Q >> 4;
+                ASSERT_EQ(preview.GetImage().GetPixel({x, y}), source.GetPixel({sx, sy}))
+                    << P << "x" << Q << " at " << x << "," << y;
+            }
+        EXPECT_TRUE(preview.GetImage().GetDirtyRect().IsRectEmpty()) << P << "x" << Q;
+    }
 }
 
 TEST_F(ScaledPreviewTest, ReducedPixelsAreWeightedAverages) {
@@ -65,9 +83,7 @@ TEST_F(ScaledPreviewTest, ReducedPixelsAreWeightedAverages) {
         CArgbSurface source(c.source, CSize(0, 0));
         FillSource(source, 0xFF000000, 0);  // every alpha
         CScaledPreview preview(CSize(64, 64));
-        preview.SetSource(&source);
-        preview.SetSize(c.preview);
-        preview.Render();
+        Show(preview, source, c.preview);
         const int S = c.source.cx, T = c.source.cy, P = c.preview.cx, Q = c.preview.cy;
         for (int j = 0; j < Q; ++j)
             for (int i = 0; i < P; ++i) {
@@ -100,9 +116,7 @@ TEST_F(ScaledPreviewTest, HalvingAveragesTwoByTwoBlocks) {
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x) source.SetPixel({x, y}, px[y][x]);
     CScaledPreview preview(CSize(8, 8));
-    preview.SetSource(&source);
-    preview.SetSize(CSize(2, 1));
-    preview.Render();
+    Show(preview, source, CSize(2, 1));
     EXPECT_EQ(preview.GetImage().GetPixel({0, 0}), 0xFF060606u);
     EXPECT_EQ(preview.GetImage().GetPixel({1, 0}), 0xFF7F3F3Fu);
 }
@@ -112,9 +126,7 @@ TEST_F(ScaledPreviewTest, TransparentSourceShowsEachPattern) {
         g_options.BackgroundPattern = style;
         CArgbSurface source(CSize(32, 32), CSize(0, 0));  // all transparent
         CScaledPreview preview(CSize(32, 32));
-        preview.SetSource(&source);
-        preview.SetSize(CSize(32, 32));
-        preview.Render();
+        Show(preview, source, CSize(32, 32));
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 const uint32_t g = Grey(style, x, y);
@@ -136,9 +148,7 @@ TEST_F(ScaledPreviewTest, StrongReductionDoesNotOverflow) {
     CArgbSurface source(CSize(720, 486), CSize(0, 0));
     source.FillRect(source.GetImageRect(), 0xFFFFFFFF);
     CScaledPreview preview(CSize(4, 4));
-    preview.SetSource(&source);
-    preview.SetSize(CSize(1, 1));
-    preview.Render();
+    Show(preview, source, CSize(1, 1));
     EXPECT_EQ(preview.GetImage().GetPixel({0, 0}), 0xFFFFFFFFu);
 }
 
@@ -146,9 +156,7 @@ TEST_F(ScaledPreviewTest, OnlyTheTrackedDirtyPartIsRecomputed) {
     CArgbSurface source(CSize(40, 40), CSize(0, 0));
     FillSource(source, 0, 0xFF000000);
     CScaledPreview preview(CSize(64, 64));
-    preview.SetSource(&source);
-    preview.SetSize(CSize(20, 20));
-    preview.Render();
+    Show(preview, source, CSize(20, 20));
     const CArgbSurface& img = preview.GetImage();
     const uint32_t before = img.GetPixel({15, 15});
 
@@ -161,7 +169,9 @@ TEST_F(ScaledPreviewTest, OnlyTheTrackedDirtyPartIsRecomputed) {
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) {
             const bool inside = CRect(1, 2, 4, 5).PtInRect({x, y});
-            if (inside) EXPECT_EQ(img.GetPixel({x, y}), 0xFF0000FFu) << x << "," << y;
+            if (inside) {
+                EXPECT_EQ(img.GetPixel({x, y}), 0xFF0000FFu) << x << "," << y;
+            }
         }
     EXPECT_EQ(img.GetPixel({15, 15}), before);
 
@@ -185,29 +195,13 @@ TEST_F(ScaledPreviewTest, SizesAndStylesAreClamped) {
 
     g_options.BackgroundPattern = 77;
     CArgbSurface source(CSize(8, 8), CSize(0, 0));
-    small.SetSource(&source);
-    small.SetSize(CSize(8, 8));
-    small.Render();  // style 5: flat 102
+    Show(small, source, CSize(8, 8));  // style 5: flat 102
     EXPECT_EQ(small.GetImage().GetPixel({0, 0}), 0xFF666666u);
     // Without a source nothing happens.
     CScaledPreview none(CSize(8, 8));
     none.SetSize(CSize(8, 8));
     none.Render();
     EXPECT_FALSE(none.GetImage().GetDirtyRect().IsRectEmpty());
-}
-
-TEST_F(ScaledPreviewTest, EnlargedBeyondSixteenTimesShowsWholePixels) {
-    CArgbSurface source(CSize(3, 2), CSize(0, 0));
-    FillSource(source, 0, 0xFF000000);
-    CScaledPreview preview(CSize(100, 64));
-    preview.SetSource(&source);
-    preview.SetSize(CSize(100, 64));
-    preview.Render();
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 100; ++x) {
-            const int sx = x * 16 * 3 / 100 >> 4, sy = y * 16 * 2 / 64 >> 4;
-            ASSERT_EQ(preview.GetImage().GetPixel({x, y}), source.GetPixel({sx, sy}));
-        }
 }
 
 }  // namespace

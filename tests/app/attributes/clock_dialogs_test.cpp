@@ -13,19 +13,13 @@
 #include "app/controls/spin_buttons.h"
 #include "app/attributes/clock_dialogs.h"
 #include "attr_test_support.h"
+#include "support/calendar_time.h"
 
 namespace {
 
 // 2026-12-14 15:07:09 local time.
 std::time_t Afternoon() {
-    std::tm t{};
-    t.tm_year = 126;
-    t.tm_mon = 11;
-    t.tm_mday = 14;
-    t.tm_hour = 15;
-    t.tm_min = 7;
-    t.tm_sec = 9;
-    t.tm_isdst = -1;
+    std::tm t = CalendarTime(2026, 12, 14, 15, 7, 9);
     return std::mktime(&t);
 }
 
