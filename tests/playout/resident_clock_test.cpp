@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "board_output.h"
-#include "boardaccess/sim_board_fixture.h"
-#include "devices/trimova_device.h"
 #include "gated_local_clock.h"
 #include "memory_frame_buffer.h"
 #include "model/clock_object.h"
@@ -20,6 +18,7 @@
 #include "playout/transition_engine.h"
 #include "render/render_canvas.h"
 #include "support/calendar_time.h"
+#include "support/device_on_board_fixture.h"
 #include "support/stub_frame_buffer.h"
 
 namespace {
@@ -344,16 +343,14 @@ private:
     drv::SimOverlayBoard& m_sim;
 };
 
-class ResidentClockOnBoard : public SimBoardTest {
+class ResidentClockOnBoard : public DeviceOnBoardTest {
 protected:
     void SetUp() override {
-        SimBoardTest::SetUp();
-        AddBoard(Board(0, 0));
-        Apply();
-        ASSERT_EQ(m_device.Open(0, 0), 1);
+        DeviceOnBoardTest::SetUp();
+        OpenOnBoard(Board(0, 0));
+        if (HasFatalFailure()) return;
         ASSERT_EQ(m_device.m_nWidth, kWidth);
         ASSERT_EQ(m_device.m_nHeight, kHeight);
-        m_sim = drv::SimOverlayBoardAt(0);
         m_scene.emplace();
         m_rig = std::make_unique<BoardRig>(*m_scene, *m_sim);
         m_output = std::make_unique<BoardOutput>(m_device, 0.9);
@@ -363,13 +360,9 @@ protected:
         m_engine.reset();
         m_rig.reset();
         m_scene.reset();
-        m_device.Close();
-        m_sim.reset();
-        SimBoardTest::TearDown();
+        DeviceOnBoardTest::TearDown();
     }
 
-    CTrimova m_device;
-    std::shared_ptr<drv::SimOverlayBoard> m_sim;
     std::optional<ClockScene> m_scene;
     std::unique_ptr<BoardRig> m_rig;
     std::unique_ptr<BoardOutput> m_output;
