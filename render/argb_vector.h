@@ -1,6 +1,6 @@
-// The colour operators of argb_color.h on eight pixels at once, giving the same bytes. Written
-// with the compiler's generic vectors, so that one body becomes SSE2 code in a plain function
-// and AVX2 code when inlined into a function built for AVX2. Every division truncates, as in
+// The colour operators of argb_color.h on four or eight pixels at once, giving the same bytes.
+// Written with the compiler's generic vectors: four lanes fill an SSE2 register, and eight
+// an AVX2 one when inlined into a function built for AVX2. Every division truncates, as in
 // the scalar forms; lanes a caller discards are kept free of division by zero.
 #pragma once
 
@@ -17,59 +17,77 @@
 
 namespace argb_vector {
 
-typedef int32_t I32x8 __attribute__((vector_size(32)));
-typedef uint32_t U32x8 __attribute__((vector_size(32)));
-typedef float F32x8 __attribute__((vector_size(32)));
-typedef uint8_t U8x8 __attribute__((vector_size(8)));
+// The lane types of one width. Comparisons must stay within one register: the compiler
+// splits wider vectors lane by lane.
+template <int N>
+struct Lanes;
+template <>
+struct Lanes<4> {
+    typedef int32_t I __attribute__((vector_size(16)));
+    typedef uint32_t U __attribute__((vector_size(16)));
+    typedef float F __attribute__((vector_size(16)));
+    using Word = uint32_t;  // the coverage bytes of four pixels
+};
+template <>
+struct Lanes<8> {
+    typedef int32_t I __attribute__((vector_size(32)));
+    typedef uint32_t U __attribute__((vector_size(32)));
+    typedef float F __attribute__((vector_size(32)));
+    using Word = uint64_t;
+};
+template <class V>
+using LanesOf = Lanes<static_cast<int>(sizeof(V) / 4)>;
+template <class V>
+using Ints = typename LanesOf<V>::I;
+template <class V>
+using Unsigned = typename LanesOf<V>::U;
+template <class V>
+using Floats = typename LanesOf<V>::F;
 
-TOVIK_VECTOR_INLINE U32x8 Splat(DWORD v) {
-    return U32x8{} + v;
-}
-TOVIK_VECTOR_INLINE I32x8 Splat(int v) {
-    return I32x8{} + v;
+template <class V, class T>
+TOVIK_VECTOR_INLINE V Splat(T v) {
+    return V{} + v;
 }
 
-TOVIK_VECTOR_INLINE U32x8 LoadPixels(const DWORD* p) {
-    U32x8 v;
+template <class U>
+TOVIK_VECTOR_INLINE U LoadPixels(const DWORD* p) {
+    U v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-TOVIK_VECTOR_INLINE void StorePixels(DWORD* p, U32x8 v) {
+template <class U>
+TOVIK_VECTOR_INLINE void StorePixels(DWORD* p, U v) {
     std::memcpy(p, &v, sizeof v);
 }
-// Eight coverage bytes, packed as they lie in memory, one to a lane.
-TOVIK_VECTOR_INLINE I32x8 CoverageLanes(uint64_t bytes) {
-    U8x8 b;
-    std::memcpy(&b, &bytes, sizeof b);
-    return __builtin_convertvector(b, I32x8);
-}
-
 // mask (all ones or all zeros per lane) ? a : b.
-TOVIK_VECTOR_INLINE U32x8 Select(I32x8 mask, U32x8 a, U32x8 b) {
-    const U32x8 m = (U32x8)mask;
+template <class M, class V>
+TOVIK_VECTOR_INLINE V Select(M mask, V a, V b) {
+    const V m = (V)mask;
     return (a & m) | (b & ~m);
 }
-TOVIK_VECTOR_INLINE I32x8 Select(I32x8 mask, I32x8 a, I32x8 b) {
-    return (a & mask) | (b & ~mask);
-}
 
-TOVIK_VECTOR_INLINE I32x8 AlphaLanes(U32x8 c) {
-    return (I32x8)(c >> 24);
+template <class U>
+TOVIK_VECTOR_INLINE Ints<U> AlphaLanes(U c) {
+    return (Ints<U>)(c >> 24);
 }
-TOVIK_VECTOR_INLINE I32x8 ChannelLanes(U32x8 c, int shift) {
-    return (I32x8)((c >> shift) & 0xFFu);
+template <class U>
+TOVIK_VECTOR_INLINE Ints<U> ChannelLanes(U c, int shift) {
+    return (Ints<U>)((c >> shift) & 0xFFu);
 }
 
 // x / 255 for 0 <= x <= 65025: (x * 0x8081) >> 23.
-TOVIK_VECTOR_INLINE I32x8 Div255(I32x8 x) {
-    return (I32x8)(((U32x8)x * 0x8081u) >> 23);
+template <class I>
+TOVIK_VECTOR_INLINE I Div255(I x) {
+    return (I)(((Unsigned<I>)x * 0x8081u) >> 23);
 }
-TOVIK_VECTOR_INLINE I32x8 Times255(I32x8 x) {
+template <class I>
+TOVIK_VECTOR_INLINE I Times255(I x) {
     return (x << 8) - x;
 }
 
-TOVIK_VECTOR_INLINE F32x8 ToFloat(I32x8 x) {
-    return __builtin_convertvector(x, F32x8);
+template <class I>
+TOVIK_VECTOR_INLINE Floats<I> ToFloat(I x) {
+    return __builtin_convertvector(x, Floats<I>);
 }
 
 // n / s truncated for whole numbers n >= 0, s >= 1 with n, s and (n / s + 1) s below 2^24, so
@@ -77,42 +95,39 @@ TOVIK_VECTOR_INLINE F32x8 ToFloat(I32x8 x) {
 // n x (1/s) is within a relative 2^-23 of n / s, so it truncates to the quotient or one either
 // side of it, and the exact remainder n - q s says which: below 0 one too many, s or more one
 // too few.
-TOVIK_VECTOR_INLINE I32x8 Quotient(F32x8 n, F32x8 s, F32x8 inverse) {
-    const I32x8 q = __builtin_convertvector(n * inverse, I32x8);
-    const F32x8 r = n - ToFloat(q) * s;
+template <class F>
+TOVIK_VECTOR_INLINE Ints<F> Quotient(F n, F s, F inverse) {
+    const Ints<F> q = __builtin_convertvector(n * inverse, Ints<F>);
+    const F r = n - ToFloat(q) * s;
     return q + (r < 0) - (r >= s);  // a true comparison is -1
 }
 
 // Each colour channel (ch(a)*wa + ch(b)*wb) / (wa + wb) truncated, for whole wa, wb >= 0 with
 // wa + wb < 65536, where every product and sum stays below 2^24; the alpha bits are left 0.
 // Lanes where wa + wb = 0 give a value that callers discard.
-TOVIK_VECTOR_INLINE U32x8 MixRgb(U32x8 a, I32x8 wa, U32x8 b, I32x8 wb) {
-    const F32x8 fa = ToFloat(wa), fb = ToFloat(wb);
-    I32x8 sum = wa + wb;
+template <class U>
+TOVIK_VECTOR_INLINE U MixRgb(U a, Ints<U> wa, U b, Ints<U> wb) {
+    const Floats<U> fa = ToFloat(wa), fb = ToFloat(wb);
+    Ints<U> sum = wa + wb;
     sum -= sum == 0;  // 0 -> 1
-    const F32x8 s = ToFloat(sum), inverse = 1.0f / s;
+    const Floats<U> s = ToFloat(sum), inverse = 1.0f / s;
     const auto channel = [&](int shift) __attribute__((always_inline)) {
-        const F32x8 n = ToFloat(ChannelLanes(a, shift)) * fa + ToFloat(ChannelLanes(b, shift)) * fb;
-        return (U32x8)Quotient(n, s, inverse) << shift;
+        const Floats<U> n =
+            ToFloat(ChannelLanes(a, shift)) * fa + ToFloat(ChannelLanes(b, shift)) * fb;
+        return (U)Quotient(n, s, inverse) << shift;
     };
     return channel(16) | channel(8) | channel(0);
 }
 
 // x / 255 for 0 <= x < 2^24.
-TOVIK_VECTOR_INLINE I32x8 Div255Wide(I32x8 x) {
-    return Quotient(ToFloat(x), F32x8{} + 255.0f, F32x8{} + 1.0f / 255.0f);
+template <class I>
+TOVIK_VECTOR_INLINE I Div255Wide(I x) {
+    return Quotient(ToFloat(x), Splat<Floats<I>>(255.0f), Splat<Floats<I>>(1.0f / 255.0f));
 }
 
-TOVIK_VECTOR_INLINE U32x8 WithAlpha(U32x8 rgb, I32x8 alpha) {
-    return (rgb & 0x00FFFFFFu) | ((U32x8)alpha << 24);
-}
-
-// Whether all eight pixels are opaque: the operators below then take their shorter forms.
-TOVIK_VECTOR_INLINE bool AllOpaque(U32x8 pixels) {
-    uint64_t q[4];
-    std::memcpy(q, &pixels, sizeof q);
-    const uint64_t all = q[0] & q[1] & q[2] & q[3];
-    return ((all & all >> 32) >> 24 & 0xFF) == 0xFF;
+template <class U>
+TOVIK_VECTOR_INLINE U WithAlpha(U rgb, Ints<U> alpha) {
+    return (rgb & 0x00FFFFFFu) | ((U)alpha << 24);
 }
 
 // MaskOverArgb(s, dst, m) for coverage m of 0..255:
@@ -120,17 +135,18 @@ TOVIK_VECTOR_INLINE bool AllOpaque(U32x8 pixels) {
 // alpha = A(dst) + (((255-A(dst))*(f/255))>>8), ch = (ch(s)*f + ch(dst)*g)/(f+g);
 // m = 255 of an opaque s gives s, m = 0 keeps dst. f + g <= 65025 + f/256 < 65280.
 // kOpaque: every dst is opaque (g = ((0xFF00-f)*255)>>8, alpha 255).
-template <bool kOpaque>
-TOVIK_VECTOR_INLINE U32x8 MaskOver(U32x8 s, U32x8 dst, I32x8 m) {
-    const I32x8 as = AlphaLanes(s);
-    const I32x8 f = as * m;
-    U32x8 out;
+template <bool kOpaque, class U>
+TOVIK_VECTOR_INLINE U MaskOver(U s, U dst, Ints<U> m) {
+    using I = Ints<U>;
+    const I as = AlphaLanes(s);
+    const I f = as * m;
+    U out;
     if constexpr (kOpaque) {
-        out = WithAlpha(MixRgb(s, f, dst, Times255(0xFF00 - f) >> 8), Splat(255));
+        out = WithAlpha(MixRgb(s, f, dst, Times255(0xFF00 - f) >> 8), Splat<I>(255));
     } else {
-        const I32x8 ad = AlphaLanes(dst);
-        const I32x8 g = ((0xFF00 - f) * ad) >> 8;
-        const I32x8 alpha = ad + (((255 - ad) * Div255(f)) >> 8);
+        const I ad = AlphaLanes(dst);
+        const I g = ((0xFF00 - f) * ad) >> 8;
+        const I alpha = ad + (((255 - ad) * Div255(f)) >> 8);
         out = WithAlpha(MixRgb(s, f, dst, g), alpha);
         out = Select(ad == 0, WithAlpha(s, f >> 8), out);
     }
@@ -144,21 +160,22 @@ TOVIK_VECTOR_INLINE U32x8 MaskOver(U32x8 s, U32x8 dst, I32x8 m) {
 // alpha = A(dst) + (255-A(dst))*(c/255)/255, ch = (ch(src)*c + ch(dst)*d)/(c+d);
 // op = 255 of an opaque src gives src, a transparent src keeps dst. c + d <= 65025.
 // kOpaque: every dst is opaque (d = 65025-c, alpha 255).
-template <bool kOpaque>
-TOVIK_VECTOR_INLINE U32x8 OverAt(U32x8 src, U32x8 dst, I32x8 op) {
-    const I32x8 as = AlphaLanes(src);
-    const I32x8 c = as * op;
-    const I32x8 full = op == 255;
-    U32x8 out;
+template <bool kOpaque, class U>
+TOVIK_VECTOR_INLINE U OverAt(U src, U dst, Ints<U> op) {
+    using I = Ints<U>;
+    const I as = AlphaLanes(src);
+    const I c = as * op;
+    const I full = op == 255;
+    U out;
     if constexpr (kOpaque) {
-        out = WithAlpha(MixRgb(src, c, dst, 65025 - c), Splat(255));
+        out = WithAlpha(MixRgb(src, c, dst, 65025 - c), Splat<I>(255));
         out = Select(full & (as == 255), src, out);
         return Select(as == 0, dst, out);
     } else {
-        const I32x8 ad = AlphaLanes(dst);
-        const I32x8 c255 = Div255(c);
-        const I32x8 d = Div255Wide((65025 - c) * ad);
-        const I32x8 alpha = ad + Div255((255 - ad) * c255);
+        const I ad = AlphaLanes(dst);
+        const I c255 = Div255(c);
+        const I d = Div255Wide((65025 - c) * ad);
+        const I alpha = ad + Div255((255 - ad) * c255);
         out = WithAlpha(MixRgb(src, c, dst, d), alpha);
         out = Select(ad == 0, WithAlpha(src, c255), out);
         out = Select(full & (as == 255), src, out);
@@ -169,12 +186,13 @@ TOVIK_VECTOR_INLINE U32x8 OverAt(U32x8 src, U32x8 dst, I32x8 op) {
 // BlendArgb(a, b, w) for w of 1..254 where b's alpha is A(b)*fade/255 (fade 0..255):
 // wa = A(a)*w, wb = A'(b)*(255-w), s = wa+wb; s = 0 gives 0, else alpha s/255 and
 // ch = (ch(a)*wa + ch(b)*wb)/s.
-TOVIK_VECTOR_INLINE U32x8 BlendFaded(U32x8 a, U32x8 b, I32x8 w, I32x8 fade) {
-    const I32x8 wa = AlphaLanes(a) * w;
-    const I32x8 wb = Div255(AlphaLanes(b) * fade) * (255 - w);
-    const I32x8 s = wa + wb;
-    const U32x8 out = WithAlpha(MixRgb(a, wa, b, wb), Div255(s));
-    return Select(s == 0, U32x8{}, out);
+template <class U>
+TOVIK_VECTOR_INLINE U BlendFaded(U a, U b, Ints<U> w, Ints<U> fade) {
+    const Ints<U> wa = AlphaLanes(a) * w;
+    const Ints<U> wb = Div255(AlphaLanes(b) * fade) * (255 - w);
+    const Ints<U> s = wa + wb;
+    const U out = WithAlpha(MixRgb(a, wa, b, wb), Div255(s));
+    return Select(s == 0, U{}, out);
 }
 
 }  // namespace argb_vector

@@ -245,64 +245,51 @@ TEST(PaintKernelsSimd, RowsOverLengthsOffsetsAndPatterns) {
     }
 }
 
-// The vector operators lane by lane against the scalar ones (the SSE2 form of them).
+// The vector operators lane by lane against the scalar ones, four lanes at a time (the SSE2
+// form of them; the AVX2 form is checked through the rows above).
 using namespace argb_vector;
-
-U32x8 Lanes(const DWORD (&v)[8]) {
-    U32x8 r;
-    std::memcpy(&r, v, sizeof r);
-    return r;
-}
-I32x8 Lanes(const int (&v)[8]) {
-    I32x8 r;
-    std::memcpy(&r, v, sizeof r);
-    return r;
-}
+using I = Lanes<4>::I;
+using U = Lanes<4>::U;
+using F = Lanes<4>::F;
 
 TEST(PaintKernelsSimd, QuotientIsTruncatedDivisionAtEveryBoundary) {
     // For every divisor the operators meet, the numerators at and around each multiple.
     for (int s = 1; s < 65536; ++s) {
-        const F32x8 fs = ToFloat(Splat(s));
-        for (int q = 0; q <= 255; q += 2) {
-            int n[8];
-            for (int k = 0; k < 8; ++k) {
-                const int deltas[4] = {-1, 0, 1, s - 1};
-                n[k] = std::clamp((q + k / 4) * s + deltas[k % 4], 0, 255 * s);
-            }
-            const I32x8 got = Quotient(ToFloat(Lanes(n)), fs, 1.0f / fs);
-            for (int k = 0; k < 8; ++k) ASSERT_EQ(got[k], n[k] / s) << n[k] << " / " << s;
+        const F fs = ToFloat(Splat<I>(s));
+        for (int q = 0; q <= 255; ++q) {
+            const I base = Splat<I>(q * s) + I{-1, 0, 1, s - 1};
+            const I n = Select(base < 0, Splat<I>(0), base);
+            const I got = Quotient(ToFloat(n), fs, 1.0f / fs);
+            for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], n[k] / s) << n[k] << " / " << s;
         }
     }
-    for (int x = 0; x < (1 << 24); x += 8) {
-        const I32x8 lanes = Splat(x) + I32x8{0, 1, 2, 3, 4, 5, 6, 7};
-        const I32x8 wide = Div255Wide(lanes);
-        for (int k = 0; k < 8; ++k) ASSERT_EQ(wide[k], (x + k) / 255) << x + k;
+    for (int x = 0; x < (1 << 24); x += 4) {
+        const I lanes = Splat<I>(x) + I{0, 1, 2, 3};
+        const I wide = Div255Wide(lanes);
+        for (int k = 0; k < 4; ++k) ASSERT_EQ(wide[k], (x + k) / 255) << x + k;
         if (x <= 65025) {
-            const I32x8 small = Div255(lanes);
-            for (int k = 0; k < 8 && x + k <= 65025; ++k) ASSERT_EQ(small[k], (x + k) / 255);
+            const I small = Div255(lanes);
+            for (int k = 0; k < 4 && x + k <= 65025; ++k) ASSERT_EQ(small[k], (x + k) / 255);
         }
     }
 }
 
-// Every (colour alpha, coverage or opacity, destination alpha), eight coverages a lane.
+// Every (colour alpha, coverage or opacity, destination alpha).
 TEST(PaintKernelsSimd, OperatorsMatchTheScalarOnes) {
     for (int as = 0; as < 256; ++as)
         for (int ad = 0; ad < 256; ++ad) {
             const DWORD s = static_cast<DWORD>(as) << 24 | kRgbs[as % 5];
             const DWORD d = static_cast<DWORD>(ad) << 24 | kRgbs[(ad + 3) % 5];
-            const U32x8 vs = Splat(s), vd = Splat(d);
-            for (int m0 = 0; m0 < 256; m0 += 8) {
-                const I32x8 m = Splat(m0) + I32x8{0, 1, 2, 3, 4, 5, 6, 7};
-                const U32x8 mask = MaskOver<false>(vs, vd, m);
-                const U32x8 over = OverAt<false>(vs, vd, m);
-                U32x8 maskOpaque{}, overOpaque{};
-                if (ad == 255) {
-                    maskOpaque = MaskOver<true>(vs, vd, m);
-                    overOpaque = OverAt<true>(vs, vd, m);
-                }
-                const int fade = (ad * 7 + as) % 256;
-                const U32x8 blend = BlendFaded(vs, vd, m, Splat(fade));
-                for (int k = 0; k < 8; ++k) {
+            const U vs = Splat<U>(s), vd = Splat<U>(d);
+            const int fade = (ad * 7 + as) % 256;
+            for (int m0 = 0; m0 < 256; m0 += 4) {
+                const I m = Splat<I>(m0) + I{0, 1, 2, 3};
+                const U mask = MaskOver<false>(vs, vd, m);
+                const U over = OverAt<false>(vs, vd, m);
+                const U maskOpaque = MaskOver<true>(vs, vd, m);
+                const U overOpaque = OverAt<true>(vs, vd, m);
+                const U blend = BlendFaded(vs, vd, m, Splat<I>(fade));
+                for (int k = 0; k < 4; ++k) {
                     const int w = m0 + k;
                     ASSERT_EQ(mask[k], MaskOverArgb(s, d, w)) << as << " " << w << " " << ad;
                     if (ad == 255) {
@@ -321,18 +308,6 @@ TEST(PaintKernelsSimd, OperatorsMatchTheScalarOnes) {
                 }
             }
         }
-}
-
-TEST(PaintKernelsSimd, AllOpaqueLooksAtEveryLane) {
-    DWORD v[8] = {};
-    std::fill(std::begin(v), std::end(v), 0xFF123456u);
-    EXPECT_TRUE(AllOpaque(Lanes(v)));
-    for (int k = 0; k < 8; ++k) {
-        DWORD w[8];
-        std::copy(std::begin(v), std::end(v), w);
-        w[k] = 0xFE123456u;
-        EXPECT_FALSE(AllOpaque(Lanes(w))) << k;
-    }
 }
 
 }  // namespace
