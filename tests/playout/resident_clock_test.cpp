@@ -12,6 +12,7 @@
 #include "gated_local_clock.h"
 #include "memory_frame_buffer.h"
 #include "model/clock_object.h"
+#include "model/clock_text_view.h"
 #include "model/model_fakes.h"
 #include "model/text_test_support.h"
 #include "model/ui_language.h"
@@ -55,10 +56,6 @@ class ClockScene {
 public:
     ClockScene() {
         SetUiKorean(false);
-        m_attr.Set(texttest::TestFace(), 0, 0, 0, 30, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        m_fill.GetColorSet(0).color1 = m_fill.GetColorSet(0).color2 = 0xFFFFFFFFu;
-        m_view.charAttr = &m_attr;
-        m_view.textFill = &m_fill;
         m_page.SetView(&m_view);
         object = std::make_unique<CResidentClockObject>(&m_page, CPoint(100, 100), "ss");
         m_reference.reset(static_cast<CClockObject*>(object->Clone(nullptr)));
@@ -82,9 +79,7 @@ public:
 
 private:
     texttest::TextScope m_scope;
-    CCharAttr m_attr;
-    CColorAttr m_fill;
-    FakeView m_view;
+    ClockTextView m_view{30};
     CPage m_page;
     CRenderCanvas m_canvas{CSize(kWidth, kHeight), g_canvasMargin};
     std::unique_ptr<CClockObject> m_reference;
