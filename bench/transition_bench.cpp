@@ -35,6 +35,14 @@ struct Rig {
         picture.assign(static_cast<size_t>(width) * height, 0xFF336699u);
         engine.SetRandomSeed(1);
     }
+    // One effect in and out, unpaced: the time taken in nanoseconds.
+    double InAndOutNs(int effect) {
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.Run(picture.data(), effect, 0);
+        engine.Run(nullptr, effect, 0);
+        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0)
+            .count();
+    }
 };
 
 void BM_EffectUnpaced(benchmark::State& state) {
@@ -44,13 +52,7 @@ void BM_EffectUnpaced(benchmark::State& state) {
     TransitionStepStats stats;
     rig.engine.SetStepStats(&stats);
     double totalNs = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        rig.engine.Run(rig.picture.data(), effect, 0);
-        rig.engine.Run(nullptr, effect, 0);
-        totalNs +=
-            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    }
+    for (auto _ : state) totalNs += rig.InAndOutNs(effect);
     state.counters["total_x_field"] = totalNs / state.iterations() / 2 / kFieldNs;
     state.counters["worst_step_x_field"] = stats.worstStepNs / kFieldNs;
     state.counters["steps"] = static_cast<double>(stats.steps) / state.iterations() / 2;
@@ -62,6 +64,20 @@ void EveryEffect(benchmark::internal::Benchmark* b) {
             if (ClassifyEffect(effect) == EffectClass::Wipe) b->Args({effect, hd, 1});
 }
 BENCHMARK(BM_EffectUnpaced)->Apply(EveryEffect)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// Each effect unpaced in and out without step statistics, as the program runs them (the
+// steps are gathered and each pixel written once), on an NTSC overlay board.
+void BM_EffectGathered(benchmark::State& state) {
+    const int effect = static_cast<int>(state.range(0));
+    Rig rig(720, 486, 0, 1);
+    double totalNs = 0;
+    for (auto _ : state) totalNs += rig.InAndOutNs(effect);
+    state.counters["total_x_field"] = totalNs / state.iterations() / 2 / kFieldNs;
+}
+BENCHMARK(BM_EffectGathered)
+    ->DenseRange(8, kEffectCount - 1)
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
 
 // Every one of the 200 effects run unpaced in and out on an NTSC overlay board, nobody
 // asking for step statistics, as a ratio to one NTSC frame period.

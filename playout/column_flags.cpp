@@ -3,6 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
+std::vector<int> DrawPermutation(int size, WipeRandom& random) {
+    std::vector<int> perm;
+    std::vector<bool> used(static_cast<size_t>(size), false);
+    perm.reserve(static_cast<size_t>(size));
+    while (static_cast<int>(perm.size()) < size) {
+        const int v = random.Next() % size;
+        if (used[static_cast<size_t>(v)]) continue;
+        used[static_cast<size_t>(v)] = true;
+        perm.push_back(v);
+    }
+    return perm;
+}
+
 int FindFreeColumn(int start, const std::vector<int>& perm, const uint8_t* flags, int n) {
     for (int p = 0; p < n; ++p) {
         const int c =

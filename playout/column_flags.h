@@ -1,10 +1,16 @@
-// The random families' search for a free column: rows of n column flags, and the first
-// column (start + perm[p]) mod n, p = 0, 1, ..., whose flag in a row is clear.
+// The random families' bookkeeping: their permutations, and the search for a free column
+// in rows of n column flags: the first column (start + perm[p]) mod n, p = 0, 1, ..., whose
+// flag in a row is clear.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "playout/wipe_family.h"
+
+// A permutation of 0..size-1 drawn element by element (random mod size), redrawing repeats.
+std::vector<int> DrawPermutation(int size, WipeRandom& random);
 
 // The plain search, probe by probe with a division each; -1 when every flag is set
 // (never, when the families' bookkeeping is right: the search is bounded to n probes).

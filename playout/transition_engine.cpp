@@ -30,7 +30,10 @@ TransitionOutput TransitionOutput::Current() {
 CTransitionEngine::CTransitionEngine() : CTransitionEngine(TransitionOutput::Current()) {}
 
 CTransitionEngine::CTransitionEngine(const TransitionOutput& output, StopwatchClock& clock)
-    : m_output(output), m_stopwatch(clock), m_random(WipeRandom::FreshSeed()) {
+    : m_output(output),
+      m_stopwatch(clock),
+      m_random(WipeRandom::FreshSeed()),
+      m_batch(std::make_unique<WipeBatch>()) {
     if (m_output.device) {
         m_pOutput = m_output.device->m_pFrameMemory;
         m_nPitch = m_output.device->m_nPitch;
@@ -123,7 +126,8 @@ void CTransitionEngine::RunWipe(int effect) {
     if (m_nDuration <= 0 && !m_pStats) {
         // Unpaced, no step can be seen before the next: gather the steps and write each
         // pixel once when they are done (or aborted).
-        WipeBatch batch(grid);
+        WipeBatch& batch = *m_batch;
+        batch.Begin(grid);
         const bool through = family->CanDrawThrough();
         int64_t k = 0;
         for (; k < n && !IsAborted(); ++k) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "devices/frame_buffer.h"
 #include "platform/geometry.h"
@@ -14,6 +15,7 @@
 #include "playout/wipe_family.h"
 
 class BlockGrid;
+class WipeBatch;
 
 // Per-step timing of the wipes, gathered only when asked for (benchmarks).
 struct TransitionStepStats {
@@ -120,6 +122,7 @@ private:
     const DWORD* m_pImage = nullptr;
     int m_nDuration = 0;
     TransitionStepStats* m_pStats = nullptr;
+    std::unique_ptr<WipeBatch> m_batch;  // what unpaced steps draw, kept between runs
 };
 
 // The bitmap resource of an effect's icon: 0 -> 281, 1 -> 294, 2, 3, 6, 7 -> 282, 4 -> 292,

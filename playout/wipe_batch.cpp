@@ -26,20 +26,30 @@ void ForEachRun(const uint8_t* row, int n, Run&& run) {
 
 }  // namespace
 
-WipeBatch::WipeBatch(const BlockGrid& grid)
-    : m_grid(grid), m_cells(grid.Cells()), m_lw(grid.LocalWidth()), m_lh(grid.LocalHeight()) {
+void WipeBatch::Begin(const BlockGrid& grid) {
+    m_grid = &grid;
+    m_cells = grid.Cells();
+    m_frame = CRect();
     for (const BlockCell& cell : m_cells) m_frame.UnionRect(m_frame, cell.rect);
-    const size_t size = static_cast<size_t>(std::max(m_lw, 0)) * std::max(m_lh, 0);
-    m_rects.assign(size, 0);
-    m_points.assign(size, 0);
+    m_lw = std::max(grid.LocalWidth(), 0);
+    m_lh = std::max(grid.LocalHeight(), 0);
+    m_anyRect = m_anyPoint = false;
+}
+
+uint8_t* WipeBatch::Use(Mask& mask, bool& any) {
+    if (!any) {
+        mask.assign(static_cast<size_t>(m_lw) * m_lh, 0);
+        any = true;
+    }
+    return mask.data();
 }
 
 void WipeBatch::Mark(Mask& mask, bool& any, const CRect& local) {
     CRect r;
     if (!r.IntersectRect(local, CRect(0, 0, m_lw, m_lh))) return;
-    any = true;
+    uint8_t* bytes = Use(mask, any);
     for (int y = r.top; y < r.bottom; ++y)
-        std::memset(&mask[static_cast<size_t>(y) * m_lw + r.left], 1, r.Width());
+        std::memset(bytes + static_cast<size_t>(y) * m_lw + r.left, 1, r.Width());
 }
 
 void WipeBatch::Rect(const CRect& local) {
@@ -54,15 +64,13 @@ void WipeBatch::Line(CPoint from, CPoint to) {
     // The grid maps a line by turning and reflecting its end points; the digital line
     // between the mapped ends is the mapped digital line, so one walk serves every cell.
     const unsigned lw = static_cast<unsigned>(m_lw), lh = static_cast<unsigned>(m_lh);
-    uint8_t* mask = m_points.data();
-    bool any = false;
+    uint8_t* mask = nullptr;
     WalkLine(from, to, [&](int x, int y) {
         if (static_cast<unsigned>(x) < lw && static_cast<unsigned>(y) < lh) {
-            mask[static_cast<size_t>(y) * lw + x] = 1;
-            any = true;
+            if (!mask) mask = Use(m_points, m_anyPoint);
+            mask[static_cast<size_t>(y) * lw + static_cast<unsigned>(x)] = 1;
         }
     });
-    m_anyPoint = m_anyPoint || any;
 }
 
 std::vector<uint8_t> WipeBatch::FrameMask(const Mask& mask) const {
@@ -71,7 +79,7 @@ std::vector<uint8_t> WipeBatch::FrameMask(const Mask& mask) const {
     for (int y = 0; y < m_lh; ++y) {
         ForEachRun(&mask[static_cast<size_t>(y) * m_lw], m_lw, [&](int begin, int end) {
             for (const BlockCell& cell : m_cells) {
-                const CRect r = m_grid.MapRect(CRect(begin, y, end, y + 1), cell);
+                const CRect r = m_grid->MapRect(CRect(begin, y, end, y + 1), cell);
                 for (int fy = r.top; fy < r.bottom; ++fy)
                     std::memset(&frame[static_cast<size_t>(fy) * width + r.left], 1, r.Width());
             }

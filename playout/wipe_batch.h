@@ -13,7 +13,11 @@
 
 class WipeBatch final : public WipeSink {
 public:
-    explicit WipeBatch(const BlockGrid& grid);
+    WipeBatch() = default;
+    explicit WipeBatch(const BlockGrid& grid) { Begin(grid); }
+    // Starts gathering afresh for a grid (kept by reference until the next Begin); the
+    // masks' memory is kept from one transition to the next.
+    void Begin(const BlockGrid& grid);
     void Rect(const CRect& local) override;
     void Line(CPoint from, CPoint to) override;
     void LinePoints(const CRect& local) override;
@@ -25,16 +29,18 @@ public:
 private:
     // Local pixels drawn, one byte each, row by row (lw x lh).
     using Mask = std::vector<uint8_t>;
+    // The mask cleared for this transition on its first use.
+    uint8_t* Use(Mask& mask, bool& any);
     void Mark(Mask& mask, bool& any, const CRect& local);
     // Frame pixels of the local mask in every cell, one byte each.
     std::vector<uint8_t> FrameMask(const Mask& mask) const;
     void FlushRects(const Mask& mask, WipeRasterTarget& target) const;
     void FlushPoints(const Mask& mask, WipeRasterTarget& target) const;
 
-    const BlockGrid& m_grid;
+    const BlockGrid* m_grid = nullptr;
     std::vector<BlockCell> m_cells;
     CRect m_frame;  // the union of the cells
-    int m_lw, m_lh;
+    int m_lw = 0, m_lh = 0;
     Mask m_rects, m_points;
     bool m_anyRect = false, m_anyPoint = false;
 };

@@ -24,6 +24,8 @@ class WipeRandom {
 public:
     explicit WipeRandom(uint32_t seed) : m_engine(seed) {}
     int Next() { return static_cast<int>(m_engine() & 0x7FFFFFFFu); }
+    // Moves on as `count` calls of Next would.
+    void Discard(uint64_t count) { m_engine.discard(count); }
     static uint32_t FreshSeed();
 
 private:
@@ -45,7 +47,7 @@ public:
     // Steps are drawn in order 0..N-1; the random families keep state between steps.
     virtual void DrawStep(int64_t k, WipeSink& sink) = 0;
     // Families whose steps 0..last together draw a shape they can describe in one go (the
-    // same pixels, written once) say so and draw it; the random ones must draw step by step.
+    // same pixels, written once) say so and draw it, called once in place of the steps.
     virtual bool CanDrawThrough() const { return false; }
     virtual void DrawThrough(int64_t last, WipeSink& sink) { (void)last, (void)sink; }
 };

@@ -1,7 +1,9 @@
 // Families of lines fanning out from a point: radial sweeps, the pair of radial lines, the
 // diagonal fan and the clock hands.
 #include <algorithm>
+#include <vector>
 
+#include "playout/fan_lines.h"
 #include "playout/wipe_families_impl.h"
 
 // Lines from the origin to the right edge then along the bottom (3), or along the bottom
@@ -11,17 +13,22 @@ public:
     WipeRadial(const WipeContext& c, int variant)
         : m_lw(c.lw), m_lh(c.lh), m_n(c.lw + c.lh - 1), m_variant(variant) {}
     int64_t StepCount() const override { return m_n; }
-    void DrawStep(int64_t k64, WipeSink& sink) override {
-        const int k = static_cast<int>(k64);
-        CPoint end;
-        if (m_variant == 3)
-            end = k < m_lh ? CPoint(m_lw - 1, k) : CPoint(m_n - 1 - k, m_lh - 1);
-        else
-            end = k < m_lw ? CPoint(k, m_lh - 1) : CPoint(m_lw - 1, m_n - 1 - k);
-        sink.Line({0, 0}, end);
+    void DrawStep(int64_t k, WipeSink& sink) override {
+        sink.Line({0, 0}, End(static_cast<int>(k)));
+    }
+    // The ends walk the edges one point a step.
+    bool CanDrawThrough() const override { return true; }
+    void DrawThrough(int64_t last, WipeSink& sink) override {
+        std::vector<FanLine> lines;
+        for (int k = 0; k <= last; ++k) lines.push_back({{0, 0}, End(k)});
+        DrawLinesTogether(lines, sink);
     }
 
 private:
+    CPoint End(int k) const {
+        if (m_variant == 3) return k < m_lh ? CPoint(m_lw - 1, k) : CPoint(m_n - 1 - k, m_lh - 1);
+        return k < m_lw ? CPoint(k, m_lh - 1) : CPoint(m_lw - 1, m_n - 1 - k);
+    }
     int m_lw, m_lh, m_n, m_variant;
 };
 
@@ -33,12 +40,25 @@ public:
     int64_t StepCount() const override { return m_n; }
     void DrawStep(int64_t k64, WipeSink& sink) override {
         const int k = static_cast<int>(k64);
-        const int n = m_direction == 1 ? m_n - 1 - k : k;
-        sink.Line({0, 0}, {n * m_lw / m_n, m_lh - 1});
-        sink.Line({0, 0}, {m_lw - 1, n * m_lh / m_n});
+        sink.Line({0, 0}, BottomEnd(k));
+        sink.Line({0, 0}, RightEnd(k));
+    }
+    // Each line's end moves by at most one point a step.
+    bool CanDrawThrough() const override { return true; }
+    void DrawThrough(int64_t last, WipeSink& sink) override {
+        std::vector<FanLine> bottom, right;
+        for (int k = 0; k <= last; ++k) {
+            bottom.push_back({{0, 0}, BottomEnd(k)});
+            right.push_back({{0, 0}, RightEnd(k)});
+        }
+        DrawLinesTogether(bottom, sink);
+        DrawLinesTogether(right, sink);
     }
 
 private:
+    int Along(int k) const { return m_direction == 1 ? m_n - 1 - k : k; }
+    CPoint BottomEnd(int k) const { return {Along(k) * m_lw / m_n, m_lh - 1}; }
+    CPoint RightEnd(int k) const { return {m_lw - 1, Along(k) * m_lh / m_n}; }
     int m_lw, m_lh, m_n, m_direction;
 };
 
@@ -80,19 +100,32 @@ public:
         m_n = (4 * m_m - 5 + m_arms) / m_arms;
     }
     int64_t StepCount() const override { return m_n; }
-    void DrawStep(int64_t k64, WipeSink& sink) override {
-        const int k = static_cast<int>(k64);
+    void DrawStep(int64_t k, WipeSink& sink) override {
         for (int i = 0; i < m_arms; ++i) {
-            int p = (m_direction == 3 ? k : m_n - k) + i * m_p / m_arms;
-            if (m_half == 1) p += m_m / 2;
-            const CPoint end = PerimeterPoint(p);
-            const CPoint centre((end.x < m_lw / 2) ? (m_lw - 1) / 2 : m_lw / 2,
-                                (end.y < m_lh / 2) ? (m_lh - 1) / 2 : m_lh / 2);
-            sink.Line(centre, end);
+            const FanLine hand = Hand(static_cast<int>(k), i);
+            sink.Line(hand.from, hand.to);
+        }
+    }
+    // Each hand's end moves round the perimeter one point a step.
+    bool CanDrawThrough() const override { return true; }
+    void DrawThrough(int64_t last, WipeSink& sink) override {
+        std::vector<FanLine> lines;
+        for (int i = 0; i < m_arms; ++i) {
+            lines.clear();
+            for (int k = 0; k <= last; ++k) lines.push_back(Hand(k, i));
+            DrawLinesTogether(lines, sink);
         }
     }
 
 private:
+    FanLine Hand(int k, int arm) const {
+        int p = (m_direction == 3 ? k : m_n - k) + arm * m_p / m_arms;
+        if (m_half == 1) p += m_m / 2;
+        const CPoint end = PerimeterPoint(p);
+        const CPoint centre((end.x < m_lw / 2) ? (m_lw - 1) / 2 : m_lw / 2,
+                            (end.y < m_lh / 2) ? (m_lh - 1) / 2 : m_lh / 2);
+        return {centre, end};
+    }
     CPoint PerimeterPoint(int p) const {
         const int side = (p % m_p) / (m_m - 1), t = p % (m_m - 1);
         switch (side) {

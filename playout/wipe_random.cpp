@@ -16,20 +16,6 @@ uint32_t WipeRandom::FreshSeed() {
 
 namespace {
 
-// A permutation of 0..size-1 drawn element by element, redrawing repeats.
-std::vector<int> DrawPermutation(int size, WipeRandom& random) {
-    std::vector<int> perm;
-    std::vector<bool> used(static_cast<size_t>(size), false);
-    perm.reserve(static_cast<size_t>(size));
-    while (static_cast<int>(perm.size()) < size) {
-        const int v = random.Next() % size;
-        if (used[static_cast<size_t>(v)]) continue;
-        used[static_cast<size_t>(v)] = true;
-        perm.push_back(v);
-    }
-    return perm;
-}
-
 CRect BlockRect(int c, int r, int lw, int lh, int n, int m) {
     return CRect(c * lw / n, r * lh / m, (c + 1) * lw / n, (r + 1) * lh / m);
 }
@@ -37,10 +23,32 @@ CRect BlockRect(int c, int r, int lw, int lh, int n, int m) {
 }  // namespace
 
 // n x m blocks: one step per block, rows in a random order, a random free column in each.
-class WipeRandomCells final : public WipeFamily {
+// What the random families share: every block is written exactly once over all steps,
+// one draw a step, and the blocks tile the cell.
+class WipeRandomFamily : public WipeFamily {
+public:
+    // All steps: the whole cell, the generator moved on as the steps' draws would move it.
+    // Fewer (an abort) are drawn one by one. Called once, on a family no step was drawn of.
+    bool CanDrawThrough() const override { return true; }
+    void DrawThrough(int64_t last, WipeSink& sink) override {
+        if (last + 1 >= StepCount()) {
+            m_random.Discard(static_cast<uint64_t>(StepCount()));
+            sink.Rect(CRect(0, 0, m_lw, m_lh));
+            return;
+        }
+        for (int64_t k = 0; k <= last; ++k) DrawStep(k, sink);
+    }
+
+protected:
+    explicit WipeRandomFamily(const WipeContext& c) : m_lw(c.lw), m_lh(c.lh), m_random(*c.random) {}
+    int m_lw, m_lh;
+    WipeRandom& m_random;
+};
+
+class WipeRandomCells final : public WipeRandomFamily {
 public:
     WipeRandomCells(const WipeContext& c, int n, int m)
-        : m_lw(c.lw), m_lh(c.lh), m_n(std::max(n, 1)), m_m(std::max(m, 1)), m_random(*c.random) {
+        : WipeRandomFamily(c), m_n(std::max(n, 1)), m_m(std::max(m, 1)) {
         std::vector<int> pc = DrawPermutation(m_n, m_random);
         m_pr = DrawPermutation(m_m, m_random);
         m_written.emplace(std::move(pc), m_m);
@@ -57,24 +65,21 @@ public:
     }
 
 private:
-    int m_lw, m_lh, m_n, m_m;
-    WipeRandom& m_random;
+    int m_n, m_m;
     std::vector<int> m_pr;
     std::optional<ColumnFlags> m_written;  // per block row
 };
 
 // A ragged band of q block rows travels down (or diagonally across) the cell; each band row
 // is filled completely by the time it leaves.
-class WipeRandomBandsBase : public WipeFamily {
+class WipeRandomBandsBase final : public WipeRandomFamily {
 public:
     WipeRandomBandsBase(const WipeContext& c, int n, int a, int q, bool diagonal)
-        : m_lw(c.lw),
-          m_lh(c.lh),
+        : WipeRandomFamily(c),
           m_n(std::max(n, 1)),
           m_a(std::max(a, 1)),
           m_q(std::max(q, 1)),
-          m_diagonal(diagonal),
-          m_random(*c.random) {
+          m_diagonal(diagonal) {
         m_band.emplace(DrawPermutation(m_n, m_random), m_q);
         m_iterations = diagonal ? m_n + m_a + m_q - 2 : m_a + m_q - 1;
         m_total = 0;
@@ -88,19 +93,31 @@ public:
         while (m_i < m_iterations && m_pass >= m_passes) NextIteration();
         if (m_i >= m_iterations) return;
         const int j = m_j;
-        const int c = m_band->Take(BandRow(j), m_random.Next());
+        // Band row j stays with one block row (one diagonal, r = d - c) for its whole life.
+        // A row with no block in the cell writes nothing, and its flags serve only its own
+        // searches: it takes its draws, and its searches are left out.
+        const int d = m_i + j - m_q + 1;
+        const int start = m_random.Next();
+        if (d < 0 || (m_diagonal ? d - (m_n - 1) >= m_a : d >= m_a)) {
+            Advance();
+            return;
+        }
+        const int c = m_band->Take(BandRow(j), start);
         assert(c >= 0);
         if (c >= 0) {
-            const int r = m_diagonal ? m_i + j - m_q - c + 1 : m_i + j - m_q + 1;
+            const int r = m_diagonal ? d - c : d;
             if (r >= 0 && r < m_a) sink.Rect(BlockRect(c, r, m_lw, m_lh, m_n, m_a));
         }
+        Advance();
+    }
+
+private:
+    void Advance() {
         if (++m_j == m_q) {
             m_j = 0;
             ++m_pass;
         }
     }
-
-private:
     // Passes of iteration i: n x ((i mod q) + 1) / q - n x (i mod q) / q.
     int Passes(int i) const {
         const int r = i % m_q;
@@ -117,9 +134,8 @@ private:
         m_pass = 0;
         m_j = 0;
     }
-    int m_lw, m_lh, m_n, m_a, m_q;
+    int m_n, m_a, m_q;
     bool m_diagonal;
-    WipeRandom& m_random;
     std::optional<ColumnFlags> m_band;  // q rows, a ring
     int m_iterations = 0;
     int64_t m_total = 0;

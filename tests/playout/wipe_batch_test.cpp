@@ -91,9 +91,15 @@ TEST_P(EveryWipe, GatheredStepsWriteWhatThePlainStepsWrite) {
                 if (!Checkpoint(k, n)) continue;
                 RecordingTarget flushed(frame);
                 if (through) {
-                    WipeBatch upTo(*gathered.grid);
-                    gathered.family->DrawThrough(k, upTo);
+                    // Drawn in one go, once, by a family no step was drawn of; the
+                    // generator moved on as the plain steps moved it.
+                    Wipe fresh(effect, p.format, seed);
+                    WipeBatch upTo(*fresh.grid);
+                    fresh.family->DrawThrough(k, upTo);
                     upTo.Flush(flushed);
+                    WipeRandom plainNext = plain.random;
+                    ASSERT_EQ(fresh.random.Next(), plainNext.Next())
+                        << p.format.name << " effect " << effect << " step " << k;
                 } else {
                     batch.Flush(flushed);
                 }
@@ -106,7 +112,11 @@ TEST_P(EveryWipe, GatheredStepsWriteWhatThePlainStepsWrite) {
                     << n << " seed " << seed;
             }
             EXPECT_GT(compared, 0);
-            if (!gathered.family->CanDrawThrough()) break;  // one seed is enough: no randomness
+            const EffectSpec* spec = FindEffect(effect);
+            const bool random = spec->kind == WipeKind::RandomCells ||
+                                spec->kind == WipeKind::RandomBands ||
+                                spec->kind == WipeKind::RandomDiagonalBands;
+            if (!random) break;  // one seed is enough
         }
     }
 }
