@@ -52,10 +52,24 @@ CVexalDoc& Document() {
     return *doc;
 }
 
-std::filesystem::path BenchFile(const char* name) {
-    return std::filesystem::temp_directory_path() /
-           (std::string("tovik_bench_") + std::to_string(::getpid()) + name);
-}
+// A folder of the benchmark's own: a save looks through its folder for temporaries that
+// killed writers left, and a shared temporary folder may hold tens of thousands of files.
+class BenchFolder {
+public:
+    BenchFolder()
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("tovik_bench_" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(m_path);
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    std::filesystem::path File(const char* name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
 
 template <class F>
 double BestNanoseconds(F&& body) {
@@ -87,8 +101,9 @@ double PlainWriteSyncNanoseconds(const std::vector<uint8_t>& bytes,
     });
 }
 
+// One read into a buffer not cleared first, as the document reads its file.
 double PlainReadNanoseconds(const std::filesystem::path& p) {
-    return BestNanoseconds([&] { benchmark::DoNotOptimize(platform::File::ReadAll(p)); });
+    return BestNanoseconds([&] { benchmark::DoNotOptimize(platform::File::ReadAllBytes(p)); });
 }
 
 // Best of the iterations on both sides: on a shared machine the best run is the one least
@@ -110,7 +125,8 @@ private:
 
 void BM_DocumentSave(benchmark::State& state) {
     CVexalDoc& doc = Document();
-    const auto path = BenchFile("_save.kvd");
+    const BenchFolder folder;
+    const auto path = folder.File("save.kvd");
     const std::vector<uint8_t> bytes = doc.ToBytes();
     const double plain = PlainWriteNanoseconds(bytes, path);
     const double synced = PlainWriteSyncNanoseconds(bytes, path);
@@ -119,12 +135,12 @@ void BM_DocumentSave(benchmark::State& state) {
     state.counters["x_plain_write"] = timer.Best() / plain;
     state.counters["x_plain_write_sync"] = timer.Best() / synced;
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
-    std::filesystem::remove(path);
 }
 BENCHMARK(BM_DocumentSave)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_DocumentLoad(benchmark::State& state) {
-    const auto path = BenchFile("_load.kvd");
+    const BenchFolder folder;
+    const auto path = folder.File("load.kvd");
     Document().WriteFile(path);
     const double plain = PlainReadNanoseconds(path);
     BestTimer timer;
@@ -135,7 +151,6 @@ void BM_DocumentLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(doc->GetPageCount());
     }
     state.counters["x_plain_read"] = timer.Best() / plain;
-    std::filesystem::remove(path);
 }
 BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -102,6 +102,12 @@ CellPaintKey CellKey(const GlyphKey& glyph, const CCharAttr& a, bool soften) {
 }  // namespace
 
 void BoundCharAttr(CCharAttr& a) {
+    // Mostly in range already: nothing to copy and compare then.
+    if (a.m_nHeight >= 0 && a.m_nHeight <= kMaxHeight && a.m_nWidth >= 1 &&
+        a.m_nWidth <= kMaxWidthPercent && a.m_nLineSpacing >= -kMaxSpacing &&
+        a.m_nLineSpacing <= kMaxSpacing && a.m_nLetterSpacing >= -kMaxSpacing &&
+        a.m_nLetterSpacing <= kMaxSpacing)
+        return;
     const CCharAttr before = a;
     a.m_nHeight = std::clamp(a.m_nHeight, 0, kMaxHeight);
     a.m_nWidth = std::clamp(a.m_nWidth, 1, kMaxWidthPercent);
@@ -127,16 +133,36 @@ void CCharCell::Serialize(platform::FwArchive& ar, SharedAttrTable& table) {
         if (fillNew) m_fill->Serialize(ar);
         return;
     }
+    CellAttrReader attrs(table);
+    Read(ar, attrs);
+}
+
+void CCharCell::Read(platform::FwArchive& ar, CellAttrReader& attrs) {
     const uint16_t code = ar.ReadWord();
     if (DocVersionOf(ar) < 7) ar.Skip(kOldCellExtraBytes);
     const int32_t attrIndex = ar.ReadInt();
     const int32_t fillIndex = ar.ReadInt();
-    CCharAttr* attr = table.Resolve<CCharAttr>(attrIndex, ar);
-    CColorAttr* fill = table.Resolve<CColorAttr>(fillIndex, ar);
-    BoundCharAttr(*attr);
+    CCharAttr* attr = attrs.CharAttr(attrIndex, ar);
+    CColorAttr* fill = attrs.Fill(fillIndex, ar);
     m_code = code;
     m_attr.reset(attr);
     m_fill.reset(fill);
+}
+
+CCharAttr* CellAttrReader::CharAttr(int32_t index, platform::FwArchive& ar) {
+    if (m_attr && index == m_attrIndex) return m_attr;
+    CCharAttr* attr = m_table.Resolve<CCharAttr>(index, ar);
+    BoundCharAttr(*attr);
+    m_attrIndex = index;
+    m_attr = attr;
+    return attr;
+}
+
+CColorAttr* CellAttrReader::Fill(int32_t index, platform::FwArchive& ar) {
+    if (m_fill && index == m_fillIndex) return m_fill;
+    m_fill = m_table.Resolve<CColorAttr>(index, ar);
+    m_fillIndex = index;
+    return m_fill;
 }
 
 CCharCell* CCharCell::Clone() const {

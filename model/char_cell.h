@@ -44,6 +44,24 @@ enum CharAttrField : int {
     ATTR_SHADOW_DIRECTION = 40018,
 };
 
+// Resolves the attribute indices of the cell records of one stream. The cells of a text
+// mostly repeat the indices of the cell before: an index resolved a moment ago is not looked
+// up, checked and bounded again. Lives inside one read of the table.
+class CellAttrReader {
+public:
+    explicit CellAttrReader(SharedAttrTable& table) : m_table(table) {}
+    // Bounded to the editor's ranges.
+    CCharAttr* CharAttr(int32_t index, platform::FwArchive& ar);
+    CColorAttr* Fill(int32_t index, platform::FwArchive& ar);
+
+private:
+    SharedAttrTable& m_table;
+    int32_t m_attrIndex = -1;
+    CCharAttr* m_attr = nullptr;
+    int32_t m_fillIndex = -1;
+    CColorAttr* m_fill = nullptr;
+};
+
 class CCharCell {
 public:
     // For loading: unplaced, no attributes until the record is read.
@@ -57,6 +75,8 @@ public:
     // The cell record; shared attributes are written once per table and referred to by
     // index afterwards. A corrupt record throws and leaves the cell as it was.
     void Serialize(platform::FwArchive& ar, SharedAttrTable& table);
+    // Loading the record, one of a run of cells read through the same reader.
+    void Read(platform::FwArchive& ar, CellAttrReader& attrs);
     // A copy whose attributes are copies shared among the cells cloned in one batch (the
     // save marks of the sources were reset before the batch).
     CCharCell* Clone() const;

@@ -6,6 +6,7 @@
 #include "model/page.h"
 #include "model/vexal_doc.h"
 #include "platform/atomic_file.h"
+#include "platform/block_writer.h"
 #include "platform/byte_stream.h"
 #include "platform/file.h"
 #include "platform/fw_archive.h"
@@ -101,13 +102,19 @@ std::vector<uint8_t> CVexalDoc::ToBytes() {
 }
 
 void CVexalDoc::WriteFile(const std::filesystem::path& path) {
-    const std::vector<uint8_t> bytes = ToBytes();
-    platform::WriteFileAtomically(path, bytes);
+    // Written as it is made: no copy of the whole document in memory, and the disk gets
+    // the first blocks while the last ones are still being made.
+    platform::AtomicFile file(path);
+    platform::BlockWriter out(file);
+    platform::FwArchive ar(out, platform::FwArchive::store);
+    Store(ar);
+    ar.Flush();
+    file.Commit();
 }
 
 void CVexalDoc::InsertDocument(int index, const std::filesystem::path& path) {
-    const std::vector<uint8_t> bytes = platform::File::ReadAll(path);
-    platform::MemoryView view(bytes);
+    const platform::FileBytes bytes = platform::File::ReadAllBytes(path);
+    platform::MemoryView view(bytes.Bytes());
     platform::FwArchive ar(view, platform::FwArchive::load);
     Load(index, ar, false);
 }

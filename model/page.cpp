@@ -104,6 +104,13 @@ void CPage::Serialize(platform::FwArchive& ar) {
     TakeFreshStamp();
 }
 
+void CPage::ReadNew(platform::FwArchive& ar) {
+    m_effect.Serialize(ar);
+    m_thumbnail->Serialize(ar);
+    SerializeObjects(ar, false);
+    TakeFreshStamp();
+}
+
 namespace {
 
 // Makes a stream's shared-attribute table reachable from the page for one call.

@@ -65,6 +65,10 @@ public:
 
     // File record: transition record, thumbnail, object stream.
     void Serialize(platform::FwArchive& ar);
+    // Loading a page just made, before anything else holds it: the record goes straight into
+    // its own parts, with the same result as Serialize. A failed read leaves the page
+    // half-read, to be dropped.
+    void ReadNew(platform::FwArchive& ar);
     // The object stream; with selectedOnly, only selected objects are written and the
     // objects read are selected. A failed read leaves the page as it was.
     void SerializeObjects(platform::FwArchive& ar, bool selectedOnly);

@@ -182,9 +182,10 @@ void CTextObject::SerializeSelection(platform::FwArchive& ar, int32_t count) {
     }
     table.BeginRead();
     CellList cells;
+    CellAttrReader attrs(table);
     for (int32_t i = 0; i < count; ++i) {
         auto cell = std::make_unique<CCharCell>();
-        cell->Serialize(ar, table);
+        cell->Read(ar, attrs);
         // An end cell or a control code would break the text apart.
         if (!IsTypedCode(cell->GetCode())) continue;
         cell->Measure();

@@ -58,9 +58,10 @@ void CTextObject::Serialize(platform::FwArchive& ar) {
     const int32_t count = ar.ReadInt();
     if (count < 1 || ar.BytesLeft() / kMinCellRecord < uint64_t(count)) ThrowCorruptText();
     CellList cells;
+    CellAttrReader attrs(table);
     for (int32_t i = 0; i < count; ++i) {
         auto cell = std::make_unique<CCharCell>();
-        cell->Serialize(ar, table);
+        cell->Read(ar, attrs);
         // An end cell inside the text would cut it short; only the last one ends it.
         if (cell->IsEndCell() && i + 1 < count) continue;
         cells.push_back(std::move(cell));

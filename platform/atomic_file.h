@@ -25,6 +25,7 @@ public:
     uint64_t Tell() const override { return m_file.Tell(); }
     void Seek(uint64_t pos) override { m_file.Seek(pos); }
     uint64_t Size() const override { return m_file.Size(); }
+    void StartWriteback(uint64_t offset, uint64_t n) override { m_file.StartWriteback(offset, n); }
 
     // fsync, rename over the target, fsync the folder; throws FileException on failure
     // (the target is then untouched).

@@ -24,7 +24,7 @@ size_t MemoryStream::Read(void* dst, size_t n) {
     return CopyOut(m_bytes, m_pos, dst, n);
 }
 
-void MemoryStream::Write(const void* src, size_t n) {
+void MemoryStream::WriteElsewhere(const void* src, size_t n) {
     if (n == 0) return;
     if (m_pos > m_bytes.max_size() - n) throw FileException(FileException::diskFull, ENOMEM, {});
     const size_t end = static_cast<size_t>(m_pos) + n;

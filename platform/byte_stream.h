@@ -22,6 +22,9 @@ public:
     virtual uint64_t Size() const = 0;
     // Pushes buffered bytes to the medium (no-op where there is no buffer).
     virtual void Flush() {}
+    // Starts writing n bytes from offset out to the disk without waiting (no-op where
+    // there is no disk); a later sync then has less to wait for.
+    virtual void StartWriteback(uint64_t offset, uint64_t n) {}
     uint64_t Remaining() const {
         const uint64_t size = Size(), pos = Tell();
         return pos < size ? size - pos : 0;
@@ -34,7 +37,17 @@ public:
     MemoryStream() = default;
     explicit MemoryStream(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
     size_t Read(void* dst, size_t n) override;
-    void Write(const void* src, size_t n) override;
+    void Write(const void* src, size_t n) override {
+        // Appending within the reserved room, as an archive writing a document does: the
+        // bytes go in once, without a call out of line.
+        if (m_pos == m_bytes.size() && n <= m_bytes.capacity() - m_bytes.size()) {
+            const auto* from = static_cast<const uint8_t*>(src);
+            m_bytes.insert(m_bytes.end(), from, from + n);
+            m_pos += n;
+            return;
+        }
+        WriteElsewhere(src, n);
+    }
     uint64_t Tell() const override { return m_pos; }
     void Seek(uint64_t pos) override { m_pos = pos; }
     uint64_t Size() const override { return m_bytes.size(); }
@@ -44,6 +57,8 @@ public:
     std::vector<uint8_t> TakeBytes() { m_pos = 0; return std::move(m_bytes); }
 
 private:
+    void WriteElsewhere(const void* src, size_t n);
+
     std::vector<uint8_t> m_bytes;
     uint64_t m_pos = 0;
 };
@@ -59,6 +74,14 @@ public:
     uint64_t Tell() const override { return m_pos; }
     void Seek(uint64_t pos) override { m_pos = pos; }
     uint64_t Size() const override { return m_bytes.size(); }
+    // The next n bytes in place, the position moved past them; null, the position kept, when
+    // fewer are left.
+    const uint8_t* Take(size_t n) {
+        if (m_pos > m_bytes.size() || m_bytes.size() - m_pos < n) return nullptr;
+        const uint8_t* p = m_bytes.data() + m_pos;
+        m_pos += n;
+        return p;
+    }
 
 private:
     std::span<const uint8_t> m_bytes;

@@ -139,6 +139,13 @@ void File::Sync() {
     if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS) ThrowErrno(errno, m_path);
 }
 
+void File::StartWriteback(uint64_t offset, uint64_t n) {
+    if (m_fd < 0) ThrowErrno(EBADF, m_path);
+    // Only a head start: a file system without it is synced whole later all the same.
+    ::sync_file_range(m_fd, static_cast<off_t>(offset), static_cast<off_t>(n),
+                      SYNC_FILE_RANGE_WRITE);
+}
+
 void File::Truncate(uint64_t size) {
     if (m_fd < 0) ThrowErrno(EBADF, m_path);
     if (size > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
@@ -146,13 +153,26 @@ void File::Truncate(uint64_t size) {
     if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) ThrowErrno(errno, m_path);
 }
 
+size_t File::WholeSize() const {
+    const uint64_t size = Size();
+    if (size > std::vector<uint8_t>().max_size())
+        throw FileException(FileException::generic, EFBIG, m_path.string());
+    return static_cast<size_t>(size);
+}
+
 std::vector<uint8_t> File::ReadAll(const std::filesystem::path& path) {
     File file(path, Mode::Read);
-    const uint64_t size = file.Size();
-    if (size > std::vector<uint8_t>().max_size())
-        throw FileException(FileException::generic, EFBIG, path.string());
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    std::vector<uint8_t> bytes(file.WholeSize());
     bytes.resize(file.Read(bytes.data(), bytes.size()));  // a file shrinking meanwhile
+    return bytes;
+}
+
+FileBytes File::ReadAllBytes(const std::filesystem::path& path) {
+    File file(path, Mode::Read);
+    FileBytes bytes;
+    const size_t size = file.WholeSize();
+    bytes.data = std::make_unique_for_overwrite<uint8_t[]>(size);
+    bytes.size = file.Read(bytes.data.get(), size);  // fewer when the file shrank meanwhile
     return bytes;
 }
 

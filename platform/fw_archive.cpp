@@ -36,18 +36,6 @@ constexpr uint16_t kBigObjectTag = 0x7FFF;
 // The framework keeps class names in a 64-byte buffer with its terminator.
 constexpr uint16_t kMaxClassName = 63;
 
-template <class T>
-T FromLittleEndian(const uint8_t* p) {
-    T v = 0;
-    for (size_t k = 0; k < sizeof(T); ++k) v |= static_cast<T>(p[k]) << (8 * k);
-    return v;
-}
-
-template <class T>
-void ToLittleEndian(T v, uint8_t* p) {
-    for (size_t k = 0; k < sizeof(T); ++k) p[k] = static_cast<uint8_t>(v >> (8 * k));
-}
-
 // Counts the nesting of object reads; undone on every way out.
 class DepthGuard {
 public:
@@ -108,7 +96,14 @@ std::shared_ptr<FwObject> FwClassRegistry::Create(std::string_view name) const {
     return it->second.factory();
 }
 
-FwArchive::FwArchive(ByteStream& stream, Mode mode) : m_stream(stream), m_mode(mode) {}
+FwArchive::FwArchive(ByteStream& stream, Mode mode) : m_stream(stream), m_mode(mode) {
+    if (mode == load) {
+        m_memoryIn = dynamic_cast<MemoryView*>(&stream);
+    } else {
+        m_memoryOut = dynamic_cast<MemoryStream*>(&stream);
+        m_blockOut = dynamic_cast<BlockWriter*>(&stream);
+    }
+}
 
 void FwArchive::RequireStoring() const {
     if (m_mode != store) throw ArchiveException(ArchiveException::readOnly);
@@ -118,74 +113,14 @@ void FwArchive::RequireLoading() const {
     if (m_mode != load) throw ArchiveException(ArchiveException::writeOnly);
 }
 
-// ---- fixed-width values
-
-void FwArchive::WriteByte(uint8_t v) {
-    WriteRaw(&v, 1);
-}
-
-void FwArchive::WriteWord(uint16_t v) {
-    uint8_t b[2];
-    ToLittleEndian(v, b);
-    WriteRaw(b, sizeof b);
-}
-
-void FwArchive::WriteDword(uint32_t v) {
-    uint8_t b[4];
-    ToLittleEndian(v, b);
-    WriteRaw(b, sizeof b);
-}
-
-void FwArchive::WriteInt64(int64_t v) {
-    uint8_t b[8];
-    ToLittleEndian(static_cast<uint64_t>(v), b);
-    WriteRaw(b, sizeof b);
-}
-
-void FwArchive::WriteDouble(double v) {
-    uint8_t b[8];
-    ToLittleEndian(std::bit_cast<uint64_t>(v), b);
-    WriteRaw(b, sizeof b);
-}
-
-uint8_t FwArchive::ReadByte() {
-    uint8_t v;
-    ReadExact(&v, 1);
-    return v;
-}
-
-uint16_t FwArchive::ReadWord() {
-    uint8_t b[2];
-    ReadExact(b, sizeof b);
-    return FromLittleEndian<uint16_t>(b);
-}
-
-uint32_t FwArchive::ReadDword() {
-    uint8_t b[4];
-    ReadExact(b, sizeof b);
-    return FromLittleEndian<uint32_t>(b);
-}
-
-int64_t FwArchive::ReadInt64() {
-    uint8_t b[8];
-    ReadExact(b, sizeof b);
-    return static_cast<int64_t>(FromLittleEndian<uint64_t>(b));
-}
-
-double FwArchive::ReadDouble() {
-    uint8_t b[8];
-    ReadExact(b, sizeof b);
-    return std::bit_cast<double>(FromLittleEndian<uint64_t>(b));
-}
-
 // ---- raw blocks
 
-void FwArchive::WriteRaw(const void* data, size_t n) {
+void FwArchive::WriteToStream(const void* data, size_t n) {
     RequireStoring();
     if (n > 0) m_stream.Write(data, n);
 }
 
-void FwArchive::ReadExact(void* data, size_t n) {
+void FwArchive::ReadFromStream(void* data, size_t n) {
     RequireLoading();
     if (n > 0 && m_stream.Read(data, n) != n) throw ArchiveException(ArchiveException::endOfFile);
 }
@@ -200,11 +135,6 @@ std::vector<uint8_t> FwArchive::ReadBytes(size_t n) {
 void FwArchive::Skip(uint64_t n) {
     if (n > BytesLeft()) throw ArchiveException(ArchiveException::endOfFile);
     m_stream.Seek(m_stream.Tell() + n);
-}
-
-uint64_t FwArchive::BytesLeft() const {
-    RequireLoading();
-    return m_stream.Remaining();
 }
 
 // ---- strings

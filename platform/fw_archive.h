@@ -3,7 +3,9 @@
 // a short or malformed stream throws ArchiveException with the framework's cause numbers.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -14,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/block_writer.h"
 #include "platform/byte_stream.h"
 
 namespace platform {
@@ -86,25 +89,47 @@ public:
     void SetVersion(int version) { m_version = version; }
 
     // Fixed-width little-endian values.
-    void WriteByte(uint8_t v);
-    void WriteWord(uint16_t v);
-    void WriteDword(uint32_t v);
+    void WriteByte(uint8_t v) { WriteRaw(&v, 1); }
+    void WriteWord(uint16_t v) { WriteLittleEndian(v); }
+    void WriteDword(uint32_t v) { WriteLittleEndian(v); }
     void WriteInt(int32_t v) { WriteDword(static_cast<uint32_t>(v)); }
-    void WriteInt64(int64_t v);
-    void WriteDouble(double v);  // IEEE 754, 8 bytes
-    uint8_t ReadByte();
-    uint16_t ReadWord();
-    uint32_t ReadDword();
+    void WriteInt64(int64_t v) { WriteLittleEndian(static_cast<uint64_t>(v)); }
+    void WriteDouble(double v) { WriteLittleEndian(std::bit_cast<uint64_t>(v)); }  // IEEE 754
+    uint8_t ReadByte() { return ReadLittleEndian<uint8_t>(); }
+    uint16_t ReadWord() { return ReadLittleEndian<uint16_t>(); }
+    uint32_t ReadDword() { return ReadLittleEndian<uint32_t>(); }
     int32_t ReadInt() { return static_cast<int32_t>(ReadDword()); }
-    int64_t ReadInt64();
-    double ReadDouble();
+    int64_t ReadInt64() { return static_cast<int64_t>(ReadLittleEndian<uint64_t>()); }
+    double ReadDouble() { return std::bit_cast<double>(ReadLittleEndian<uint64_t>()); }
 
     // Raw blocks; ReadExact throws endOfFile when fewer than n bytes are left.
-    void WriteRaw(const void* data, size_t n);
-    void ReadExact(void* data, size_t n);
+    void WriteRaw(const void* data, size_t n) {
+        // A memory stream takes the bytes without a call through the stream per value.
+        if (m_memoryOut) {
+            m_memoryOut->Write(data, n);
+        } else if (m_blockOut) {
+            m_blockOut->Write(data, n);
+        } else {
+            WriteToStream(data, n);
+        }
+    }
+    void ReadExact(void* data, size_t n) {
+        // A view in memory hands its bytes out in place.
+        if (m_memoryIn) {
+            if (const uint8_t* p = m_memoryIn->Take(n)) {
+                if (n > 0) std::memcpy(data, p, n);
+                return;
+            }
+        }
+        ReadFromStream(data, n);
+    }
     std::vector<uint8_t> ReadBytes(size_t n);  // checked against the bytes left first
     void Skip(uint64_t n);                     // endOfFile when fewer are left
-    uint64_t BytesLeft() const;                // loading: bytes after the position
+    uint64_t BytesLeft() const {               // loading: bytes after the position
+        if (m_memoryIn) return m_memoryIn->Remaining();
+        RequireLoading();
+        return m_stream.Remaining();
+    }
 
     // Strings: length prefix (byte < 255; else 0xFF + WORD < 0xFFFE; else 0xFF 0xFFFF DWORD),
     // then the bytes without terminator. A WORD 0xFFFE (the later framework's Unicode
@@ -149,12 +174,32 @@ public:
     static constexpr uint32_t kMaxMapEntries = 0x7FFE;
 
 private:
+    template <class T>
+    void WriteLittleEndian(T v) {
+        uint8_t b[sizeof(T)];
+        for (size_t k = 0; k < sizeof(T); ++k) b[k] = static_cast<uint8_t>(v >> (8 * k));
+        WriteRaw(b, sizeof b);
+    }
+    template <class T>
+    T ReadLittleEndian() {
+        uint8_t b[sizeof(T)];
+        ReadExact(b, sizeof b);
+        T v = 0;
+        for (size_t k = 0; k < sizeof(T); ++k) v |= static_cast<T>(static_cast<T>(b[k]) << (8 * k));
+        return v;
+    }
+    void WriteToStream(const void* data, size_t n);
+    void ReadFromStream(void* data, size_t n);
     void RequireStoring() const;
     void RequireLoading() const;
     uint32_t NextMapNumber();
 
     ByteStream& m_stream;
     Mode m_mode;
+    // The stream itself when it takes or hands out bytes in memory in the archive's direction.
+    MemoryView* m_memoryIn = nullptr;
+    MemoryStream* m_memoryOut = nullptr;
+    BlockWriter* m_blockOut = nullptr;
     int m_version = 0;
     int m_depth = 0;
     uint32_t m_mapCount = 0;

@@ -50,8 +50,7 @@ void PaintMaskRowReference(DWORD* dst, const BYTE* cov, int n, DWORD colour) {
 }
 
 void PaintMaskRow(DWORD* dst, const BYTE* cov, int n, DWORD colour) {
-    MaskOverMemo memo(colour);
-    PaintMaskRow(dst, cov, n, memo);
+    MaskRowPainter(colour).Paint(dst, cov, n);
 }
 
 void PaintMaskRow(DWORD* dst, const BYTE* cov, int n, MaskOverMemo& memo) {
@@ -92,8 +91,7 @@ void PaintTwoMasksRowReference(DWORD* dst, const BYTE* m1, const BYTE* m2, int n
 }
 
 void PaintTwoMasksRow(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, DWORD c1, DWORD c2) {
-    TwoMaskMemo memo(c1, c2);
-    PaintTwoMasksRow(dst, m1, m2, n, memo);
+    TwoMasksRowPainter(c1, c2).Paint(dst, m1, m2, n);
 }
 
 void PaintTwoMasksRow(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, TwoMaskMemo& memo) {

@@ -1,10 +1,11 @@
-// Row kernels of the mask painters. Each has a scalar reference form; PaintMaskRow and
-// PaintTwoMasksRow are faster forms that must give the same bytes.
+// Row kernels of the mask painters. Each has a scalar reference form; the scalar forms with
+// memos and the vector forms (paint_kernels_simd.h) are faster ones that give the same bytes.
 #pragma once
 
 #include <cstdint>
 
 #include "render/argb_color.h"
+#include "render/paint_kernels_simd.h"
 
 namespace paint {
 
@@ -79,8 +80,9 @@ private:
 
 // dst[i] = MaskOverArgb(colour, dst[i], cov[i]); the last (dst, cov) result is reused.
 void PaintMaskRowReference(DWORD* dst, const BYTE* cov, int n, DWORD colour);
+// The same in the fastest form this machine has.
 void PaintMaskRow(DWORD* dst, const BYTE* cov, int n, DWORD colour);
-// The same through a memo that lives for every row of one paint.
+// The same without vectors, through a memo that may serve every row of one paint.
 void PaintMaskRow(DWORD* dst, const BYTE* cov, int n, MaskOverMemo& memo);
 
 // dst[i] = TwoMaskPixel(dst[i], m1[i], m2[i], c1, c2).
@@ -88,6 +90,47 @@ void PaintTwoMasksRowReference(DWORD* dst, const BYTE* m1, const BYTE* m2, int n
                                DWORD c2);
 void PaintTwoMasksRow(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, DWORD c1, DWORD c2);
 void PaintTwoMasksRow(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, TwoMaskMemo& memo);
+
+// The rows of one paint of a colour through a mask, in the fastest form; the scalar form
+// keeps its memo from row to row.
+class MaskRowPainter {
+public:
+#if TOVIK_PAINT_SIMD
+    explicit MaskRowPainter(DWORD colour) : m_colour(colour) {}
+    void Paint(DWORD* dst, const BYTE* cov, int n) { simd::PaintMaskRow(dst, cov, n, m_colour); }
+
+private:
+    DWORD m_colour;
+#else
+    explicit MaskRowPainter(DWORD colour) : m_memo(colour) {}
+    void Paint(DWORD* dst, const BYTE* cov, int n) { PaintMaskRow(dst, cov, n, m_memo); }
+
+private:
+    MaskOverMemo m_memo;
+#endif
+};
+
+// The rows of one paint of a face and a border colour through two masks, likewise.
+class TwoMasksRowPainter {
+public:
+#if TOVIK_PAINT_SIMD
+    TwoMasksRowPainter(DWORD c1, DWORD c2) : m_face(c1), m_border(c2) {}
+    void Paint(DWORD* dst, const BYTE* m1, const BYTE* m2, int n) {
+        simd::PaintTwoMasksRow(dst, m1, m2, n, m_face, m_border);
+    }
+
+private:
+    DWORD m_face, m_border;
+#else
+    TwoMasksRowPainter(DWORD c1, DWORD c2) : m_memo(c1, c2) {}
+    void Paint(DWORD* dst, const BYTE* m1, const BYTE* m2, int n) {
+        PaintTwoMasksRow(dst, m1, m2, n, m_memo);
+    }
+
+private:
+    TwoMaskMemo m_memo;
+#endif
+};
 
 // dst[i] = MaskOverArgb(src[i], dst[i], cov[i]).
 void PaintMaskTextureRow(DWORD* dst, const BYTE* cov, const DWORD* src, int n);

@@ -14,16 +14,31 @@ bool PaintArea(const CRect& drawable, std::initializer_list<const CCoverageMask*
     return !area.IsRectEmpty();
 }
 
+// Walks a mask's rows of an area from its top, a stride apart.
+class MaskRows {
+public:
+    MaskRows(const CCoverageMask& mask, const CRect& area)
+        : m_row(mask.PixelAddress(CPoint(area.left, area.top))), m_stride(mask.GetStride()) {}
+    const BYTE* operator*() const { return m_row; }
+    void Next() { m_row += m_stride; }
+
+private:
+    const BYTE* m_row;
+    intptr_t m_stride;
+};
+
 }  // namespace
 
 void CArgbSurface::PaintMask(const CCoverageMask& mask, DWORD colour) {
     SetPaintColor(colour);
     CRect area;
     if (!ClipToDrawable(m_work, area) || !PaintArea(area, {&mask}, area)) return;
-    paint::MaskOverMemo memo(colour);
-    for (int y = area.top; y < area.bottom; ++y)
-        paint::PaintMaskRow(PixelAddress(area.left, y), mask.PixelAddress(CPoint(area.left, y)),
-                            area.Width(), memo);
+    paint::MaskRowPainter painter(colour);
+    MaskRows cov(mask, area);
+    // The surface's rows run bottom-up: the next row down is one width back.
+    DWORD* row = PixelAddress(area.left, area.top);
+    for (int y = area.top; y < area.bottom; ++y, row -= m_width, cov.Next())
+        painter.Paint(row, *cov, area.Width());
 }
 
 void CArgbSurface::PaintTwoMasks(const CCoverageMask& mask1, const CCoverageMask& mask2,
@@ -32,11 +47,11 @@ void CArgbSurface::PaintTwoMasks(const CCoverageMask& mask1, const CCoverageMask
     m_secondColour = colour2;
     CRect area;
     if (!ClipToDrawable(m_work, area) || !PaintArea(area, {&mask1, &mask2}, area)) return;
-    paint::TwoMaskMemo memo(colour1, colour2);
-    for (int y = area.top; y < area.bottom; ++y)
-        paint::PaintTwoMasksRow(PixelAddress(area.left, y),
-                                mask1.PixelAddress(CPoint(area.left, y)),
-                                mask2.PixelAddress(CPoint(area.left, y)), area.Width(), memo);
+    paint::TwoMasksRowPainter painter(colour1, colour2);
+    MaskRows face(mask1, area), border(mask2, area);
+    DWORD* row = PixelAddress(area.left, area.top);
+    for (int y = area.top; y < area.bottom; ++y, row -= m_width, face.Next(), border.Next())
+        painter.Paint(row, *face, *border, area.Width());
 }
 
 void CArgbSurface::PaintMaskTexture(const CCoverageMask& mask, const CArgbSurface& source) {

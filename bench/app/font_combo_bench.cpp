@@ -35,8 +35,12 @@ void DrawAll(CFontCombo& combo, QPainter& painter) {
         combo.Delegate()->paint(&painter, option, combo.model()->index(i, 0));
 }
 
-// Nanoseconds per name drawn in the application's own font (best of several rounds).
-double PlainItemNanoseconds(CFontCombo& combo) {
+// Nanoseconds per name of the installed faces drawn in the application's own font (best of
+// several rounds).
+double PlainItemNanoseconds() {
+    App();
+    CFontCombo combo;
+    combo.FillFromFontList();
     ItemCanvas canvas;
     double best = 1e30;
     for (int round = 0; round < 5; ++round) {
@@ -58,10 +62,7 @@ void CountPerItem(benchmark::State& state, int items) {
 }
 
 void BM_FontComboFirstOpen(benchmark::State& state) {
-    App();
-    CFontCombo reference;
-    reference.FillFromFontList();
-    const double plain = PlainItemNanoseconds(reference);
+    const double plain = PlainItemNanoseconds();
     ItemCanvas canvas;
     int items = 0;
     {
@@ -78,10 +79,9 @@ void BM_FontComboFirstOpen(benchmark::State& state) {
 BENCHMARK(BM_FontComboFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FontComboScroll(benchmark::State& state) {
-    App();
+    const double plain = PlainItemNanoseconds();
     CFontCombo combo;
     combo.FillFromFontList();
-    const double plain = PlainItemNanoseconds(combo);
     ItemCanvas canvas;
     DrawAll(combo, canvas.painter);  // the fonts are made while the list first shows
     {

@@ -4,28 +4,25 @@
 
 #include <cstdlib>
 
-#include "boardaccess/sim_board_fixture.h"
 #include "devices/null_frame_buffer.h"
 #include "devices/trimova_device.h"
+#include "support/device_on_board_fixture.h"
 #include "app/qt_application.h"
 
 namespace {
 
-class BoardMonitorTest : public SimBoardTest {
+class BoardMonitorTest : public DeviceOnBoardTest {
 protected:
     QApplication& m_application = TestApplication();
     void TearDown() override {
         unsetenv("TOVIK_MONITOR");
-        m_device.Close();
-        SimBoardTest::TearDown();
+        DeviceOnBoardTest::TearDown();
     }
-    CTrimova m_device;
 };
 
 TEST_F(BoardMonitorTest, ShowsATakeFromTheScanOut) {
-    AddBoard(Board(0));
-    Apply();
-    ASSERT_EQ(m_device.Open(0, 0), 1);
+    OpenOnBoard(Board(0));
+    if (HasFatalFailure()) return;
     setenv("TOVIK_MONITOR", "1", 1);
     std::unique_ptr<CBoardMonitorWindow> monitor = ShowBoardMonitorIfAsked(&m_device);
     ASSERT_TRUE(monitor);
@@ -41,9 +38,8 @@ TEST_F(BoardMonitorTest, ShowsATakeFromTheScanOut) {
 }
 
 TEST_F(BoardMonitorTest, OnlyWhenAskedAndOnlyForTheOverlayBoard) {
-    AddBoard(Board(0));
-    Apply();
-    ASSERT_EQ(m_device.Open(0, 0), 1);
+    OpenOnBoard(Board(0));
+    if (HasFatalFailure()) return;
     EXPECT_FALSE(ShowBoardMonitorIfAsked(&m_device));
     setenv("TOVIK_MONITOR", "0", 1);
     EXPECT_FALSE(ShowBoardMonitorIfAsked(&m_device));

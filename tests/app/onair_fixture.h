@@ -22,7 +22,6 @@
 #include "app/onair_events.h"
 #include "app/qt_application.h"
 #include "app/view/vexal_view.h"
-#include "boardaccess/sim_board_fixture.h"
 #include "devices/frame_geometry.h"
 #include "devices/runtime_state.h"
 #include "devices/trimova_device.h"
@@ -33,6 +32,7 @@
 #include "playout/playback.h"
 #include "render/page_thumbnail.h"
 #include "render/render_canvas.h"
+#include "support/device_on_board_fixture.h"
 #include "support/shape_page.h"
 #include "support/temp_folder.h"
 
@@ -48,18 +48,17 @@ inline DWORD PageColour(int i) {
     return 0xFF000000u | ((40u + 10u * i) << 16) | ((200u - 5u * i) << 8) | (30u + 7u * i);
 }
 
-class OnAirTest : public SimBoardTest {
+class OnAirTest : public DeviceOnBoardTest {
 protected:
     void SetUp() override {
         TestApplication();
         if (g_effectIcons.empty()) LoadEffectBitmaps();
-        SimBoardTest::SetUp();
+        DeviceOnBoardTest::SetUp();
         SetFrameGeometry(kFrameWidth, kFrameHeight, 0);
         m_savedTemp = g_tempDir;
         g_tempDir = m_temp.Path();
-        ApplyRealTimeBoard();
-        ASSERT_EQ(m_device.Open(0, 0), 1);
-        m_sim = drv::SimOverlayBoardAt(0);
+        OpenOnBoard(RealTimeBoard());
+        if (HasFatalFailure()) return;
         m_staging.assign(static_cast<size_t>(m_device.m_nPitch) * m_device.m_nLines, 0);
         g_outputDevice = &m_device;
         g_sysState.nDeviceKind = 1;
@@ -76,10 +75,8 @@ protected:
         g_outputDevice = nullptr;
         g_sysState.nDeviceKind = 0;
         g_sysState.pFrameBuffer32 = nullptr;
-        m_device.Close();
-        m_sim.reset();
         g_tempDir = m_savedTemp;
-        SimBoardTest::TearDown();
+        DeviceOnBoardTest::TearDown();
     }
 
     // A document of n colour pages with the transition record and run settings, shown in
@@ -164,8 +161,6 @@ protected:
 
     TempFolder m_temp;
     std::filesystem::path m_savedTemp;
-    CTrimova m_device;
-    std::shared_ptr<drv::SimOverlayBoard> m_sim;
     std::vector<DWORD> m_staging;
     std::unique_ptr<CVexalDoc> m_doc;
     std::unique_ptr<CVexalView> m_view;

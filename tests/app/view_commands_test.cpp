@@ -1,10 +1,10 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "boardaccess/sim_board_fixture.h"
 #include "devices/trimova_device.h"
 #include "playout/playback.h"
 #include "render/render_canvas.h"
+#include "support/device_on_board_fixture.h"
 #include "view_fixture.h"
 
 namespace {
@@ -187,17 +187,14 @@ TEST_F(ViewCommandsTest, ContextMenuTexts) {
 }
 
 // The keypad on the simulated overlay board.
-class KeypadTest : public SimBoardTest {
+class KeypadTest : public DeviceOnBoardTest {
 protected:
     void SetUp() override {
-        SimBoardTest::SetUp();
+        DeviceOnBoardTest::SetUp();
         TestApplication();
         SetAppContext(&g_appContext);
-        drv::SimOverlayConfig board = Board(0);
-        board.manualVSync = false;
-        AddBoard(board);
-        Apply();
-        ASSERT_EQ(m_device.Open(0, 0), 1);
+        OpenOnBoard(RealTimeBoard());
+        if (HasFatalFailure()) return;
         SetFrameGeometry(720, 486, 0);
         g_outputDevice = &m_device;
         m_kind = g_sysState.nDeviceKind;
@@ -217,9 +214,8 @@ protected:
         g_appContext.SetActiveView(nullptr);
         g_outputDevice = nullptr;
         g_sysState.nDeviceKind = m_kind;
-        m_device.Close();
         SetAppContext(nullptr);
-        SimBoardTest::TearDown();
+        DeviceOnBoardTest::TearDown();
     }
     std::vector<uint32_t> Memory() {
         drv::SimOverlayBoardAt(0)->Tick();
@@ -227,7 +223,6 @@ protected:
         return drv::SimOverlayBoardAt(0)->Snapshot().pixels;
     }
 
-    CTrimova m_device;
     int m_kind = 0;
     CVexalDoc doc;
     std::unique_ptr<CVexalView> view;

@@ -50,12 +50,11 @@ protected:
         return index;
     }
     void Apply() { drv::ConfigureSimDriver(m_config); }
-    // One NTSC overlay board that runs on its own field clock, configured.
-    void ApplyRealTimeBoard() {
+    // An NTSC overlay board that runs on its own field clock.
+    static drv::SimOverlayConfig RealTimeBoard() {
         drv::SimOverlayConfig c = Board(0, 0);
-        c.manualVSync = false;  // the board's own field clock
-        AddBoard(c);
-        Apply();
+        c.manualVSync = false;
+        return c;
     }
     // Configures one board and opens it.
     void OpenOne(int type, int standard = 0, int revision = 0) {

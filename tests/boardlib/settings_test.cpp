@@ -11,6 +11,29 @@ namespace {
 
 using namespace qx710;
 
+// A settings record, read by offset.
+struct SettingsRecord {
+    uint8_t bytes[kQX710SettingsRecordSize] = {};
+    uint8_t operator[](size_t at) const { return bytes[at]; }
+    int32_t I32(size_t at) const {
+        int32_t v;
+        std::memcpy(&v, bytes + at, 4);
+        return v;
+    }
+    int16_t I16(size_t at) const {
+        int16_t v;
+        std::memcpy(&v, bytes + at, 2);
+        return v;
+    }
+};
+
+// The working copy as configuration code 0 copies it out.
+SettingsRecord WorkingRecord(CQX710Board& board) {
+    SettingsRecord record;
+    EXPECT_TRUE(board.ConfigurationControl(0, reinterpret_cast<intptr_t>(record.bytes)));
+    return record;
+}
+
 std::vector<uint8_t> GoodFile() {
     QX710Settings in;
     in.SetDefaults(false);
@@ -95,36 +118,26 @@ TEST(ParameterFileTest, SettingsRecordOffsets) {
     out.SetDefaults(0);
     out.genlockSource = 1;
     out.digitalKeyer = 1;
-    uint8_t record[kQX710SettingsRecordSize];
-    std::memset(record, 0xEE, sizeof record);
-    FillSettingsRecord(in, out, record);
-    auto i32 = [&](size_t at) {
-        int32_t v;
-        std::memcpy(&v, record + at, 4);
-        return v;
-    };
-    auto i16 = [&](size_t at) {
-        int16_t v;
-        std::memcpy(&v, record + at, 2);
-        return v;
-    };
-    EXPECT_EQ(i32(0), 2);
-    EXPECT_EQ(i32(8), 1);
+    SettingsRecord record;
+    std::memset(record.bytes, 0xEE, sizeof record.bytes);
+    FillSettingsRecord(in, out, record.bytes);
+    EXPECT_EQ(record.I32(0), 2);
+    EXPECT_EQ(record.I32(8), 1);
     EXPECT_EQ(record[13], 141);
     EXPECT_EQ(record[18], 173);
     EXPECT_EQ(record[25], 0xEE);  // not written
-    EXPECT_EQ(i32(32), 1);
-    EXPECT_EQ(i32(36), 1);
-    EXPECT_EQ(i16(40), 10);
-    EXPECT_EQ(i16(42), 279);
+    EXPECT_EQ(record.I32(32), 1);
+    EXPECT_EQ(record.I32(36), 1);
+    EXPECT_EQ(record.I16(40), 10);
+    EXPECT_EQ(record.I16(42), 279);
     EXPECT_EQ(record[44], 142);
     EXPECT_EQ(record[45], 0xEE);
-    EXPECT_EQ(i16(46), 304);
-    EXPECT_EQ(i32(56), 1);
-    EXPECT_EQ(i32(60), 1);
+    EXPECT_EQ(record.I16(46), 304);
+    EXPECT_EQ(record.I32(56), 1);
+    EXPECT_EQ(record.I32(60), 1);
     EXPECT_EQ(static_cast<int8_t>(record[64]), -2);
-    EXPECT_EQ(i16(66), 276);
-    EXPECT_EQ(i16(68), 269);
+    EXPECT_EQ(record.I16(66), 276);
+    EXPECT_EQ(record.I16(68), 269);
 }
 
 using BoardSettingsTest = CaptureTest;
@@ -176,15 +189,10 @@ TEST_F(BoardSettingsTest, ConfigurationCodesReachTheBoard) {
                  {15, 1, true}, {16, 0, true}, {17, 1, true}, {19, 3, true}, {19, 4, false},
                  {20, 0, false}, {42, 0, false}, {-1, 0, false}, {0, 0, false}};
     for (const Case& c : cases) EXPECT_EQ(board->ConfigurationControl(c.code, c.value), c.accepted) << c.code << " " << c.value;
-    uint8_t record[kQX710SettingsRecordSize] = {};
-    ASSERT_TRUE(board->ConfigurationControl(0, reinterpret_cast<intptr_t>(record)));
-    int32_t input, source, select;
-    std::memcpy(&input, record, 4);
-    std::memcpy(&source, record + 32, 4);
-    std::memcpy(&select, record + 36, 4);
-    EXPECT_EQ(input, 2);
-    EXPECT_EQ(source, 1);
-    EXPECT_EQ(select, 0);
+    const SettingsRecord record = WorkingRecord(*board);
+    EXPECT_EQ(record.I32(0), 2);   // input
+    EXPECT_EQ(record.I32(32), 1);  // source
+    EXPECT_EQ(record.I32(36), 0);  // select
     EXPECT_EQ(Reg(kRegInputType) & 0xFC, 4u);       // YUV
     EXPECT_EQ(Reg(kRegVSync) & 0xFFFF, 263u);
     EXPECT_EQ((Reg(kRegKeyPhase)) & 0xFF, 12u);
@@ -196,11 +204,7 @@ TEST_F(BoardSettingsTest, ConfigurationCodesReachTheBoard) {
 TEST_F(BoardSettingsTest, ContrastAndSaturationPositionsAreKeptModulo256) {
     auto board = OpenOne();
     ASSERT_TRUE(board->EnterConfigurationMode());
-    uint8_t record[kQX710SettingsRecordSize] = {};
-    auto contrast = [&] {
-        board->ConfigurationControl(0, reinterpret_cast<intptr_t>(record));
-        return static_cast<int8_t>(record[12]);
-    };
+    auto contrast = [&] { return static_cast<int8_t>(WorkingRecord(*board)[12]); };
     board->ConfigurationControl(5, 0);
     EXPECT_EQ(contrast(), -128);
     board->ConfigurationControl(5, 255);
@@ -209,8 +213,7 @@ TEST_F(BoardSettingsTest, ContrastAndSaturationPositionsAreKeptModulo256) {
     EXPECT_EQ(contrast(), 10);
     EXPECT_EQ(m_sim->ChipReg(kChipDecoder, 11), 10);
     board->ConfigurationControl(6, (-63 & 0xFF) - 128);
-    board->ConfigurationControl(0, reinterpret_cast<intptr_t>(record));
-    EXPECT_EQ(static_cast<int8_t>(record[14]), -63);
+    EXPECT_EQ(static_cast<int8_t>(WorkingRecord(*board)[14]), -63);
 }
 
 TEST_F(BoardSettingsTest, StandardCodeIsRefusedOnABoardThatCannotSwitch) {
@@ -267,11 +270,7 @@ TEST_F(BoardSettingsTest, HSyncMovesTheKeyDelayWithinItsRange) {
     ASSERT_TRUE(board->EnterConfigurationMode());
     board->ConfigurationControl(14, 10);
     board->ConfigurationControl(12, 250);  // 279 -> 250: the delay follows down to 0
-    uint8_t record[kQX710SettingsRecordSize] = {};
-    board->ConfigurationControl(0, reinterpret_cast<intptr_t>(record));
-    int16_t delay;
-    std::memcpy(&delay, record + 46, 2);
-    EXPECT_EQ(delay, 0);
+    EXPECT_EQ(WorkingRecord(*board).I16(46), 0);  // the key delay
     EXPECT_EQ((Reg(kRegSync[0]) >> 16) & 0x1FF, 0u);
 }
 
@@ -284,17 +283,12 @@ TEST_F(BoardSettingsTest, TheDigitalInputWithTheKeyerUsesItsOwnTiming) {
     EXPECT_EQ((Reg(kRegKeyEnable) >> 27) & 1, 1u);
     EXPECT_EQ((Reg(kRegKeyEnable) >> 31) & 1, 0u);
     board->ConfigurationControl(12, 280);
-    uint8_t record[kQX710SettingsRecordSize] = {};
-    board->ConfigurationControl(0, reinterpret_cast<intptr_t>(record));
-    int16_t programSync, digitalSync;
-    std::memcpy(&programSync, record + 42, 2);
-    std::memcpy(&digitalSync, record + 66, 2);
-    EXPECT_EQ(programSync, 279);
-    EXPECT_EQ(digitalSync, 280);
+    const SettingsRecord record = WorkingRecord(*board);
+    EXPECT_EQ(record.I16(42), 279);  // the program's sync
+    EXPECT_EQ(record.I16(66), 280);  // the digital input's
     // Level codes do nothing for the digital input.
     board->ConfigurationControl(4, 12);
-    board->ConfigurationControl(0, reinterpret_cast<intptr_t>(record));
-    EXPECT_EQ(record[13], 122);
+    EXPECT_EQ(WorkingRecord(*board)[13], 122);
 }
 
 TEST_F(BoardSettingsTest, DefaultsCodeAppliesTheDefaultsWithoutSavingThem) {

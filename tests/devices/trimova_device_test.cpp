@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "boardaccess/sim_board_fixture.h"
+#include "support/device_on_board_fixture.h"
 #include "device_frame.h"
 
 namespace {
@@ -28,19 +28,12 @@ bool WaitForPosition(CTrimova& device, int position) {
     return device.GetScrollPosition() == position;
 }
 
-class TrimovaDeviceTest : public SimBoardTest {
+class TrimovaDeviceTest : public DeviceOnBoardTest {
 protected:
-    void TearDown() override {
-        m_device.Close();
-        SimBoardTest::TearDown();
-    }
     void OpenDevice(int type, int standard, bool manual = true) {
         drv::SimOverlayConfig c = Board(type, standard);
         c.manualVSync = manual;
-        AddBoard(c);
-        Apply();
-        ASSERT_EQ(m_device.Open(0, 0), 1);
-        m_sim = drv::SimOverlayBoardAt(0);
+        OpenOnBoard(c);
     }
     DWORD* Px(int x, int y) { return m_device.GetPixelAddress(x, y); }
     // A stable test: one tick, then wait for the thread's move.
@@ -54,9 +47,6 @@ protected:
         TickTaken();
         ASSERT_TRUE(WaitForPosition(m_device, position));
     }
-
-    CTrimova m_device;
-    std::shared_ptr<drv::SimOverlayBoard> m_sim;
 };
 
 struct GeometryCase {

@@ -4,6 +4,7 @@
 
 #include "model/page.h"
 #include "model/ui_language.h"
+#include "clock_text_view.h"
 #include "model_fakes.h"
 #include "platform/byte_stream.h"
 #include "platform/fw_archive.h"
@@ -30,17 +31,11 @@ class ClockObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetUiKorean(false);
-        attr.Set(texttest::TestFace(), 0, 0, 0, 30, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        fill.GetColorSet(0).color1 = fill.GetColorSet(0).color2 = 0xFFFFFFFFu;
-        view.charAttr = &attr;
-        view.textFill = &fill;
         page.SetView(&view);
     }
     void TearDown() override { page.SetView(nullptr); }
     texttest::TextScope scope;
-    CCharAttr attr;
-    CColorAttr fill;
-    FakeView view;
+    ClockTextView view{30};
     CPage page;
     CRenderCanvas canvas{CSize(720, 486), CSize(16, 16)};
 };

@@ -11,18 +11,13 @@
 #include "model_fakes.h"
 #include "render/object_painter.h"
 #include "render/render_canvas.h"
+#include "support/color_sets.h"
 #include "devices/options.h"
 
 namespace {
 
 const CSize kCanvasSize(160, 120);
 const CSize kMargin(20, 20);
-
-ColorSet Flat(uint32_t c) {
-    ColorSet f;
-    f.color1 = f.color2 = c;
-    return f;
-}
 
 CColorAttr Fills(uint32_t face, uint32_t border, uint32_t shadow) {
     CColorAttr a;

@@ -9,6 +9,7 @@
 #include "gated_local_clock.h"
 #include "memory_frame_buffer.h"
 #include "model/clock_object.h"
+#include "model/clock_text_view.h"
 #include "model/model_fakes.h"
 #include "model/page.h"
 #include "model/page_array.h"
@@ -36,10 +37,6 @@ protected:
         SetUiKorean(false);
         m_savedTemp = g_tempDir;
         g_tempDir = m_temp.Path();
-        m_attr.Set(texttest::TestFace(), 0, 0, 0, 40, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        m_fill.GetColorSet(0).color1 = m_fill.GetColorSet(0).color2 = 0xFFFFFFFFu;
-        m_view.charAttr = &m_attr;
-        m_view.textFill = &m_fill;
         m_device = std::make_unique<MemoryFrameBuffer>(kWidth, kHeight, 0);
         TransitionOutput out;
         out.device = m_device.get();
@@ -94,9 +91,7 @@ protected:
     texttest::TextScope m_scope;
     TempFolder m_temp;
     std::filesystem::path m_savedTemp;
-    CCharAttr m_attr;
-    CColorAttr m_fill;
-    FakeView m_view;
+    ClockTextView m_view{40};
     std::unique_ptr<MemoryFrameBuffer> m_device;
     GatedLocalClock m_time{TenOClock(), 500};
     RecordingListener m_listener;

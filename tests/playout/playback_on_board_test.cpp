@@ -11,15 +11,14 @@
 #include <vector>
 
 #include "board_output.h"
-#include "boardaccess/sim_board_fixture.h"
 #include "devices/frame_geometry.h"
-#include "devices/trimova_device.h"
 #include "devices/working_folders.h"
 #include "model/page.h"
 #include "model/page_array.h"
 #include "model/shape_object.h"
 #include "playback_fixture.h"
 #include "playout/playback.h"
+#include "support/device_on_board_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -74,26 +73,23 @@ int PositionShown(const std::vector<uint32_t>& pixels, bool roll) {
     return -1;
 }
 
-class PlaybackOnBoard : public SimBoardTest {
+class PlaybackOnBoard : public DeviceOnBoardTest {
 protected:
     void SetUp() override {
-        SimBoardTest::SetUp();
+        DeviceOnBoardTest::SetUp();
         SetFrameGeometry(kWidth, kHeight, 0);
         m_savedTemp = g_tempDir;
         g_tempDir = m_temp.Path();
-        ApplyRealTimeBoard();
-        ASSERT_EQ(m_device.Open(0, 0), 1);
-        m_sim = drv::SimOverlayBoardAt(0);
+        OpenOnBoard(RealTimeBoard());
+        if (HasFatalFailure()) return;
         m_output = std::make_unique<BoardOutput>(m_device);
         m_playback.CreateEngine(m_output->Output(), StopwatchClock::System(), LocalClock::System());
         m_playback.SetNotifyWindow(&m_listener);
     }
     void TearDown() override {
         m_playback.DestroyEngine();
-        m_device.Close();
-        m_sim.reset();
         g_tempDir = m_savedTemp;
-        SimBoardTest::TearDown();
+        DeviceOnBoardTest::TearDown();
     }
 
     // Plays the page alone and watches the fields the board scans out line by line: every
@@ -147,8 +143,6 @@ protected:
 
     TempFolder m_temp;
     std::filesystem::path m_savedTemp;
-    CTrimova m_device;
-    std::shared_ptr<drv::SimOverlayBoard> m_sim;
     std::unique_ptr<BoardOutput> m_output;
     RecordingListener m_listener;
     CPlayback m_playback;

@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "board_output.h"
-#include "boardaccess/sim_board_fixture.h"
-#include "devices/trimova_device.h"
 #include "gated_local_clock.h"
 #include "memory_frame_buffer.h"
 #include "model/clock_object.h"
+#include "model/clock_text_view.h"
 #include "model/model_fakes.h"
 #include "model/text_test_support.h"
 #include "model/ui_language.h"
 #include "playout/transition_engine.h"
 #include "render/render_canvas.h"
 #include "support/calendar_time.h"
+#include "support/device_on_board_fixture.h"
 #include "support/stub_frame_buffer.h"
 
 namespace {
@@ -56,10 +56,6 @@ class ClockScene {
 public:
     ClockScene() {
         SetUiKorean(false);
-        m_attr.Set(texttest::TestFace(), 0, 0, 0, 30, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        m_fill.GetColorSet(0).color1 = m_fill.GetColorSet(0).color2 = 0xFFFFFFFFu;
-        m_view.charAttr = &m_attr;
-        m_view.textFill = &m_fill;
         m_page.SetView(&m_view);
         object = std::make_unique<CResidentClockObject>(&m_page, CPoint(100, 100), "ss");
         m_reference.reset(static_cast<CClockObject*>(object->Clone(nullptr)));
@@ -83,9 +79,7 @@ public:
 
 private:
     texttest::TextScope m_scope;
-    CCharAttr m_attr;
-    CColorAttr m_fill;
-    FakeView m_view;
+    ClockTextView m_view{30};
     CPage m_page;
     CRenderCanvas m_canvas{CSize(kWidth, kHeight), g_canvasMargin};
     std::unique_ptr<CClockObject> m_reference;
@@ -344,16 +338,14 @@ private:
     drv::SimOverlayBoard& m_sim;
 };
 
-class ResidentClockOnBoard : public SimBoardTest {
+class ResidentClockOnBoard : public DeviceOnBoardTest {
 protected:
     void SetUp() override {
-        SimBoardTest::SetUp();
-        AddBoard(Board(0, 0));
-        Apply();
-        ASSERT_EQ(m_device.Open(0, 0), 1);
+        DeviceOnBoardTest::SetUp();
+        OpenOnBoard(Board(0, 0));
+        if (HasFatalFailure()) return;
         ASSERT_EQ(m_device.m_nWidth, kWidth);
         ASSERT_EQ(m_device.m_nHeight, kHeight);
-        m_sim = drv::SimOverlayBoardAt(0);
         m_scene.emplace();
         m_rig = std::make_unique<BoardRig>(*m_scene, *m_sim);
         m_output = std::make_unique<BoardOutput>(m_device, 0.9);
@@ -363,13 +355,9 @@ protected:
         m_engine.reset();
         m_rig.reset();
         m_scene.reset();
-        m_device.Close();
-        m_sim.reset();
-        SimBoardTest::TearDown();
+        DeviceOnBoardTest::TearDown();
     }
 
-    CTrimova m_device;
-    std::shared_ptr<drv::SimOverlayBoard> m_sim;
     std::optional<ClockScene> m_scene;
     std::unique_ptr<BoardRig> m_rig;
     std::unique_ptr<BoardOutput> m_output;

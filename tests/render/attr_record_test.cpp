@@ -6,6 +6,7 @@
 #include "render/char_attr.h"
 #include "render/color_attr.h"
 #include "render/shape_attr.h"
+#include "support/color_sets.h"
 #include "tests/render/attr_test_util.h"
 
 using attrtest::Bytes;
@@ -20,15 +21,6 @@ CCharAttr SampleCharAttr() {
     CCharAttr a;
     a.Set(0x9F06279Bu, 1, 0, 1, 300, 120, 2, -5, 7, 4, 1, 3, 2, 5, 12);
     return a;
-}
-
-ColorSet Fill(uint32_t c1, uint32_t c2, int angle, std::string_view path) {
-    ColorSet f;
-    f.color1 = c1;
-    f.color2 = c2;
-    f.angle = angle;
-    EXPECT_TRUE(f.SetPath(path));
-    return f;
 }
 
 CColorAttr SampleColorAttr() {

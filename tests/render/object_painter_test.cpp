@@ -13,6 +13,7 @@
 #include "render/object_painter.h"
 #include "render/render_canvas.h"
 #include "render/shape_attr.h"
+#include "support/color_sets.h"
 #include "render/texture_source.h"
 #include "tests/render/painter_reference.h"
 
@@ -41,24 +42,8 @@ painterref::Tile MakeTile(int w, int h, uint32_t seed) {
     return t;
 }
 
-ColorSet Flat(uint32_t c) {
-    ColorSet f;
-    f.color1 = f.color2 = c;
-    return f;
-}
-ColorSet Gradient(uint32_t c1, uint32_t c2, int angle) {
-    ColorSet f;
-    f.color1 = c1;
-    f.color2 = c2;
-    f.angle = angle;
-    return f;
-}
 ColorSet Texture(const char* path) {
-    ColorSet f;
-    f.color1 = 0xFF123456;
-    f.color2 = 0xFF654321;
-    f.SetPath(path);
-    return f;
+    return Fill(0xFF123456, 0xFF654321, 0, path);
 }
 
 enum FillKind { kFlat, kGradient, kTexture, kGradientFaceFlatBorder, kMixed, kFlatOpaque };

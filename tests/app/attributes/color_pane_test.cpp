@@ -17,17 +17,9 @@
 #include "attr_test_support.h"
 #include "model/image_object.h"
 #include "model/page.h"
+#include "support/color_sets.h"
 
 namespace {
-
-ColorSet Fill(uint32_t c1, uint32_t c2, int angle = 0, const char* path = "") {
-    ColorSet f;
-    f.color1 = c1;
-    f.color2 = c2;
-    f.angle = angle;
-    f.SetPath(path);
-    return f;
-}
 
 QByteArray Bytes(const ColorSet& f) {
     const auto b = f.ToBytes();

@@ -1,0 +1,52 @@
+// Gathers the many small writes of an archive into large blocks for a file. Each block goes
+// to the file whole and is set on its way to the disk while the next one fills, so that the
+// sync before a file replaces another has little left to wait for. Writes as large as a
+// block go straight through.
+#pragma once
+
+#include <cstring>
+#include <memory>
+
+#include "platform/byte_stream.h"
+
+namespace platform {
+
+class BlockWriter final : public ByteStream {
+public:
+    static constexpr size_t kBlockSize = size_t{1} << 20;
+    // The target outlives the writer; writing starts at its position.
+    explicit BlockWriter(ByteStream& target, size_t blockSize = kBlockSize);
+    // Whatever was not flushed is dropped: an unfinished write is abandoned anyway.
+    ~BlockWriter() override = default;
+    BlockWriter(const BlockWriter&) = delete;
+    BlockWriter& operator=(const BlockWriter&) = delete;
+
+    size_t Read(void* dst, size_t n) override;  // throws: write only
+    void Write(const void* src, size_t n) override {
+        if (n <= m_size - m_used) {
+            if (n > 0) std::memcpy(m_block.get() + m_used, src, n);
+            m_used += n;
+            return;
+        }
+        WriteBeyond(src, n);
+    }
+    uint64_t Tell() const override { return m_start + m_used; }
+    void Seek(uint64_t pos) override;
+    uint64_t Size() const override;
+    // Writes the gathered bytes to the target.
+    void Flush() override;
+
+private:
+    void WriteBeyond(const void* src, size_t n);
+    // Starts the writing-out of what the target holds but has not yet sent on.
+    void PassOn(const void* src, size_t n);
+
+    ByteStream& m_target;
+    std::unique_ptr<uint8_t[]> m_block;
+    size_t m_size;
+    size_t m_used = 0;
+    uint64_t m_start;   // target position of the block's first byte
+    uint64_t m_unsent;  // target position from which writing-out has not started
+};
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+#include "render/paint_kernels_simd.h"
+
+#if TOVIK_PAINT_SIMD
+
+#include <immintrin.h>
+
+#include <cstring>
+
+#include "render/argb_vector.h"
+
+// The vectors are passed only between inlined functions.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace paint::simd {
+
+namespace {
+
+using namespace argb_vector;
+
+template <class W>
+W LoadWord(const BYTE* p) {
+    W v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class W>
+constexpr W kEveryByte = static_cast<W>(~W{0}) / 0xFF;  // 0x01 in each byte
+
+// 0x80 in each byte of v that is 0, 0 elsewhere (no carry crosses a byte).
+template <class W>
+constexpr W ZeroBytes(W v) {
+    constexpr W low = kEveryByte<W> * 0x7F;
+    return static_cast<W>(~(((v & low) + low) | v | low));
+}
+
+// Whether a pixel of the block has a partial face (1..254) over some border: only there is
+// the face blended with the faded border.
+template <class W>
+constexpr bool AnyFaceOverBorder(W face, W border) {
+    return (~ZeroBytes(face) & ~ZeroBytes(static_cast<W>(~face)) & ~ZeroBytes(border) &
+            kEveryByte<W> * 0x80) != 0;
+}
+
+// The coverage bytes of N pixels, packed as they lie in memory, one to a lane. Widened with
+// SSE2 unpacks (the compiler's own conversion goes byte by byte); eight lanes are two halves.
+template <int N>
+TOVIK_VECTOR_INLINE typename Lanes<N>::I CoverageLanes(typename Lanes<N>::Word bytes) {
+    using I4 = Lanes<4>::I;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)), zero);
+    const I4 low = (I4)_mm_unpacklo_epi16(words, zero);
+    if constexpr (N == 4) {
+        return low;
+    } else {
+        const I4 high = (I4)_mm_unpackhi_epi16(words, zero);
+        return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+}
+
+// Whether all the pixels are opaque: the operators then take their shorter forms.
+template <class U>
+TOVIK_VECTOR_INLINE bool AllOpaque(U pixels) {
+    __m128i all;
+    if constexpr (sizeof(U) == 16) {
+        all = (__m128i)pixels;
+    } else {
+        all = _mm_and_si128((__m128i)__builtin_shufflevector(pixels, pixels, 0, 1, 2, 3),
+                            (__m128i)__builtin_shufflevector(pixels, pixels, 4, 5, 6, 7));
+    }
+    const __m128i alphas = _mm_or_si128(all, _mm_set1_epi32(0x00FFFFFF));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_set1_epi32(-1))) == 0xFFFF;
+}
+
+// Calls block(pixels, mask 1 bytes, mask 2 bytes) for each N pixels of the row (mask 2 bytes
+// 0 without m2); the last few pixels go through a copy padded with coverage 0, which keeps a
+// pixel as it is.
+template <int N, class Block>
+TOVIK_VECTOR_INLINE void ForEachBlock(DWORD* dst, const BYTE* m1, const BYTE* m2, int n,
+                                      Block&& block) {
+    using Word = typename Lanes<N>::Word;
+    int i = 0;
+    for (; i + N <= n; i += N)
+        block(dst + i, LoadWord<Word>(m1 + i), m2 ? LoadWord<Word>(m2 + i) : Word{0});
+    const int rest = n - i;
+    if (rest <= 0) return;
+    DWORD pixels[N] = {};
+    BYTE b1[N] = {}, b2[N] = {};
+    std::memcpy(pixels, dst + i, rest * sizeof(DWORD));
+    std::memcpy(b1, m1 + i, rest);
+    if (m2) std::memcpy(b2, m2 + i, rest);
+    block(pixels, LoadWord<Word>(b1), LoadWord<Word>(b2));
+    std::memcpy(dst + i, pixels, rest * sizeof(DWORD));
+}
+
+// Blocks without coverage are left alone and blocks fully covered by an opaque colour
+// filled; the rest are mixed in the vector lanes.
+template <int N>
+TOVIK_VECTOR_INLINE void PaintMaskRowVector(DWORD* dst, const BYTE* cov, int n, DWORD colour) {
+    using U = typename Lanes<N>::U;
+    using Word = typename Lanes<N>::Word;
+    const U c = Splat<U>(colour);
+    const bool opaque = AlphaOf(colour) == 255;
+    ForEachBlock<N>(dst, cov, nullptr, n,
+                    [&](DWORD* d, Word m, Word) __attribute__((always_inline)) {
+                        if (m == 0) return;
+                        if (opaque && m == static_cast<Word>(~Word{0})) return StorePixels(d, c);
+                        const U pixels = LoadPixels<U>(d);
+                        const auto w = CoverageLanes<N>(m);
+                        StorePixels(d, AllOpaque(pixels) ? MaskOver<true>(c, pixels, w)
+                                                       : MaskOver<false>(c, pixels, w));
+                    });
+}
+
+// Per lane: no masks keep dst; no face paints the border at m2; a full face or no border
+// paints the face at m1; a partial face over a border paints the face blended with the
+// border faded to m2, at full coverage.
+template <int N>
+TOVIK_VECTOR_INLINE void PaintTwoMasksRowVector(DWORD* dst, const BYTE* m1, const BYTE* m2, int n,
+                                                DWORD c1, DWORD c2) {
+    using U = typename Lanes<N>::U;
+    using I = typename Lanes<N>::I;
+    using Word = typename Lanes<N>::Word;
+    const U face = Splat<U>(c1), border = Splat<U>(c2);
+    const bool opaque = AlphaOf(c1) == 255;
+    ForEachBlock<N>(
+        dst, m1, m2, n, [&](DWORD* d, Word a, Word b) __attribute__((always_inline)) {
+            if ((a | b) == 0) return;
+            if (opaque && a == static_cast<Word>(~Word{0})) return StorePixels(d, face);
+            const I w1 = CoverageLanes<N>(a), w2 = CoverageLanes<N>(b);
+            const I noFace = w1 == 0, noBorder = w2 == 0;
+            U src = face;
+            if (AnyFaceOverBorder(a, b))
+                src = Select(noBorder | (w1 == 255), face, BlendFaded(face, border, w1, w2));
+            src = Select(noFace, border, src);
+            const I op = Select(noFace, w2, Select(noBorder, w1, Splat<I>(255)));
+            const U pixels = LoadPixels<U>(d);
+            const U out = AllOpaque(pixels) ? OverAt<true>(src, pixels, op)
+                                          : OverAt<false>(src, pixels, op);
+            StorePixels(d, Select(noFace & noBorder, pixels, out));
+        });
+}
+
+}  // namespace
+
+void PaintMaskRowSse2(DWORD* dst, const BYTE* cov, int n, DWORD colour) {
+    PaintMaskRowVector<4>(dst, cov, n, colour);
+}
+
+void PaintTwoMasksRowSse2(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, DWORD c1, DWORD c2) {
+    PaintTwoMasksRowVector<4>(dst, m1, m2, n, c1, c2);
+}
+
+__attribute__((target("avx2"))) void PaintMaskRowAvx2(DWORD* dst, const BYTE* cov, int n,
+                                                      DWORD colour) {
+    PaintMaskRowVector<8>(dst, cov, n, colour);
+}
+
+__attribute__((target("avx2"))) void PaintTwoMasksRowAvx2(DWORD* dst, const BYTE* m1,
+                                                          const BYTE* m2, int n, DWORD c1,
+                                                          DWORD c2) {
+    PaintTwoMasksRowVector<8>(dst, m1, m2, n, c1, c2);
+}
+
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+void PaintMaskRow(DWORD* dst, const BYTE* cov, int n, DWORD colour) {
+    if (HasAvx2())
+        PaintMaskRowAvx2(dst, cov, n, colour);
+    else
+        PaintMaskRowSse2(dst, cov, n, colour);
+}
+
+void PaintTwoMasksRow(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, DWORD c1, DWORD c2) {
+    if (HasAvx2())
+        PaintTwoMasksRowAvx2(dst, m1, m2, n, c1, c2);
+    else
+        PaintTwoMasksRowSse2(dst, m1, m2, n, c1, c2);
+}
+
+}  // namespace paint::simd
+
+#endif

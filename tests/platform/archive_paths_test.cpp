@@ -1,0 +1,200 @@
+// The archive reads and writes in place when its stream is a block in memory or a block
+// writer, and value by value through any other stream: both give the same bytes, the same
+// values and the same failures at the same positions.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/block_writer.h"
+#include "platform/byte_stream.h"
+#include "platform/file_exception.h"
+#include "platform/fw_archive.h"
+
+namespace {
+
+using platform::ArchiveException;
+using platform::BlockWriter;
+using platform::FwArchive;
+using platform::MemoryStream;
+using platform::MemoryView;
+using Bytes = std::vector<uint8_t>;
+
+// Hands every call on: an archive over it never works in place.
+class PassThrough final : public platform::ByteStream {
+public:
+    explicit PassThrough(platform::ByteStream& inner) : m_inner(inner) {}
+    size_t Read(void* dst, size_t n) override { return m_inner.Read(dst, n); }
+    void Write(const void* src, size_t n) override { m_inner.Write(src, n); }
+    uint64_t Tell() const override { return m_inner.Tell(); }
+    void Seek(uint64_t pos) override { m_inner.Seek(pos); }
+    uint64_t Size() const override { return m_inner.Size(); }
+    void StartWriteback(uint64_t offset, uint64_t n) override {
+        ranges.emplace_back(offset, n);
+        m_inner.StartWriteback(offset, n);
+    }
+    std::vector<std::pair<uint64_t, uint64_t>> ranges;
+
+private:
+    platform::ByteStream& m_inner;
+};
+
+// Values of every kind and size class, stored and loaded in the same order.
+void Script(FwArchive& ar, std::ostringstream* read) {
+    const std::vector<size_t> stringSizes = {0, 1, 254, 255, 0xFFFD, 0xFFFE, 0x10000 + 3};
+    auto note = [read](auto v) {
+        if (read) *read << +v << ";";
+    };
+    if (ar.IsStoring()) {
+        ar.WriteByte(0xA5);
+        ar.WriteWord(0xBEEF);
+        ar.WriteDword(0xDEADBEEF);
+        ar.WriteInt(-7);
+        ar.WriteInt64(-0x123456789ABLL);
+        ar.WriteDouble(-2.5);
+        for (size_t n : stringSizes)
+            ar.WriteString(std::string(n, static_cast<char>('a' + n % 26)));
+        ar.WriteCount(0xFFFE);
+        ar.WriteCount(0x12345);
+        ar.WriteDwordArray({1, 2, 0xFFFFFFFF});
+        ar.WriteStringArray({"x", "", std::string(300, 'q')});
+        Bytes block(5000);
+        for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 13);
+        ar.WriteRaw(block.data(), block.size());
+        ar.WriteByte(0x5A);
+        return;
+    }
+    note(ar.ReadByte());
+    note(ar.ReadWord());
+    note(ar.ReadDword());
+    note(ar.ReadInt());
+    note(ar.ReadInt64());
+    note(ar.ReadDouble());
+    note(ar.BytesLeft());
+    for (size_t n : stringSizes) {
+        (void)n;
+        *read << ar.ReadString() << ";";
+    }
+    note(ar.ReadCount());
+    note(ar.ReadCount());
+    for (uint32_t v : ar.ReadDwordArray()) note(v);
+    for (const std::string& s : ar.ReadStringArray()) *read << s << ";";
+    note(ar.BytesLeft());
+    ar.Skip(100);
+    const Bytes block = ar.ReadBytes(4900);
+    *read << std::string(block.begin(), block.end());
+    note(ar.ReadByte());
+}
+
+void StoreScript(platform::ByteStream& stream) {
+    FwArchive ar(stream, FwArchive::store);
+    Script(ar, nullptr);
+    ar.Flush();
+}
+
+TEST(ArchivePaths, StoringInPlaceThroughAStreamAndInBlocksGivesTheSameBytes) {
+    MemoryStream direct;
+    StoreScript(direct);
+
+    MemoryStream passed;
+    PassThrough through(passed);
+    StoreScript(through);
+    EXPECT_EQ(passed.Bytes(), direct.Bytes());
+
+    for (size_t blockSize : {size_t{1}, size_t{2}, size_t{7}, size_t{64}, size_t{4096},
+                             size_t{70000}, BlockWriter::kBlockSize}) {
+        SCOPED_TRACE(blockSize);
+        MemoryStream target;
+        PassThrough recorder(target);
+        {
+            BlockWriter blocks(recorder, blockSize);
+            StoreScript(blocks);
+            EXPECT_EQ(blocks.Tell(), direct.Bytes().size());
+            EXPECT_EQ(blocks.Size(), direct.Bytes().size());
+        }
+        EXPECT_EQ(target.Bytes(), direct.Bytes());
+        // Writing-out starts on whole blocks in order, never on bytes not yet written.
+        uint64_t next = 0;
+        for (const auto& [offset, n] : recorder.ranges) {
+            EXPECT_EQ(offset, next);
+            EXPECT_GE(n, blockSize);
+            next = offset + n;
+        }
+        EXPECT_LE(next, direct.Bytes().size());
+    }
+}
+
+// What a read gives: the values, or the failure, and where the stream stood after it.
+std::string Loaded(const Bytes& bytes, bool inPlace) {
+    MemoryView view(bytes);
+    PassThrough through(view);
+    platform::ByteStream& stream = inPlace ? static_cast<platform::ByteStream&>(view) : through;
+    FwArchive ar(stream, FwArchive::load);
+    std::ostringstream read;
+    try {
+        Script(ar, &read);
+    } catch (const ArchiveException& e) {
+        read << "archive error " << e.cause();
+    }
+    read << " at " << view.Tell();
+    return read.str();
+}
+
+TEST(ArchivePaths, LoadingInPlaceAndThroughAStreamReadAndFailAlike) {
+    MemoryStream stored;
+    StoreScript(stored);
+    const Bytes& whole = stored.Bytes();
+    const std::string expected = Loaded(whole, false);
+    ASSERT_EQ(expected.find("error"), std::string::npos);
+    EXPECT_EQ(Loaded(whole, true), expected);
+
+    // Every cut, and length bytes made larger than what is left.
+    for (size_t cut = 0; cut < whole.size(); cut += cut < 400 ? 1 : 97) {
+        SCOPED_TRACE(cut);
+        const Bytes part(whole.begin(), whole.begin() + cut);
+        const std::string read = Loaded(part, true);
+        EXPECT_NE(read.find("archive error"), std::string::npos);
+        EXPECT_EQ(read, Loaded(part, false));
+    }
+    for (size_t at = 0; at < 400; ++at) {
+        SCOPED_TRACE(at);
+        Bytes changed = whole;
+        changed[at] = 0xFF;
+        EXPECT_EQ(Loaded(changed, true), Loaded(changed, false));
+    }
+}
+
+TEST(ArchivePaths, BlockWriterSeeksBackToPatchAndIsWriteOnly) {
+    MemoryStream target;
+    {
+        BlockWriter blocks(target, 8);
+        FwArchive ar(blocks, FwArchive::store);
+        ar.WriteDword(0);
+        for (int i = 0; i < 10; ++i) ar.WriteWord(static_cast<uint16_t>(i));
+        const uint64_t end = ar.Tell();
+        EXPECT_EQ(end, 24u);
+        ar.Seek(0);
+        ar.WriteDword(static_cast<uint32_t>(end));
+        ar.Seek(end);
+        ar.WriteByte(0xEE);
+        ar.Flush();
+        uint8_t b;
+        EXPECT_THROW(blocks.Read(&b, 1), platform::FileException);
+    }
+    Bytes expected = {24, 0, 0, 0};
+    for (int i = 0; i < 10; ++i) expected.insert(expected.end(), {static_cast<uint8_t>(i), 0});
+    expected.push_back(0xEE);
+    EXPECT_EQ(target.Bytes(), expected);
+
+    // Bytes never flushed are dropped with the writer.
+    MemoryStream dropped;
+    {
+        BlockWriter blocks(dropped, 64);
+        blocks.Write("abc", 3);
+    }
+    EXPECT_TRUE(dropped.Bytes().empty());
+}
+
+}  // namespace
