@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "model/cell_storage.h"
 #include "platform/geometry.h"
 #include "render/char_attr.h"
 #include "render/color_attr.h"
@@ -70,6 +71,9 @@ public:
     CCharCell(uint16_t code, CCharAttr* attr, CColorAttr* fill);
     virtual ~CCharCell() = default;
     CCharCell(const CCharCell&) = delete;
+    // Documents hold cells by the hundred thousand: they live in the cell store's slots.
+    static void* operator new(size_t size) { return cellstore::Take(size); }
+    static void operator delete(void* p, size_t size) noexcept { cellstore::Give(p, size); }
     CCharCell& operator=(const CCharCell&) = delete;
 
     // The cell record; shared attributes are written once per table and referred to by

@@ -18,7 +18,8 @@ class CTextImportReader;
 enum TextAlignment : int { TEXT_LEFT = 0, TEXT_RIGHT = 1, TEXT_CENTER = 2 };
 
 // Cells in reading order; the last one is always the end cell.
-using CellList = std::list<std::unique_ptr<CCharCell>>;
+using CellList =
+    std::list<std::unique_ptr<CCharCell>, cellstore::Allocator<std::unique_ptr<CCharCell>>>;
 using CellPos = CellList::iterator;
 
 class CTextObject : public CPageObject {

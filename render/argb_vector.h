@@ -90,16 +90,13 @@ TOVIK_VECTOR_INLINE Floats<I> ToFloat(I x) {
     return __builtin_convertvector(x, Floats<I>);
 }
 
-// n / s truncated for whole numbers n >= 0, s >= 1 with n, s and (n / s + 1) s below 2^24, so
-// that floats hold them and every product below exactly, and n / s below 2^16. The float
-// n x (1/s) is within a relative 2^-23 of n / s, so it truncates to the quotient or one either
-// side of it, and the exact remainder n - q s says which: below 0 one too many, s or more one
-// too few.
+// n / s truncated for whole numbers 0 <= n < 2^24 and 1 <= s < 2^24, which floats hold exactly.
+// The float quotient is within a relative 2^-24 of n / s, so within n 2^-24 / s < 1/s of it: a
+// whole n / s comes out exact, and any other lies at least 1/s below the next whole number,
+// out of the rounding's reach, so truncating gives the quotient.
 template <class F>
-TOVIK_VECTOR_INLINE Ints<F> Quotient(F n, F s, F inverse) {
-    const Ints<F> q = __builtin_convertvector(n * inverse, Ints<F>);
-    const F r = n - ToFloat(q) * s;
-    return q + (r < 0) - (r >= s);  // a true comparison is -1
+TOVIK_VECTOR_INLINE Ints<F> Quotient(F n, F s) {
+    return __builtin_convertvector(n / s, Ints<F>);
 }
 
 // Each colour channel (ch(a)*wa + ch(b)*wb) / (wa + wb) truncated, for whole wa, wb >= 0 with
@@ -110,11 +107,11 @@ TOVIK_VECTOR_INLINE U MixRgb(U a, Ints<U> wa, U b, Ints<U> wb) {
     const Floats<U> fa = ToFloat(wa), fb = ToFloat(wb);
     Ints<U> sum = wa + wb;
     sum -= sum == 0;  // 0 -> 1
-    const Floats<U> s = ToFloat(sum), inverse = 1.0f / s;
+    const Floats<U> s = ToFloat(sum);
     const auto channel = [&](int shift) __attribute__((always_inline)) {
         const Floats<U> n =
             ToFloat(ChannelLanes(a, shift)) * fa + ToFloat(ChannelLanes(b, shift)) * fb;
-        return (U)Quotient(n, s, inverse) << shift;
+        return (U)Quotient(n, s) << shift;
     };
     return channel(16) | channel(8) | channel(0);
 }
@@ -122,7 +119,7 @@ TOVIK_VECTOR_INLINE U MixRgb(U a, Ints<U> wa, U b, Ints<U> wb) {
 // x / 255 for 0 <= x < 2^24.
 template <class I>
 TOVIK_VECTOR_INLINE I Div255Wide(I x) {
-    return Quotient(ToFloat(x), Splat<Floats<I>>(255.0f), Splat<Floats<I>>(1.0f / 255.0f));
+    return Quotient(ToFloat(x), Splat<Floats<I>>(255.0f));
 }
 
 template <class U>

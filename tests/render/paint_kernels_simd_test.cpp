@@ -259,7 +259,7 @@ TEST(PaintKernelsSimd, QuotientIsTruncatedDivisionAtEveryBoundary) {
         for (int q = 0; q <= 255; ++q) {
             const I base = Splat<I>(q * s) + I{-1, 0, 1, s - 1};
             const I n = Select(base < 0, Splat<I>(0), base);
-            const I got = Quotient(ToFloat(n), fs, 1.0f / fs);
+            const I got = Quotient(ToFloat(n), fs);
             for (int k = 0; k < 4; ++k) ASSERT_EQ(got[k], n[k] / s) << n[k] << " / " << s;
         }
     }

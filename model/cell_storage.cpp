@@ -1,0 +1,159 @@
+#include "model/cell_storage.h"
+
+#include <cstring>
+#include <mutex>
+
+// The sanitisers watch every object as an allocation of its own.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TOVIK_CELL_SLOTS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define TOVIK_CELL_SLOTS 0
+#endif
+#endif
+#ifndef TOVIK_CELL_SLOTS
+#define TOVIK_CELL_SLOTS 1
+#endif
+
+namespace cellstore {
+
+namespace {
+
+// Slot sizes in steps of the strictest alignment, up to the largest kept in slots.
+constexpr size_t kStep = alignof(std::max_align_t);
+constexpr size_t kClasses = 8;
+constexpr size_t kLargest = kStep * kClasses;
+constexpr size_t kBlockBytes = size_t{64} << 10;
+
+size_t ClassOf(size_t size) {
+    return (size + kStep - 1) / kStep - 1;
+}
+
+// Free slots of one size. The addresses are kept apart from the slots: taking one reads
+// this array in order, not the slot memory, which is cold after a document was dropped.
+struct SlotStack {
+    void** slots;
+    size_t count;
+    size_t capacity;
+
+    bool Push(void* p) noexcept {
+        if (count == capacity && !Grow(count + 1)) return false;
+        slots[count++] = p;
+        return true;
+    }
+    bool Grow(size_t need) noexcept {
+        if (need <= capacity) return true;
+        size_t room = capacity ? capacity : 256;
+        while (room < need) room *= 2;
+        auto** grown = static_cast<void**>(::operator new(room * sizeof(void*), std::nothrow));
+        if (!grown) return false;
+        if (count) std::memcpy(grown, slots, count * sizeof(void*));
+        ::operator delete(slots);
+        slots = grown;
+        capacity = room;
+        return true;
+    }
+    void Release() noexcept {
+        ::operator delete(slots);
+        slots = nullptr;
+        count = capacity = 0;
+    }
+};
+
+// Slots of threads that ended, and of objects freed after their thread's slots were handed on.
+constinit std::mutex g_mutex;
+constinit SlotStack g_shared[kClasses] = {};
+
+struct Local {
+    SlotStack free[kClasses];
+    bool armed;     // the handoff is due when the thread ends
+    bool handedOn;  // and has happened
+};
+// The model library is linked into programs, never loaded later: the thread's block is
+// reached directly.
+constinit thread_local Local t_local __attribute__((tls_model("initial-exec"))) = {};
+
+// Hands the thread's free slots on when the thread ends.
+struct Handoff {
+    void Arm() {}
+    ~Handoff() {
+        std::lock_guard lock(g_mutex);
+        for (size_t c = 0; c < kClasses; ++c) {
+            SlotStack& mine = t_local.free[c];
+            // Slots that find no room are lost rather than the program.
+            if (g_shared[c].count + mine.count <= g_shared[c].capacity ||
+                g_shared[c].Grow(g_shared[c].count + mine.count)) {
+                if (mine.count)
+                    std::memcpy(g_shared[c].slots + g_shared[c].count, mine.slots,
+                                mine.count * sizeof(void*));
+                g_shared[c].count += mine.count;
+            }
+            mine.Release();
+        }
+        t_local.handedOn = true;
+    }
+};
+thread_local Handoff t_handoff;
+
+// Whether the thread may keep slots of its own: until its handoff has happened.
+bool KeepsSlots() {
+    if (t_local.handedOn) return false;
+    if (!t_local.armed) {
+        t_handoff.Arm();
+        t_local.armed = true;
+    }
+    return true;
+}
+
+// Takes slots for the thread's stack of class c: the shared ones first, else a new block.
+void* Refill(size_t c) {
+    SlotStack& mine = t_local.free[c];
+    const bool keeps = KeepsSlots();
+    {
+        std::lock_guard lock(g_mutex);
+        SlotStack& shared = g_shared[c];
+        if (shared.count > 0) {
+            if (!keeps || !mine.Grow(shared.count)) return shared.slots[--shared.count];
+            std::memcpy(mine.slots, shared.slots, shared.count * sizeof(void*));
+            mine.count = shared.count;
+            shared.count = 0;
+            return mine.slots[--mine.count];
+        }
+    }
+    const size_t size = (c + 1) * kStep;
+    const size_t count = kBlockBytes / size;
+    auto* block = static_cast<char*>(::operator new(kBlockBytes));
+    SlotStack* into = &mine;
+    std::unique_lock<std::mutex> lock(g_mutex, std::defer_lock);
+    if (!keeps) {
+        // The thread is ending: the rest of the block is shared.
+        lock.lock();
+        into = &g_shared[c];
+    }
+    // Taken in address order.
+    if (into->Grow(into->count + count - 1)) {
+        for (size_t i = count - 1; i >= 1; --i) into->slots[into->count++] = block + i * size;
+    }
+    return block;
+}
+
+}  // namespace
+
+void* Take(size_t size) {
+    if (!TOVIK_CELL_SLOTS || size == 0 || size > kLargest) return ::operator new(size);
+    SlotStack& mine = t_local.free[ClassOf(size)];
+    if (mine.count > 0) return mine.slots[--mine.count];
+    return Refill(ClassOf(size));
+}
+
+void Give(void* p, size_t size) noexcept {
+    if (!p) return;
+    if (!TOVIK_CELL_SLOTS || size == 0 || size > kLargest) return ::operator delete(p);
+    const size_t c = ClassOf(size);
+    if (KeepsSlots() && t_local.free[c].Push(p)) return;
+    std::lock_guard lock(g_mutex);
+    g_shared[c].Push(p);  // without room the slot is lost rather than the program
+}
+
+}  // namespace cellstore
