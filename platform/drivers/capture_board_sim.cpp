@@ -75,10 +75,6 @@ uint8_t SimCaptureBoard::Read8(uint32_t offset) {
     return static_cast<uint8_t>(word >> (8 * (offset & 3)));
 }
 
-uint16_t SimCaptureBoard::Read16(uint32_t offset) {
-    return static_cast<uint16_t>(Read8(offset) | Read8(offset + 1) << 8);
-}
-
 uint32_t SimCaptureBoard::Read32(uint32_t offset) {
     if (offset > kCaptureRegisterBytes - 4) return 0xFFFFFFFF;
     if (offset == kRegBoardId) return m_config.boardId;
@@ -104,10 +100,6 @@ void SimCaptureBoard::Write32(uint32_t offset, uint32_t value) {
     uint32_t old = Reg(offset);
     std::memcpy(Registers() + offset, &value, 4);
     AfterWrite32(offset, old, value);
-}
-
-void SimCaptureBoard::WriteBurst32(uint32_t offset, const uint32_t* values, size_t count) {
-    for (size_t i = 0; i < count; ++i) Write32(offset + static_cast<uint32_t>(i) * 4, values[i]);
 }
 
 void SimCaptureBoard::AfterWrite32(uint32_t offset, uint32_t old, uint32_t value) {

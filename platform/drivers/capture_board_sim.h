@@ -59,12 +59,10 @@ public:
 
     // RegisterPort.
     uint8_t Read8(uint32_t offset) override;
-    uint16_t Read16(uint32_t offset) override;
     uint32_t Read32(uint32_t offset) override;
     void Write8(uint32_t offset, uint8_t value) override;
     void Write16(uint32_t offset, uint16_t value) override;
     void Write32(uint32_t offset, uint32_t value) override;
-    void WriteBurst32(uint32_t offset, const uint32_t* values, size_t count) override;
     bool WantsBusTiming() const override { return m_config.realTiming; }
 
     // Driver side.

@@ -108,10 +108,6 @@ uint8_t SimOverlayBoard::Read8(uint32_t offset) {
     return m_regs[offset];
 }
 
-uint16_t SimOverlayBoard::Read16(uint32_t offset) {
-    return static_cast<uint16_t>(Read8(offset) | Read8(offset + 1) << 8);
-}
-
 uint32_t SimOverlayBoard::Read32(uint32_t offset) {
     return static_cast<uint32_t>(Read16(offset)) | static_cast<uint32_t>(Read16(offset + 2)) << 16;
 }
@@ -148,7 +144,7 @@ void SimOverlayBoard::WriteBurst32(uint32_t offset, const uint32_t* values, size
         FeedHost(values, count);
         return;
     }
-    for (size_t i = 0; i < count; ++i) Write32(offset + static_cast<uint32_t>(i) * 4, values[i]);
+    RegisterPort::WriteBurst32(offset, values, count);
 }
 
 void SimOverlayBoard::AfterWrite(uint32_t offset, uint32_t length) {

@@ -45,7 +45,6 @@ public:
 
     // RegisterPort.
     uint8_t Read8(uint32_t offset) override;
-    uint16_t Read16(uint32_t offset) override;
     uint32_t Read32(uint32_t offset) override;
     void Write8(uint32_t offset, uint8_t value) override;
     void Write16(uint32_t offset, uint16_t value) override;

@@ -12,13 +12,20 @@ class RegisterPort {
 public:
     virtual ~RegisterPort() = default;
     virtual uint8_t Read8(uint32_t offset) = 0;
-    virtual uint16_t Read16(uint32_t offset) = 0;
+    // By default two byte reads, low byte first.
+    virtual uint16_t Read16(uint32_t offset) {
+        return static_cast<uint16_t>(Read8(offset) | Read8(offset + 1) << 8);
+    }
     virtual uint32_t Read32(uint32_t offset) = 0;
     virtual void Write8(uint32_t offset, uint8_t value) = 0;
     virtual void Write16(uint32_t offset, uint16_t value) = 0;
     virtual void Write32(uint32_t offset, uint32_t value) = 0;
-    // Consecutive 32-bit stores starting at offset (a string move into a window).
-    virtual void WriteBurst32(uint32_t offset, const uint32_t* values, size_t count) = 0;
+    // Consecutive 32-bit stores starting at offset (a string move into a window); by
+    // default one store after the other.
+    virtual void WriteBurst32(uint32_t offset, const uint32_t* values, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            Write32(offset + static_cast<uint32_t>(i) * 4, values[i]);
+    }
     // false when the chips behind the bus need no settling time (a simulated board in
     // fast mode): bus timing waits may then be skipped.
     virtual bool WantsBusTiming() const = 0;
