@@ -55,8 +55,11 @@ void CellMasks::Restore(CRenderCanvas& canvas, CPoint pen) const {
     const size_t planeBytes = width * static_cast<size_t>(at.Height());
     ForEachPlane(written, planeBytes, [&](int i, size_t from) {
         CCoverageMask& mask = canvas.GetMask(i);
-        for (int y = at.top; y < at.bottom; ++y)
-            std::memcpy(mask.PixelAddress(CPoint(at.left, y)),
-                        &bytes[from + static_cast<size_t>(y - at.top) * width], width);
+        if (at.IsRectEmpty()) return;
+        // Row by row down the mask, a stride apart.
+        BYTE* row = mask.PixelAddress(CPoint(at.left, at.top));
+        const uint8_t* source = &bytes[from];
+        for (int y = at.top; y < at.bottom; ++y, row += mask.GetStride(), source += width)
+            std::memcpy(row, source, width);
     });
 }

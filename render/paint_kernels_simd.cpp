@@ -84,13 +84,16 @@ TOVIK_VECTOR_INLINE void ForEachBlock(DWORD* dst, const BYTE* m1, const BYTE* m2
         block(dst + i, LoadWord<Word>(m1 + i), m2 ? LoadWord<Word>(m2 + i) : Word{0});
     const int rest = n - i;
     if (rest <= 0) return;
+    // Copied by loops: a call to copy a few bytes would cost more than the copying.
     DWORD pixels[N] = {};
     BYTE b1[N] = {}, b2[N] = {};
-    std::memcpy(pixels, dst + i, rest * sizeof(DWORD));
-    std::memcpy(b1, m1 + i, rest);
-    if (m2) std::memcpy(b2, m2 + i, rest);
+    for (int k = 0; k < rest; ++k) {
+        pixels[k] = dst[i + k];
+        b1[k] = m1[i + k];
+        if (m2) b2[k] = m2[i + k];
+    }
     block(pixels, LoadWord<Word>(b1), LoadWord<Word>(b2));
-    std::memcpy(dst + i, pixels, rest * sizeof(DWORD));
+    for (int k = 0; k < rest; ++k) dst[i + k] = pixels[k];
 }
 
 // Blocks without coverage are left alone and blocks fully covered by an opaque colour
