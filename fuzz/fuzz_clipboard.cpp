@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devices/frame_geometry.h"
+#include "font_leak_suppressions.h"
 #include "model/clipboard_records.h"
 #include "model/page.h"
 #include "model/text_object.h"
@@ -39,12 +40,6 @@ void PasteCharacters(std::span<const uint8_t> record) {
 }
 
 }  // namespace
-
-// Text measures through the installed faces; fontconfig keeps blocks of its parsed
-// configuration until exit, which are not our leaks.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

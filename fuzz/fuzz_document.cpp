@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "font_leak_suppressions.h"
 #include "model/page.h"
 #include "model/vexal_doc.h"
 #include "platform/byte_stream.h"
@@ -19,12 +20,6 @@ void Load(CVexalDoc& doc, const uint8_t* data, size_t size, int index) {
 }
 
 }  // namespace
-
-// Writing lists the installed faces; fontconfig keeps blocks of its parsed configuration until
-// exit, which are not our leaks.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CVexalDoc doc;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "devices/frame_geometry.h"
+#include "font_leak_suppressions.h"
 #include "model/page.h"
 #include "model/page_array.h"
 #include "platform/byte_stream.h"
@@ -43,12 +44,6 @@ void Exercise(CPage& page) {
 }
 
 }  // namespace
-
-// Text draws through the installed faces; fontconfig keeps blocks of its parsed
-// configuration until exit, which are not our leaks.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

@@ -6,18 +6,13 @@
 #include <string>
 
 #include "devices/frame_geometry.h"
+#include "font_leak_suppressions.h"
 #include "model/page.h"
 #include "model/page_array.h"
 #include "model/text_import.h"
 #include "model/vexal_doc.h"
 #include "platform/byte_stream.h"
 #include "platform/fw_archive.h"
-
-// Text is measured through the installed faces; fontconfig keeps blocks of its parsed
-// configuration until exit, which are not our leaks.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
