@@ -101,9 +101,15 @@ double PlainWriteSyncNanoseconds(const std::vector<uint8_t>& bytes,
     });
 }
 
-// One read into a buffer not cleared first, as the document reads its file.
+// The whole file in one read into a buffer that is not cleared first.
 double PlainReadNanoseconds(const std::filesystem::path& p) {
-    return BestNanoseconds([&] { benchmark::DoNotOptimize(platform::File::ReadAllBytes(p)); });
+    return BestNanoseconds([&] {
+        platform::File f(p, platform::File::Mode::Read);
+        const size_t size = static_cast<size_t>(f.Size());
+        const auto bytes = std::make_unique_for_overwrite<uint8_t[]>(size);
+        benchmark::DoNotOptimize(f.Read(bytes.get(), size));
+        benchmark::DoNotOptimize(bytes.get());
+    });
 }
 
 // Best of the iterations on both sides: on a shared machine the best run is the one least

@@ -6,6 +6,7 @@
 #include "model/page.h"
 #include "model/vexal_doc.h"
 #include "platform/atomic_file.h"
+#include "platform/block_reader.h"
 #include "platform/block_writer.h"
 #include "platform/byte_stream.h"
 #include "platform/file.h"
@@ -113,9 +114,10 @@ void CVexalDoc::WriteFile(const std::filesystem::path& path) {
 }
 
 void CVexalDoc::InsertDocument(int index, const std::filesystem::path& path) {
-    const platform::FileBytes bytes = platform::File::ReadAllBytes(path);
-    platform::MemoryView view(bytes.Bytes());
-    platform::FwArchive ar(view, platform::FwArchive::load);
+    // Read as it is taken apart, a block at a time: no copy of the whole file in memory.
+    platform::File file(path, platform::File::Mode::Read);
+    platform::BlockReader in(file);
+    platform::FwArchive ar(in, platform::FwArchive::load);
     Load(index, ar, false);
 }
 

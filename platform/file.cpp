@@ -153,26 +153,13 @@ void File::Truncate(uint64_t size) {
     if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) ThrowErrno(errno, m_path);
 }
 
-size_t File::WholeSize() const {
-    const uint64_t size = Size();
-    if (size > std::vector<uint8_t>().max_size())
-        throw FileException(FileException::generic, EFBIG, m_path.string());
-    return static_cast<size_t>(size);
-}
-
 std::vector<uint8_t> File::ReadAll(const std::filesystem::path& path) {
     File file(path, Mode::Read);
-    std::vector<uint8_t> bytes(file.WholeSize());
+    const uint64_t size = file.Size();
+    if (size > std::vector<uint8_t>().max_size())
+        throw FileException(FileException::generic, EFBIG, path.string());
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
     bytes.resize(file.Read(bytes.data(), bytes.size()));  // a file shrinking meanwhile
-    return bytes;
-}
-
-FileBytes File::ReadAllBytes(const std::filesystem::path& path) {
-    File file(path, Mode::Read);
-    FileBytes bytes;
-    const size_t size = file.WholeSize();
-    bytes.data = std::make_unique_for_overwrite<uint8_t[]>(size);
-    bytes.size = file.Read(bytes.data.get(), size);  // fewer when the file shrank meanwhile
     return bytes;
 }
 

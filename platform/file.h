@@ -3,19 +3,10 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
-#include <span>
 
 #include "platform/byte_stream.h"
 
 namespace platform {
-
-// A whole file in memory, in a buffer not cleared before the read filled it.
-struct FileBytes {
-    std::unique_ptr<uint8_t[]> data;
-    size_t size = 0;
-    std::span<const uint8_t> Bytes() const { return {data.get(), size}; }
-};
 
 class File final : public ByteStream {
 public:
@@ -51,11 +42,8 @@ public:
     void Truncate(uint64_t size);
 
     static std::vector<uint8_t> ReadAll(const std::filesystem::path& path);  // throws
-    static FileBytes ReadAllBytes(const std::filesystem::path& path);        // throws
 
 private:
-    // The size of a file to be read whole; throws when no buffer can hold it.
-    size_t WholeSize() const;
 
     int m_fd = -1;
     std::filesystem::path m_path;

@@ -99,6 +99,7 @@ std::shared_ptr<FwObject> FwClassRegistry::Create(std::string_view name) const {
 FwArchive::FwArchive(ByteStream& stream, Mode mode) : m_stream(stream), m_mode(mode) {
     if (mode == load) {
         m_memoryIn = dynamic_cast<MemoryView*>(&stream);
+        m_blockIn = dynamic_cast<BlockReader*>(&stream);
     } else {
         m_memoryOut = dynamic_cast<MemoryStream*>(&stream);
         m_blockOut = dynamic_cast<BlockWriter*>(&stream);

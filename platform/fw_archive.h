@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/block_reader.h"
 #include "platform/block_writer.h"
 #include "platform/byte_stream.h"
 
@@ -115,11 +116,12 @@ public:
     }
     void ReadExact(void* data, size_t n) {
         // A view in memory hands its bytes out in place.
-        if (m_memoryIn) {
-            if (const uint8_t* p = m_memoryIn->Take(n)) {
-                if (n > 0) std::memcpy(data, p, n);
-                return;
-            }
+        const uint8_t* p = m_memoryIn ? m_memoryIn->Take(n)
+                           : m_blockIn  ? m_blockIn->Take(n)
+                                        : nullptr;
+        if (p) {
+            if (n > 0) std::memcpy(data, p, n);
+            return;
         }
         ReadFromStream(data, n);
     }
@@ -127,6 +129,7 @@ public:
     void Skip(uint64_t n);                     // endOfFile when fewer are left
     uint64_t BytesLeft() const {               // loading: bytes after the position
         if (m_memoryIn) return m_memoryIn->Remaining();
+        if (m_blockIn) return m_blockIn->Remaining();
         RequireLoading();
         return m_stream.Remaining();
     }
@@ -198,6 +201,7 @@ private:
     Mode m_mode;
     // The stream itself when it takes or hands out bytes in memory in the archive's direction.
     MemoryView* m_memoryIn = nullptr;
+    BlockReader* m_blockIn = nullptr;
     MemoryStream* m_memoryOut = nullptr;
     BlockWriter* m_blockOut = nullptr;
     int m_version = 0;

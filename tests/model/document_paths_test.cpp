@@ -13,6 +13,7 @@
 #include "model/page.h"
 #include "model/text_object.h"
 #include "model/vexal_doc.h"
+#include "platform/block_reader.h"
 #include "platform/byte_stream.h"
 #include "platform/file.h"
 #include "platform/fw_archive.h"
@@ -77,8 +78,9 @@ std::string Describe(CVexalDoc& doc) {
     return out.str();
 }
 
-enum class Path { InPlace, ThroughStream, FromFile };
-constexpr Path kPaths[] = {Path::InPlace, Path::ThroughStream, Path::FromFile};
+// In blocks: through a block reader of small blocks, so that values straddle refills.
+enum class Path { InPlace, ThroughStream, InBlocks, FromFile };
+constexpr Path kPaths[] = {Path::InPlace, Path::ThroughStream, Path::InBlocks, Path::FromFile};
 
 // A target document of one page, the bytes inserted after it.
 struct ReadResult {
@@ -101,8 +103,11 @@ ReadResult ReadBy(Path path, const std::vector<uint8_t>& bytes) {
         } else {
             platform::MemoryView view(bytes);
             PassThrough through(view);
+            platform::BlockReader blocks(through, 61);
             platform::ByteStream& stream =
-                path == Path::InPlace ? static_cast<platform::ByteStream&>(view) : through;
+                path == Path::InPlace         ? static_cast<platform::ByteStream&>(view)
+                : path == Path::ThroughStream ? static_cast<platform::ByteStream&>(through)
+                                              : blocks;
             platform::FwArchive ar(stream, platform::FwArchive::load);
             doc.SerializeAt(1, ar);
         }
@@ -215,11 +220,13 @@ TEST(DocumentPaths, DamagedDocumentsFailAndReadAlikeOnEveryPath) {
             const std::string expected = ReadBy(Path::InPlace, cut).model;
             failures += expected.rfind("archive error", 0) == 0;
             EXPECT_EQ(ReadBy(Path::ThroughStream, cut).model, expected);
+            EXPECT_EQ(ReadBy(Path::InBlocks, cut).model, expected);
             for (uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x07}}) {
                 std::vector<uint8_t> changed = file;
                 changed[at] = value;
-                EXPECT_EQ(ReadBy(Path::ThroughStream, changed).model,
-                          ReadBy(Path::InPlace, changed).model);
+                const std::string read = ReadBy(Path::InPlace, changed).model;
+                EXPECT_EQ(ReadBy(Path::ThroughStream, changed).model, read);
+                EXPECT_EQ(ReadBy(Path::InBlocks, changed).model, read);
             }
         }
         // Every cut short of the whole file is refused.

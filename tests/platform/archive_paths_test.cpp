@@ -3,11 +3,13 @@
 // values and the same failures at the same positions.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/block_reader.h"
 #include "platform/block_writer.h"
 #include "platform/byte_stream.h"
 #include "platform/file_exception.h"
@@ -126,19 +128,28 @@ TEST(ArchivePaths, StoringInPlaceThroughAStreamAndInBlocksGivesTheSameBytes) {
     }
 }
 
-// What a read gives: the values, or the failure, and where the stream stood after it.
-std::string Loaded(const Bytes& bytes, bool inPlace) {
+// In place from memory (0), through a stream (1), or through blocks of the given size.
+constexpr size_t kInPlace = 0, kThrough = 1;
+const size_t kReaders[] = {kInPlace, kThrough, 2,     7,
+                           64,       4096,     70000, platform::BlockReader::kBlockSize};
+
+// What a read gives: the values, or the failure, and where the archive stood after it.
+std::string Loaded(const Bytes& bytes, size_t reader) {
     MemoryView view(bytes);
     PassThrough through(view);
-    platform::ByteStream& stream = inPlace ? static_cast<platform::ByteStream&>(view) : through;
-    FwArchive ar(stream, FwArchive::load);
+    std::unique_ptr<platform::BlockReader> blocks;
+    platform::ByteStream* stream = &view;
+    if (reader == kThrough) stream = &through;
+    if (reader > kThrough)
+        stream = (blocks = std::make_unique<platform::BlockReader>(through, reader)).get();
+    FwArchive ar(*stream, FwArchive::load);
     std::ostringstream read;
     try {
         Script(ar, &read);
     } catch (const ArchiveException& e) {
         read << "archive error " << e.cause();
     }
-    read << " at " << view.Tell();
+    read << " at " << ar.Tell();
     return read.str();
 }
 
@@ -146,27 +157,28 @@ TEST(ArchivePaths, LoadingInPlaceAndThroughAStreamReadAndFailAlike) {
     MemoryStream stored;
     StoreScript(stored);
     const Bytes& whole = stored.Bytes();
-    const std::string expected = Loaded(whole, false);
+    const std::string expected = Loaded(whole, kThrough);
     ASSERT_EQ(expected.find("error"), std::string::npos);
-    EXPECT_EQ(Loaded(whole, true), expected);
+    for (size_t reader : kReaders) EXPECT_EQ(Loaded(whole, reader), expected) << reader;
 
     // Every cut, and length bytes made larger than what is left.
     for (size_t cut = 0; cut < whole.size(); cut += cut < 400 ? 1 : 97) {
         SCOPED_TRACE(cut);
         const Bytes part(whole.begin(), whole.begin() + cut);
-        const std::string read = Loaded(part, true);
+        const std::string read = Loaded(part, kThrough);
         EXPECT_NE(read.find("archive error"), std::string::npos);
-        EXPECT_EQ(read, Loaded(part, false));
+        for (size_t reader : kReaders) EXPECT_EQ(Loaded(part, reader), read) << reader;
     }
     for (size_t at = 0; at < 400; ++at) {
         SCOPED_TRACE(at);
         Bytes changed = whole;
         changed[at] = 0xFF;
-        EXPECT_EQ(Loaded(changed, true), Loaded(changed, false));
+        const std::string read = Loaded(changed, kThrough);
+        for (size_t reader : kReaders) EXPECT_EQ(Loaded(changed, reader), read) << reader;
     }
 }
 
-TEST(ArchivePaths, BlockWriterSeeksBackToPatchAndIsWriteOnly) {
+TEST(ArchivePaths, BlockStreamsSeekAndGoOneWay) {
     MemoryStream target;
     {
         BlockWriter blocks(target, 8);
@@ -187,6 +199,27 @@ TEST(ArchivePaths, BlockWriterSeeksBackToPatchAndIsWriteOnly) {
     for (int i = 0; i < 10; ++i) expected.insert(expected.end(), {static_cast<uint8_t>(i), 0});
     expected.push_back(0xEE);
     EXPECT_EQ(target.Bytes(), expected);
+
+    // The block reader seeks inside its block and beyond it, and refuses to write.
+    for (size_t blockSize : {size_t{1}, size_t{5}, size_t{16}, size_t{100}}) {
+        SCOPED_TRACE(blockSize);
+        MemoryView view(target.Bytes());
+        platform::BlockReader in(view, blockSize);
+        FwArchive ar(in, FwArchive::load);
+        EXPECT_EQ(ar.ReadDword(), 24u);
+        ar.Seek(20);
+        EXPECT_EQ(ar.ReadWord(), 8u);
+        ar.Seek(6);
+        EXPECT_EQ(ar.ReadWord(), 1u);
+        ar.Skip(14);
+        EXPECT_EQ(ar.ReadWord(), 9u);
+        EXPECT_EQ(ar.ReadByte(), 0xEE);
+        EXPECT_EQ(ar.BytesLeft(), 0u);
+        EXPECT_THROW(ar.ReadByte(), ArchiveException);
+        ar.Seek(100);
+        EXPECT_EQ(ar.BytesLeft(), 0u);
+        EXPECT_THROW(in.Write("x", 1), platform::FileException);
+    }
 
     // Bytes never flushed are dropped with the writer.
     MemoryStream dropped;

@@ -1,0 +1,69 @@
+#include "platform/block_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_exception.h"
+
+namespace platform {
+
+// The source stands at m_blockStart + m_filled between calls.
+BlockReader::BlockReader(ByteStream& source, size_t blockSize)
+    : m_source(source),
+      m_block(std::make_unique_for_overwrite<uint8_t[]>(std::max<size_t>(blockSize, 1))),
+      m_capacity(std::max<size_t>(blockSize, 1)),
+      m_blockStart(source.Tell()),
+      m_size(source.Size()) {}
+
+void BlockReader::Write(const void*, size_t) {
+    throw FileException(FileException::accessDenied, EBADF, {});
+}
+
+bool BlockReader::Refill() {
+    m_blockStart += m_filled;
+    m_filled = m_next = 0;
+    if (m_blockStart >= m_size) return false;
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(m_capacity, m_size - m_blockStart));
+    m_filled = m_source.Read(m_block.get(), want);  // fewer when the source shrank meanwhile
+    return m_filled > 0;
+}
+
+size_t BlockReader::Read(void* dst, size_t n) {
+    auto* out = static_cast<uint8_t*>(dst);
+    size_t done = 0;
+    while (done < n) {
+        if (m_next == m_filled) {
+            const uint64_t pos = Tell();
+            if (pos >= m_size) break;
+            // What fills a block or more goes straight to its place.
+            if (n - done >= m_capacity) {
+                const size_t want = static_cast<size_t>(std::min<uint64_t>(n - done, m_size - pos));
+                const size_t got = m_source.Read(out + done, want);
+                done += got;
+                m_blockStart = pos + got;
+                m_filled = m_next = 0;
+                if (got < want) break;
+                continue;
+            }
+            if (!Refill()) break;
+        }
+        const size_t count = std::min(n - done, m_filled - m_next);
+        std::memcpy(out + done, m_block.get() + m_next, count);
+        m_next += count;
+        done += count;
+    }
+    return done;
+}
+
+void BlockReader::Seek(uint64_t pos) {
+    if (pos >= m_blockStart && pos - m_blockStart <= m_filled) {
+        m_next = static_cast<size_t>(pos - m_blockStart);
+        return;
+    }
+    m_source.Seek(pos);
+    m_blockStart = pos;
+    m_filled = m_next = 0;
+}
+
+}  // namespace platform

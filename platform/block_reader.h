@@ -1,0 +1,48 @@
+// Reads a stream through a block in memory: an archive takes its small values in place from
+// the block, and the block is refilled a large read at a time, so that a file is neither
+// read value by value nor copied whole into memory first. The size is taken at the start:
+// the stream is read as it was then.
+#pragma once
+
+#include <memory>
+
+#include "platform/byte_stream.h"
+
+namespace platform {
+
+class BlockReader final : public ByteStream {
+public:
+    static constexpr size_t kBlockSize = size_t{256} << 10;
+    // The source outlives the reader; reading starts at its position.
+    explicit BlockReader(ByteStream& source, size_t blockSize = kBlockSize);
+    BlockReader(const BlockReader&) = delete;
+    BlockReader& operator=(const BlockReader&) = delete;
+
+    size_t Read(void* dst, size_t n) override;
+    void Write(const void* src, size_t n) override;  // throws: read only
+    uint64_t Tell() const override { return m_blockStart + m_next; }
+    void Seek(uint64_t pos) override;
+    uint64_t Size() const override { return m_size; }
+    // The next n bytes in place when the block holds them, the position moved past them;
+    // null, the position kept, otherwise (Read then refills).
+    const uint8_t* Take(size_t n) {
+        if (n > m_filled - m_next) return nullptr;
+        const uint8_t* p = m_block.get() + m_next;
+        m_next += n;
+        return p;
+    }
+
+private:
+    // Reads the next block from the source; false at the end.
+    bool Refill();
+
+    ByteStream& m_source;
+    std::unique_ptr<uint8_t[]> m_block;
+    size_t m_capacity;
+    size_t m_filled = 0;    // bytes of the block that hold data
+    size_t m_next = 0;      // the next of them to hand out
+    uint64_t m_blockStart;  // source position of the block's first byte
+    uint64_t m_size;
+};
+
+}  // namespace platform
