@@ -62,6 +62,42 @@ void DivideSums(const uint64_t* upper, const uint64_t* lower, uint8_t* d, int n,
     }
 }
 
+// The same for window sums below 2^24 from 32-bit prefixes (their differences are exact
+// modulo 2^32): the float quotient of whole numbers below 2^24 truncates to n / divisor, as it
+// is within n 2^-24 / divisor < 1 / divisor of it.
+TOVIK_KERNEL_CLONES
+void DivideSums(const uint32_t* upper, const uint32_t* lower, uint8_t* d, int n, float divisor) {
+    for (int x = 0; x < n; ++x) {
+        const float q = static_cast<float>(static_cast<int32_t>(upper[x] - lower[x])) / divisor;
+        d[x] = static_cast<uint8_t>(std::min(static_cast<int32_t>(q), 255));
+    }
+}
+
+// The row loop of BoxBlur with prefixes of type Sum divided through `scale`.
+template <class Sum, class Scale>
+void BoxBlurRows(const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, int width,
+                 int height, int r, Scale scale) {
+    auto row = [&](int y) { return src + static_cast<intptr_t>(y) * srcStride; };
+    std::vector<uint32_t> column(width, 0);
+    // prefix[i] = column[0] + ... + column[i-1]; the row sum at x spans
+    // [max(x-r, 0), min(x+r+1, width)). Padded so that both bounds index without clamping.
+    std::vector<Sum> prefix(static_cast<size_t>(width) + 2 * static_cast<size_t>(r) + 2);
+    Sum* p = prefix.data() + r;  // p[i] for i in [-r, width + r + 1]
+    for (int y = 0; y < std::min(r, height); ++y) AddRow(column.data(), row(y), width);
+    for (int y = 0; y < height; ++y) {
+        if (y - r - 1 >= 0) SubtractRow(column.data(), row(y - r - 1), width);
+        if (y + r < height) AddRow(column.data(), row(y + r), width);
+        Sum running = 0;
+        for (int i = -r; i <= 0; ++i) p[i] = 0;
+        for (int x = 0; x < width; ++x) {
+            running += column[x];
+            p[x + 1] = running;
+        }
+        for (int i = width + 1; i <= width + r + 1; ++i) p[i] = running;
+        DivideSums(p + r + 1, p - r, dst + static_cast<intptr_t>(y) * dstStride, width, scale);
+    }
+}
+
 }  // namespace
 
 void BoxBlur(const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, int width,
@@ -72,26 +108,13 @@ void BoxBlur(const uint8_t* src, int srcStride, uint8_t* dst, int dstStride, int
         BoxBlurReference(src, srcStride, dst, dstStride, width, height, r);
         return;
     }
-    auto row = [&](int y) { return src + static_cast<intptr_t>(y) * srcStride; };
-    std::vector<uint32_t> column(width, 0);
-    // prefix[i] = column[0] + ... + column[i-1]; the row sum at x spans
-    // [max(x-r, 0), min(x+r+1, width)). Padded so that both bounds index without clamping.
-    std::vector<uint64_t> prefix(static_cast<size_t>(width) + 2 * static_cast<size_t>(r) + 2);
-    uint64_t* p = prefix.data() + r;  // p[i] for i in [-r, width + r + 1]
-    const double inverse = 1.0 / static_cast<double>(divisor);
-    for (int y = 0; y < std::min(r, height); ++y) AddRow(column.data(), row(y), width);
-    for (int y = 0; y < height; ++y) {
-        if (y - r - 1 >= 0) SubtractRow(column.data(), row(y - r - 1), width);
-        if (y + r < height) AddRow(column.data(), row(y + r), width);
-        uint64_t running = 0;
-        for (int i = -r; i <= 0; ++i) p[i] = 0;
-        for (int x = 0; x < width; ++x) {
-            running += column[x];
-            p[x + 1] = running;
-        }
-        for (int i = width + 1; i <= width + r + 1; ++i) p[i] = running;
-        DivideSums(p + r + 1, p - r, dst + static_cast<intptr_t>(y) * dstStride, width, inverse);
-    }
+    // Window sums below 2^24 (r up to 127) take 32-bit prefixes and a float division.
+    if (255 * divisor < (int64_t{1} << 24))
+        BoxBlurRows<uint32_t>(src, srcStride, dst, dstStride, width, height, r,
+                              static_cast<float>(divisor));
+    else
+        BoxBlurRows<uint64_t>(src, srcStride, dst, dstStride, width, height, r,
+                              1.0 / static_cast<double>(divisor));
 }
 
 }  // namespace blur

@@ -17,6 +17,7 @@
 #include "app/scripture/scripture_commands.h"
 #include "app/startup/board_control_command.h"
 #include "app/startup/idle_driver.h"
+#include "app/startup/idle_work_install.h"
 #include "app/startup/qsettings_store.h"
 #include "app/dialogs/select_device_dialog.h"
 #include "app/onair/onair_install.h"
@@ -90,6 +91,7 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     m_mainFrame->InstallBar(BarKind::Attributes, new CAttrBar);
     AttachKeypad(InstallRunBar(*m_mainFrame));
     InstallPageListBar(*m_mainFrame, m_idleWork);
+    InstallIdleWork(m_idleWork);
     m_documentHost = std::make_unique<CFrameDocumentHost>(*m_mainFrame);
     m_mainFrame->boardControl = [] { RunBoardControl(g_outputDevice); };
     m_packageCommands = std::make_unique<CPackageCommands>(*m_mainFrame);

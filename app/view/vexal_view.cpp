@@ -130,8 +130,7 @@ void CVexalView::LeavePage() {
     m_track = Tracking{};
     m_page->SetCurrentObject(nullptr);
     m_page->DoObjectCommand(CMD_DESELECT);
-    FlushCanvas();
-    m_page->GetThumbnail().Update(m_canvas->GetImage(0));
+    UpdatePageThumbnail();
     if (m_page->GetView() == this) m_page->SetView(nullptr);
     m_page = nullptr;
 }
@@ -207,6 +206,12 @@ void CVexalView::FlushCanvas() {
     if (!m_display->GetImage().GetDirtyRect().IsRectEmpty()) m_display->Render();
     if (m_previewShown)
         if (IPreviewHost* host = GetPreviewHost()) host->RepaintPreview();
+}
+
+void CVexalView::UpdatePageThumbnail() {
+    if (!m_page) return;
+    FlushCanvas();
+    m_page->GetThumbnail().Update(m_canvas->GetImage(0));
 }
 
 void CVexalView::CopyCanvasToOutput() {

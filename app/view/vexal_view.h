@@ -58,6 +58,8 @@ public:
     static void UpdateAllViewsOf(CVexalDoc* doc);
     // Renders the canvas's dirty part and rescales the display image's.
     void FlushCanvas();
+    // Brings the current page's thumbnail up to date from the canvas (its dirty part only).
+    void UpdatePageThumbnail();
 
     CPoint GetScrollOrigin() const { return m_origin; }
     void ScrollToOrigin(CPoint origin);

@@ -63,4 +63,23 @@ TEST(BlurKernel, FullInteriorAndFadingEdge) {
     EXPECT_EQ(dst[10 * w], 255 * 15 / 25);  // 3 x 5
 }
 
+// Radii on both sides of the largest that divides in floats (127), and a row so wide and full
+// that its running sums pass 2^32.
+TEST(BlurKernel, LargeRadiiAndWideFullRows) {
+    std::mt19937 rng(9);
+    struct Case {
+        int width, height, kind, r;
+    };
+    const Case cases[] = {{300, 260, 3, 126}, {300, 260, 0, 127}, {300, 260, 2, 127},
+                          {300, 260, 3, 127}, {300, 260, 0, 128}, {300, 260, 1, 128},
+                          {260, 40, 3, 200},  {70000, 3, 0, 127}, {70000, 2, 3, 127}};
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> src = Source(rng, c.width, c.height, c.kind);
+        std::vector<uint8_t> a(src.size(), 0x5A), b = a;
+        blur::BoxBlurReference(src.data(), c.width, a.data(), c.width, c.width, c.height, c.r);
+        blur::BoxBlur(src.data(), c.width, b.data(), c.width, c.width, c.height, c.r);
+        ASSERT_EQ(a, b) << c.width << "x" << c.height << " kind " << c.kind << " r " << c.r;
+    }
+}
+
 }  // namespace
