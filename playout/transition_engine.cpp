@@ -81,10 +81,6 @@ void CTransitionEngine::WaitStep(int64_t k, int64_t n) {
     m_stopwatch.WaitUntil((k * 1000 / n) * m_nDuration * 100, 1);
 }
 
-void CTransitionEngine::AfterStep() {
-    if (m_output.multiInstance) std::this_thread::yield();
-}
-
 namespace {
 
 // Writes the mapped wipe pixels through the engine.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "devices/frame_buffer.h"
 #include "platform/geometry.h"
@@ -109,7 +110,10 @@ private:
     void WriteWholeFrame();
     // Waits until step k of n is due: (k x 1000 / n) x duration x 100 microseconds.
     void WaitStep(int64_t k, int64_t n);
-    void AfterStep();
+    // Other instances get the processor after every step.
+    void AfterStep() {
+        if (m_output.multiInstance) std::this_thread::yield();
+    }
     template <class Draw>
     void TimedStep(int64_t k, int64_t n, Draw&& draw);
 

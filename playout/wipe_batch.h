@@ -27,20 +27,24 @@ public:
     void Flush(WipeRasterTarget& target) const;
 
 private:
-    // Local pixels drawn, one byte each, row by row (lw x lh).
-    using Mask = std::vector<uint8_t>;
-    // The mask cleared for this transition on its first use.
-    uint8_t* Use(Mask& mask, bool& any);
-    void Mark(Mask& mask, bool& any, const CRect& local);
-    // Frame pixels of the local mask in every cell, one byte each.
-    std::vector<uint8_t> FrameMask(const Mask& mask) const;
-    void FlushRects(const Mask& mask, WipeRasterTarget& target) const;
-    void FlushPoints(const Mask& mask, WipeRasterTarget& target) const;
+    // What was drawn of one kind: local pixels, one byte each, row by row (lw x lh), or
+    // the whole cell at once.
+    struct Layer {
+        std::vector<uint8_t> bytes;  // cleared on the first use in a transition
+        bool drawn = false;
+        bool whole = false;
+    };
+    uint8_t* Use(Layer& layer);
+    void Mark(Layer& layer, const CRect& local);
+    bool Whole(const Layer& layer) const;
+    // Frame pixels of the local pixels in every cell, one byte each.
+    std::vector<uint8_t> FrameMask(const Layer& layer) const;
+    void FlushRects(const Layer& layer, WipeRasterTarget& target) const;
+    void FlushPoints(const Layer& layer, WipeRasterTarget& target) const;
 
     const BlockGrid* m_grid = nullptr;
     std::vector<BlockCell> m_cells;
     CRect m_frame;  // the union of the cells
     int m_lw = 0, m_lh = 0;
-    Mask m_rects, m_points;
-    bool m_anyRect = false, m_anyPoint = false;
+    Layer m_rects, m_points;
 };

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 
 #include "platform/geometry.h"
+#include "playout/twister.h"
 
 class WipeSink {
 public:
@@ -25,11 +25,11 @@ public:
     explicit WipeRandom(uint32_t seed) : m_engine(seed) {}
     int Next() { return static_cast<int>(m_engine() & 0x7FFFFFFFu); }
     // Moves on as `count` calls of Next would.
-    void Discard(uint64_t count) { m_engine.discard(count); }
+    void Discard(uint64_t count) { m_engine.Discard(count); }
     static uint32_t FreshSeed();
 
 private:
-    std::mt19937 m_engine;
+    Twister m_engine;  // MT19937
 };
 
 struct WipeContext {

@@ -167,11 +167,25 @@ TEST(WipeBatchTest, AnyGridAndShapeWritesWhatTheGridSinkWrites) {
             batch.LinePoints(moved);
         }
         batch.Flush(flushed);
+        // Then the whole cell, of each kind, over what is there.
+        RecordingTarget wholeWritten(frame), wholeFlushed(frame);
+        GridSink wholeSink(grid, wholeWritten);
+        WipeBatch whole(grid);
+        for (WipeSink* s : {static_cast<WipeSink*>(&wholeSink), static_cast<WipeSink*>(&whole)}) {
+            s->Rect(CRect(5, 5, 9, 9));
+            s->Line({0, 0}, {40, 17});
+            s->Rect(CRect(-3, -3, 2000, 2000));
+            s->LinePoints(CRect(0, 0, grid.LocalWidth(), grid.LocalHeight()));
+            s->Line({3, 0}, {9, 70});
+        }
+        whole.Flush(wholeFlushed);
         const std::string grid_name = std::to_string(g.columns) + "x" + std::to_string(g.rows) +
                                       " mirror " + std::to_string(g.mirror) + " rotation " +
                                       std::to_string(g.rotation);
         EXPECT_TRUE(flushed.rects == written.rects) << grid_name;
         EXPECT_TRUE(flushed.points == written.points) << grid_name;
+        EXPECT_TRUE(wholeFlushed.rects == wholeWritten.rects) << grid_name << " whole";
+        EXPECT_TRUE(wholeFlushed.points == wholeWritten.points) << grid_name << " whole";
     }
 }
 
