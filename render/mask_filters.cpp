@@ -5,6 +5,7 @@
 
 #include "render/blur_kernel.h"
 #include "render/coverage_mask.h"
+#include "render/smooth_kernel.h"
 
 void CCoverageMask::BoxBlur(const CCoverageMask& src, int r) {
     CRect w;
@@ -33,21 +34,7 @@ void CCoverageMask::BoxBlur(const CCoverageMask& src, int r) {
 }
 
 void CCoverageMask::Smooth2x2() {
-    // In place from the bottom-right backwards so every read is still the old value:
-    // interior (p + left + up + up-left) >> 2; left column (p + up) >> 2; top row
-    // (p + left) >> 2; top-left p >> 2 (the edges darken on purpose).
     CRect w;
     if (!WorkArea(w)) return;
-    for (int y = w.bottom - 1; y >= w.top; --y) {
-        BYTE* p = PixelAddress(CPoint(w.left, y));
-        const BYTE* up = y > w.top ? PixelAddress(CPoint(w.left, y - 1)) : nullptr;
-        for (int x = w.Width() - 1; x >= 0; --x) {
-            int v;
-            if (up)
-                v = x > 0 ? p[x] + p[x - 1] + up[x] + up[x - 1] : p[x] + up[x];
-            else
-                v = x > 0 ? p[x] + p[x - 1] : p[x];
-            p[x] = static_cast<BYTE>(v >> 2);
-        }
-    }
+    smooth::Smooth2x2(PixelAddress(CPoint(w.left, w.top)), m_stride, w.Width(), w.Height());
 }
