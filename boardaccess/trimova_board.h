@@ -224,6 +224,10 @@ private:
     int Write4EOnBus(int line, int reg, int value);
     bool WaitIdle(int statusBit);
     int WriteDigitalOutputBits(int shift, int v);
+    // An HD board's delay: 11 bits, low byte and high bits in consecutive IIC registers and
+    // EEPROM bytes, 1 to `max`.
+    int ReadHdDelay(int eeprom, int max);
+    int WriteHdDelay(int reg, int eeprom, int max, int v);
     int InputIsFirstPair();
 
     platform::drivers::RegisterPort* m_port = nullptr;

@@ -272,21 +272,25 @@ int CTrimovaBoard::SetRefreshRate(int code) {
     return IicWrite4E(1, code & 1) & EepromWrite(49, code);
 }
 
+int CTrimovaBoard::ReadHdDelay(int eeprom, int max) {
+    int v = (EepromRead(eeprom + 1) & 7) << 8 | EepromRead(eeprom);
+    return v <= 0 ? 1 : std::min(v, max);
+}
+
+int CTrimovaBoard::WriteHdDelay(int reg, int eeprom, int max, int v) {
+    v = std::clamp(v, 1, max);
+    return IicWrite4E(reg, v & 0xFF) & IicWrite4E(reg + 1, (v >> 8) & 7) &
+           EepromWrite(eeprom, v & 0xFF) & EepromWrite(eeprom + 1, (v >> 8) & 7);
+}
+
 int CTrimovaBoard::GetHDelay() {
-    if (m_bHD) {
-        int v = (EepromRead(57) & 7) << 8 | EepromRead(56);
-        return v <= 0 ? 1 : std::min(v, 1098);
-    }
+    if (m_bHD) return ReadHdDelay(56, 1098);
     int v = (EepromRead(60) & 7) << 8 | EepromRead(58);
     return std::min(v, 1715);
 }
 
 int CTrimovaBoard::SetHDelay(int v) {
-    if (m_bHD) {
-        v = std::clamp(v, 1, 1098);
-        return IicWrite4E(8, v & 0xFF) & IicWrite4E(9, (v >> 8) & 7) & EepromWrite(56, v & 0xFF) &
-               EepromWrite(57, (v >> 8) & 7);
-    }
+    if (m_bHD) return WriteHdDelay(8, 56, 1098, v);
     v = std::clamp(v, 0, 1715);
     int high = ((v >> 8) & 7) | (EepromRead(60) & 0x30);
     return IicWrite4E(10, v & 0xFF) & IicWrite4E(12, high) & EepromWrite(58, v & 0xFF) &
@@ -294,20 +298,13 @@ int CTrimovaBoard::SetHDelay(int v) {
 }
 
 int CTrimovaBoard::GetVDelay() {
-    if (m_bHD) {
-        int v = (EepromRead(59) & 7) << 8 | EepromRead(58);
-        return v <= 0 ? 1 : std::min(v, 1123);
-    }
+    if (m_bHD) return ReadHdDelay(58, 1123);
     int v = (EepromRead(60) & 0x30) << 4 | EepromRead(59);
     return std::min(v, 524);
 }
 
 int CTrimovaBoard::SetVDelay(int v) {
-    if (m_bHD) {
-        v = std::clamp(v, 1, 1123);
-        return IicWrite4E(10, v & 0xFF) & IicWrite4E(11, (v >> 8) & 7) & EepromWrite(58, v & 0xFF) &
-               EepromWrite(59, (v >> 8) & 7);
-    }
+    if (m_bHD) return WriteHdDelay(10, 58, 1123, v);
     v = std::clamp(v, 0, 524);
     int high = ((v >> 4) & 0x30) | (EepromRead(60) & 7);
     return IicWrite4E(11, v & 0xFF) & IicWrite4E(12, high) & EepromWrite(59, v & 0xFF) &

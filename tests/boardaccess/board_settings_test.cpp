@@ -155,6 +155,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{2, 249, 36, 29, 240, 20, 88, 47, 0, 256, 0x9F21, 1},
                       ModeCase{3, 163, 36, 2, 0, 26, 59, 239, 0, 13312, 0x9F23, 2}));
 
+TEST_F(OpenBoardTest, HdDelaysGoToTheirChipRegistersAndEepromBytes) {
+    OpenOne(16);
+    ASSERT_EQ(m_board.SetHDelay(0x345), 1);
+    ASSERT_EQ(m_board.SetVDelay(0x234), 1);
+    for (const auto& [reg, value] : {std::pair{8, 0x45}, {9, 3}, {10, 0x34}, {11, 2}})
+        EXPECT_EQ(m_sim->MainChipReg(0x4E, reg), value) << reg;
+    for (const auto& [address, value] : {std::pair{56, 0x45}, {57, 3}, {58, 0x34}, {59, 2}})
+        EXPECT_EQ(m_sim->EepromByte(address), value) << address;
+    EXPECT_EQ(m_board.GetHDelay(), 0x345);
+    EXPECT_EQ(m_board.GetVDelay(), 0x234);
+}
+
 TEST_F(OpenBoardTest, ChipsFollowTheVideoModePerBoardType) {
     OpenOne(0);
     ASSERT_EQ(m_board.SetVideoMode(1), 1);
