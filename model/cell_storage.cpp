@@ -70,9 +70,7 @@ struct Local {
     bool armed;     // the handoff is due when the thread ends
     bool handedOn;  // and has happened
 };
-// The model library is linked into programs, never loaded later: the thread's block is
-// reached directly.
-constinit thread_local Local t_local __attribute__((tls_model("initial-exec"))) = {};
+constinit thread_local Local t_local = {};
 
 // Hands the thread's free slots on when the thread ends.
 struct Handoff {
@@ -107,7 +105,8 @@ bool KeepsSlots() {
 }
 
 // Takes slots for the thread's stack of class c: the shared ones first, else a new block.
-void* Refill(size_t c) {
+// Kept out of line: taking a slot from the stack stays a few instructions.
+[[gnu::noinline]] void* Refill(size_t c) {
     SlotStack& mine = t_local.free[c];
     const bool keeps = KeepsSlots();
     {
@@ -143,8 +142,10 @@ void* Refill(size_t c) {
 void* Take(size_t size) {
     if (!TOVIK_CELL_SLOTS || size == 0 || size > kLargest) return ::operator new(size);
     SlotStack& mine = t_local.free[ClassOf(size)];
-    if (mine.count > 0) return mine.slots[--mine.count];
-    return Refill(ClassOf(size));
+    if (mine.count == 0) return Refill(ClassOf(size));
+    // A document is read many cells in a row: the addresses further down are fetched ahead.
+    if (mine.count > 16) __builtin_prefetch(mine.slots + mine.count - 16);
+    return mine.slots[--mine.count];
 }
 
 void Give(void* p, size_t size) noexcept {
