@@ -130,14 +130,21 @@ TOVIK_VECTOR_INLINE void PaintTwoMasksRowVector(DWORD* dst, const BYTE* m1, cons
         dst, m1, m2, n, [&](DWORD* d, Word a, Word b) __attribute__((always_inline)) {
             if ((a | b) == 0) return;
             if (opaque && a == static_cast<Word>(~Word{0})) return StorePixels(d, face);
-            const I w1 = CoverageLanes<N>(a), w2 = CoverageLanes<N>(b);
-            const I noFace = w1 == 0, noBorder = w2 == 0;
+            const U pixels = LoadPixels<U>(d);
+            const I w2 = CoverageLanes<N>(b);
+            const I noBorder = w2 == 0;
+            if (a == 0) {  // border only: its colour is the same in every lane
+                const U out = AllOpaque(pixels) ? OverAt<true>(border, pixels, w2)
+                                                : OverAt<false>(border, pixels, w2);
+                return StorePixels(d, Select(noBorder, pixels, out));
+            }
+            const I w1 = CoverageLanes<N>(a);
+            const I noFace = w1 == 0;
             U src = face;
             if (AnyFaceOverBorder(a, b))
                 src = Select(noBorder | (w1 == 255), face, BlendFaded(face, border, w1, w2));
             src = Select(noFace, border, src);
             const I op = Select(noFace, w2, Select(noBorder, w1, Splat<I>(255)));
-            const U pixels = LoadPixels<U>(d);
             const U out = AllOpaque(pixels) ? OverAt<true>(src, pixels, op)
                                           : OverAt<false>(src, pixels, op);
             StorePixels(d, Select(noFace & noBorder, pixels, out));
