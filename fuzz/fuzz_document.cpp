@@ -1,6 +1,7 @@
 // Arbitrary bytes as a document file inserted into a document that holds a page: either the
 // whole file is taken, with run settings in range, or the document stays as it was. What was
 // taken is written and read again to the same bytes, and its pages can be cloned and named.
+// Read a block at a time, as from a file, the bytes give the same document or fail alike.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "font_leak_suppressions.h"
 #include "model/page.h"
 #include "model/vexal_doc.h"
+#include "platform/block_reader.h"
 #include "platform/byte_stream.h"
 #include "platform/fw_archive.h"
 
@@ -19,17 +21,34 @@ void Load(CVexalDoc& doc, const uint8_t* data, size_t size, int index) {
     doc.SerializeAt(index, ar);
 }
 
+// The same bytes read a small block at a time, as a file is read: the same outcome.
+bool LoadsInBlocks(CVexalDoc& doc, const uint8_t* data, size_t size) {
+    platform::MemoryView view(data, size);
+    platform::BlockReader blocks(view, 61);
+    platform::FwArchive ar(blocks, platform::FwArchive::load);
+    try {
+        doc.SerializeAt(1, ar);
+    } catch (const platform::ArchiveException&) {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    CVexalDoc doc;
-    doc.GetPages().InsertNewPage(0);
-    doc.GetRunSettings() = RunSettings{1, 0, 0, 7, 9};
-    doc.GetChannelSet().m_channels[3] = 1;
+    CVexalDoc doc, inBlocks;
+    for (CVexalDoc* d : {&doc, &inBlocks}) {
+        d->GetPages().InsertNewPage(0);
+        d->GetRunSettings() = RunSettings{1, 0, 0, 7, 9};
+        d->GetChannelSet().m_channels[3] = 1;
+    }
     const CPage* kept = doc.GetPage(0);
+    const bool readInBlocks = LoadsInBlocks(inBlocks, data, size);
     try {
         Load(doc, data, size, 1);
     } catch (const platform::ArchiveException&) {
+        if (readInBlocks) std::abort();
         if (doc.GetPageCount() != 1 || doc.GetPage(0) != kept ||
             !(doc.GetRunSettings() == RunSettings{1, 0, 0, 7, 9}) ||
             doc.GetChannelSet().m_channels[3] != 1)
@@ -44,8 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Whatever was read is a document this program writes and reads back unchanged. Long
     // documents of pages without thumbnails are left out: they only slow the search.
+    if (!readInBlocks || inBlocks.GetPageCount() != doc.GetPageCount()) std::abort();
     if (doc.GetPageCount() > 32) return 0;
     const std::vector<uint8_t> saved = doc.ToBytes();
+    if (inBlocks.ToBytes() != saved) std::abort();
     CVexalDoc again;
     Load(again, saved.data(), saved.size(), 0);
     if (again.ToBytes() != saved) std::abort();

@@ -1,5 +1,5 @@
-// Vector forms of the single- and two-mask row kernels, eight pixels at a time: an SSE2 form
-// and an AVX2 form, the latter taken when the processor has it. They give the bytes of
+// Vector forms of the single- and two-mask row kernels: an SSE2 form four pixels at a time
+// and an AVX2 form eight at a time, taken when the processor has it. They give the bytes of
 // PaintMaskRowReference and PaintTwoMasksRowReference.
 #pragma once
 

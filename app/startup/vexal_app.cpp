@@ -18,6 +18,7 @@
 #include "app/startup/board_control_command.h"
 #include "app/startup/idle_driver.h"
 #include "app/startup/idle_work_install.h"
+#include "app/startup/options_refresh_install.h"
 #include "app/startup/qsettings_store.h"
 #include "app/dialogs/select_device_dialog.h"
 #include "app/onair/onair_install.h"
@@ -104,6 +105,7 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     g_playback.SetMultiChannelUnit(&g_multiChannelUnit);
     g_appContext.SetMultiChannelUnit(&g_multiChannelUnit);
     // The keypad remote follows the "Remote Controller" setting, now and after Options.
+    InstallOptionsRefresh();
     g_optionsRefresh.reconnectKeypad = [this](int port) { ConnectKeypad(port, m_mainFrame.get()); };
     if (g_options.RemoteControllerPort > 0) ConnectKeypad(g_options.RemoteControllerPort, m_mainFrame.get());
 
@@ -155,7 +157,7 @@ int CVexalApp::ExitInstance() {
     // Workers may still post to the main window or write into the devices.
     StopAllWorkers();
     g_keypadRemote.Disconnect();
-    g_optionsRefresh.reconnectKeypad = nullptr;
+    g_optionsRefresh = {};
     m_documentHost.reset();
     m_packageCommands.reset();
     m_mainFrame.reset();

@@ -28,6 +28,16 @@ std::filesystem::path WriteDocument(const std::filesystem::path& path, int pages
     return path;
 }
 
+// Opens the document at `path` in the frame and adds a page at its end as an edit would;
+// null when it does not open.
+CVexalDoc* OpenAndAddPage(CMainFrame& frame, const std::filesystem::path& path) {
+    if (!frame.OpenDocument(QString::fromStdString(path.string()))) return nullptr;
+    CVexalDoc* doc = frame.Documents().ActiveDocument();
+    doc->GetPages().InsertPageCopy(doc->GetPageCount(), CPage());
+    doc->SetModifiedFlag(true);
+    return doc;
+}
+
 TEST_F(DocumentTemplateTest, NewDocumentsOpenInTheirOwnWindows) {
     CMainFrame& frame = MakeFrame();
     ASSERT_TRUE(frame.ExecuteCommand(cmd::kFileNew));
@@ -90,11 +100,8 @@ TEST_F(DocumentTemplateTest, ADamagedFileIsRefusedAndNothingOpenChanges) {
 TEST_F(DocumentTemplateTest, SaveWritesTheOpenFile) {
     CMainFrame& frame = MakeFrame();
     const auto path = WriteDocument(m_docs.Path() / "save.kvd", 1);
-    ASSERT_TRUE(frame.OpenDocument(QString::fromStdString(path.string())));
-    CVexalDoc* doc = frame.Documents().ActiveDocument();
-    CPage page;
-    doc->GetPages().InsertPageCopy(1, page);
-    doc->SetModifiedFlag(true);
+    CVexalDoc* doc = OpenAndAddPage(frame, path);
+    ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(frame.ExecuteCommand(cmd::kFileSave));
     EXPECT_FALSE(doc->IsModified());
     CVexalDoc reread;
@@ -105,11 +112,7 @@ TEST_F(DocumentTemplateTest, SaveWritesTheOpenFile) {
 TEST_F(DocumentTemplateTest, ClosingAModifiedDocumentAsksFirst) {
     CMainFrame& frame = MakeFrame();
     const auto path = WriteDocument(m_docs.Path() / "close.kvd", 1);
-    ASSERT_TRUE(frame.OpenDocument(QString::fromStdString(path.string())));
-    CVexalDoc* doc = frame.Documents().ActiveDocument();
-    CPage page;
-    doc->GetPages().InsertPageCopy(1, page);
-    doc->SetModifiedFlag(true);
+    ASSERT_NE(OpenAndAddPage(frame, path), nullptr);
     {
         MessageBoxAnswer cancel(QMessageBox::Cancel);
         frame.ExecuteCommand(cmd::kFileClose);
@@ -128,10 +131,7 @@ TEST_F(DocumentTemplateTest, ClosingAModifiedDocumentAsksFirst) {
     ASSERT_TRUE(reread.OnOpenDocument(path));
     EXPECT_EQ(reread.GetPageCount(), 2);
     // Discarding closes without writing.
-    ASSERT_TRUE(frame.OpenDocument(QString::fromStdString(path.string())));
-    doc = frame.Documents().ActiveDocument();
-    doc->GetPages().InsertPageCopy(2, page);
-    doc->SetModifiedFlag(true);
+    ASSERT_NE(OpenAndAddPage(frame, path), nullptr);
     MessageBoxAnswer discard(QMessageBox::No);
     EXPECT_TRUE(frame.Documents().CloseAll());
     FlushDeletes();

@@ -8,6 +8,9 @@
 
 #include "app/controls/num_edit.h"
 #include "app/dialogs/options_dialog.h"
+#include "app/frame/app_context.h"
+#include "app/startup/options_refresh_install.h"
+#include "app/view/vexal_view.h"
 #include "app/startup/qsettings_store.h"
 #include "tests/app/frame_fixture.h"
 
@@ -83,6 +86,32 @@ TEST_F(OptionsDialogTest, KeepsWhatWasSetClampedAndAfterARestart) {
         d.CancelButton()->click();
     });
     EXPECT_EQ(g_options.AutoBackup, 0);
+}
+
+TEST_F(OptionsDialogTest, TheActiveViewTakesTheNewStartSwitchesOfGuidesAndGrid) {
+    CMainFrame& frame = MakeFrame();
+    ASSERT_TRUE(frame.NewDocument());
+    CVexalView* view = g_appContext.GetActiveView();
+    ASSERT_NE(view, nullptr);
+    g_options.SetDefaults();
+    g_options.StartWithGuides = 0;
+    g_options.StartWithGrid = 0;
+    view->SetGuidesShown(false);
+    view->SetGridShown(false);
+    InstallOptionsRefresh();
+    RunOptions(frame, [](COptionsDlg& d) {
+        QTest::mouseClick(d.TabBar(), Qt::LeftButton, {}, d.TabBar()->tabRect(0).center());
+        d.Check(COptionsDlg::kStartWithGuides)->click();
+        d.Check(COptionsDlg::kStartWithGrid)->click();
+        d.OkButton()->click();
+    });
+    EXPECT_TRUE(view->AreGuidesShown());
+    EXPECT_TRUE(view->IsGridShown());
+    // Switched off by hand, they stay off while the display settings stay as they are.
+    view->SetGridShown(false);
+    RunOptions(frame, [](COptionsDlg& d) { d.OkButton()->click(); });
+    EXPECT_FALSE(view->IsGridShown());
+    g_optionsRefresh = {};
 }
 
 TEST_F(OptionsDialogTest, APortTheListCannotShowSurvivesUnchanged) {

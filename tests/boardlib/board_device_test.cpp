@@ -136,14 +136,18 @@ TEST_F(BoardDeviceTest, AMissingBoardOpensNothingAndSaysNothing) {
     EXPECT_TRUE(m_messages.empty());
 }
 
-TEST_F(BoardDeviceTest, APalFileOnABoardWithAFixedStandardTakesTheBoardsStandard) {
+// A parameter file with PAL defaults for the input and output.
+std::vector<uint8_t> PalParameterFile(bool levelDefaults) {
     QX710Settings in;
     in.standard = 1;
-    in.SetDefaults(false);
+    in.SetDefaults(levelDefaults);
     QX710OutputSettings out;
     out.SetDefaults(1);
-    std::filesystem::create_directories(SettingsFolder());
-    platform::WriteFileAtomically(SettingsFolder() / "QX710.ini", FormatParameterFile(in, out));
+    return FormatParameterFile(in, out);
+}
+
+TEST_F(BoardDeviceTest, APalFileOnABoardWithAFixedStandardTakesTheBoardsStandard) {
+    WriteParameterFile(PalParameterFile(false));
     auto board = OpenOne(Board(0x0000));
     ASSERT_TRUE(board->IsOpened());
     EXPECT_EQ(board->InputSettings().standard, 0);
@@ -153,13 +157,7 @@ TEST_F(BoardDeviceTest, APalFileOnABoardWithAFixedStandardTakesTheBoardsStandard
 }
 
 TEST_F(BoardDeviceTest, APalFileOnASwitchableBoardSwitchesTheBoard) {
-    QX710Settings in;
-    in.standard = 1;
-    in.SetDefaults(true);
-    QX710OutputSettings out;
-    out.SetDefaults(1);
-    std::filesystem::create_directories(SettingsFolder());
-    platform::WriteFileAtomically(SettingsFolder() / "QX710.ini", FormatParameterFile(in, out));
+    WriteParameterFile(PalParameterFile(true));
     auto board = OpenOne(Board(0x1103));
     ASSERT_TRUE(board->IsOpened());
     EXPECT_EQ(board->Standard(), 1);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boardlib/qx710_board.h"
+#include "platform/atomic_file.h"
 #include "platform/drivers/capture_driver.h"
 #include "platform/drivers/sim_config.h"
 
@@ -62,6 +63,11 @@ protected:
     }
     uint32_t Reg(uint32_t offset) { return m_sim->Read32(offset); }
     std::filesystem::path SettingsFolder() const { return m_dir / "home" / "Boards"; }
+    // The board library's parameter file as the next open finds it.
+    void WriteParameterFile(const std::vector<uint8_t>& bytes) const {
+        std::filesystem::create_directories(SettingsFolder());
+        platform::WriteFileAtomically(SettingsFolder() / "QX710.ini", bytes);
+    }
 
     std::filesystem::path m_dir;
     drv::SimDriverConfig m_config;

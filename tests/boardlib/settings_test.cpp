@@ -155,10 +155,9 @@ TEST_F(BoardSettingsTest, EachBoardKeepsItsOwnFileInTheSettingsFolder) {
 }
 
 TEST_F(BoardSettingsTest, AForeignOrDamagedFileGivesTheDefaults) {
-    std::filesystem::create_directories(SettingsFolder());
     std::vector<uint8_t> f = GoodFile();
     f[12] = '2';
-    platform::WriteFileAtomically(SettingsFolder() / "QX710.ini", f);
+    WriteParameterFile(f);
     auto board = OpenOne();
     ASSERT_TRUE(board->IsOpened());
     EXPECT_EQ(board->InputSettings().input, 0);
@@ -167,8 +166,7 @@ TEST_F(BoardSettingsTest, AForeignOrDamagedFileGivesTheDefaults) {
 }
 
 TEST_F(BoardSettingsTest, ASavedFileIsReadAtTheNextOpen) {
-    std::filesystem::create_directories(SettingsFolder());
-    platform::WriteFileAtomically(SettingsFolder() / "QX710.ini", GoodFile());
+    WriteParameterFile(GoodFile());
     auto board = OpenOne();
     EXPECT_EQ(board->InputSettings().input, 1);
     EXPECT_EQ(board->OutputSettings().hsync[0], 300);

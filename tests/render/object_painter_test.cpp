@@ -139,6 +139,19 @@ protected:
         in.textures = textures.tiles;
         return in;
     }
+    // Paints the prepared body with `attr` and `fills` through the painter and through the
+    // reference model, and expects the same pixels.
+    void ExpectPaintedAsModelled(CRenderCanvas& canvas, painterref::PaintInput& in,
+                                 const CEdgeShadowAttr& attr, const CColorAttr& fills, bool soften,
+                                 bool softenSetting, const std::string& what) {
+        in.attr = &attr;
+        in.colors = &fills;
+        in.soften = soften;
+        in.softenSetting = softenSetting;
+        const painterref::Image expected = painterref::Paint(in);
+        PaintSurfaceBorderShadow(canvas, in.body, attr, fills, soften);
+        ExpectSame(canvas.GetImage(0), expected, in.image0, what);
+    }
 
     void ExpectSame(const CArgbSurface& target, const painterref::Image& expected,
                     const painterref::Image& before, const std::string& what) {
@@ -171,16 +184,10 @@ TEST_F(ObjectPainterTest, MatchesTheFormulasForEveryBorderShadowAndFill) {
             CShapeAttr attr;
             attr.Set(CShapeAttr::kEllipse, 0, g.width, g.kind, g.density, 0, g.direction,
                      g.distance);
-            const CColorAttr fills = Fills(kind);
-            in.attr = &attr;
-            in.colors = &fills;
-            in.soften = soften;
-            in.softenSetting = softenSetting;
-            const painterref::Image expected = painterref::Paint(in);
-            PaintSurfaceBorderShadow(canvas, in.body, attr, fills, soften);
-            ExpectSame(canvas.GetImage(0), expected, in.image0,
-                       std::string(g.name) + " fill " + std::to_string(kind) +
-                           (soften ? " soften" : "") + (softenSetting ? " setting" : ""));
+            ExpectPaintedAsModelled(canvas, in, attr, Fills(kind), soften, softenSetting,
+                                    std::string(g.name) + " fill " + std::to_string(kind) +
+                                        (soften ? " soften" : "") +
+                                        (softenSetting ? " setting" : ""));
         }
 }
 
@@ -201,15 +208,9 @@ TEST_F(ObjectPainterTest, ClipsAtTheImageEdgeAndFollowsAMovedOrigin) {
             painterref::PaintInput in = Prepare(canvas, c.origin, c.body);
             CCharAttr attr;
             attr.Set(0, 0, 0, 0, 40, 100, 0, 0, 0, 3, 1, 2, 0, c.direction, 4);
-            const CColorAttr fills = Fills(kind);
-            in.attr = &attr;
-            in.colors = &fills;
-            in.soften = true;
-            in.softenSetting = true;
-            const painterref::Image expected = painterref::Paint(in);
-            PaintSurfaceBorderShadow(canvas, in.body, attr, fills, true);
-            ExpectSame(canvas.GetImage(0), expected, in.image0,
-                       "origin " + std::to_string(c.origin.x) + " fill " + std::to_string(kind));
+            ExpectPaintedAsModelled(
+                canvas, in, attr, Fills(kind), true, true,
+                "origin " + std::to_string(c.origin.x) + " fill " + std::to_string(kind));
         }
 }
 
@@ -227,12 +228,7 @@ TEST_F(ObjectPainterTest, MissingTextureNeverShowsEarlierPixels) {
     attr.Set(0, 0, 2, 0, 0, 0, 4, 3);
     CColorAttr fills;
     fills.SetAll(Texture("missing.tga"), Texture("gone.bmp"), Texture("none.tga"));
-    in.attr = &attr;
-    in.colors = &fills;
-    in.softenSetting = true;
-    const painterref::Image expected = painterref::Paint(in);
-    PaintSurfaceBorderShadow(canvas, in.body, attr, fills, false);
-    ExpectSame(canvas.GetImage(0), expected, in.image0, "missing texture");
+    ExpectPaintedAsModelled(canvas, in, attr, fills, false, true, "missing texture");
     for (int y = 10; y < 40; ++y)
         for (int x = 14; x < 46; ++x)
             EXPECT_NE(canvas.GetImage(0).GetPixel({x, y}) & 0xFFFFFF, 0xABCDEFu);

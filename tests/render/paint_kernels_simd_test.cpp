@@ -21,8 +21,7 @@
 namespace {
 
 using MaskRow = std::function<void(DWORD*, const BYTE*, int, DWORD)>;
-using TwoMaskRow =
-    std::function<void(DWORD*, const BYTE*, const BYTE*, int, DWORD, DWORD)>;
+using TwoMaskRow = std::function<void(DWORD*, const BYTE*, const BYTE*, int, DWORD, DWORD)>;
 
 struct MaskForm {
     std::string name;
@@ -37,9 +36,8 @@ struct TwoMaskForm {
 std::vector<MaskForm> MaskForms() {
     std::vector<MaskForm> forms = {
         {"sse2", paint::simd::PaintMaskRowSse2},
-        {"best", [](DWORD* d, const BYTE* c, int n, DWORD colour) {
-             paint::PaintMaskRow(d, c, n, colour);
-         }},
+        {"best", [](DWORD* d, const BYTE* c, int n,
+                    DWORD colour) { paint::PaintMaskRow(d, c, n, colour); }},
         {"memo", [](DWORD* d, const BYTE* c, int n, DWORD colour) {
              paint::MaskOverMemo memo(colour);
              paint::PaintMaskRow(d, c, n, memo);
@@ -51,16 +49,13 @@ std::vector<MaskForm> MaskForms() {
 std::vector<TwoMaskForm> TwoMaskForms() {
     std::vector<TwoMaskForm> forms = {
         {"sse2", paint::simd::PaintTwoMasksRowSse2},
-        {"best",
-         [](DWORD* d, const BYTE* a, const BYTE* b, int n, DWORD c1, DWORD c2) {
-             paint::PaintTwoMasksRow(d, a, b, n, c1, c2);
-         }},
+        {"best", [](DWORD* d, const BYTE* a, const BYTE* b, int n, DWORD c1,
+                    DWORD c2) { paint::PaintTwoMasksRow(d, a, b, n, c1, c2); }},
         {"memo", [](DWORD* d, const BYTE* a, const BYTE* b, int n, DWORD c1, DWORD c2) {
              paint::TwoMaskMemo memo(c1, c2);
              paint::PaintTwoMasksRow(d, a, b, n, memo);
          }}};
-    if (paint::simd::HasAvx2())
-        forms.push_back({"avx2", paint::simd::PaintTwoMasksRowAvx2});
+    if (paint::simd::HasAvx2()) forms.push_back({"avx2", paint::simd::PaintTwoMasksRowAvx2});
     return forms;
 }
 
@@ -129,15 +124,15 @@ TEST(PaintKernelsSimd, TwoMaskRowsEveryCoveragePair) {
                     for (DWORD& p : dst) p = static_cast<DWORD>(rng());
                 }
                 std::vector<DWORD> expected = dst;
-                paint::PaintTwoMasksRowReference(expected.data(), m1.data(), m2.data(), 65536,
-                                                 c1, c2);
+                paint::PaintTwoMasksRowReference(expected.data(), m1.data(), m2.data(), 65536, c1,
+                                                 c2);
                 for (const TwoMaskForm& form : forms) {
                     std::vector<DWORD> got = dst;
                     form.row(got.data(), m1.data(), m2.data(), 65536, c1, c2);
                     const int at = FirstDifference(expected, got);
-                    ASSERT_EQ(at, -1) << form.name << " c1 " << std::hex << c1 << " c2 " << c2
-                                      << " dst " << dst[at] << std::dec << " m1 " << int(m1[at])
-                                      << " m2 " << int(m2[at]);
+                    ASSERT_EQ(at, -1)
+                        << form.name << " c1 " << std::hex << c1 << " c2 " << c2 << " dst "
+                        << dst[at] << std::dec << " m1 " << int(m1[at]) << " m2 " << int(m2[at]);
                 }
             }
 }
@@ -201,8 +196,8 @@ TEST(PaintKernelsSimd, RowsOverLengthsOffsetsAndPatterns) {
     std::mt19937 rng(23);
     const auto maskForms = MaskForms();
     const auto twoForms = TwoMaskForms();
-    const DWORD colours[] = {0x00FF0000, 0x01FFFFFF, 0x7F102030, 0xFE00FF00, 0xFFFFFFFF,
-                             0xFF000000, 0x80000000};
+    const DWORD colours[] = {0x00FF0000, 0x01FFFFFF, 0x7F102030, 0xFE00FF00,
+                             0xFFFFFFFF, 0xFF000000, 0x80000000};
     std::vector<int> lengths;
     for (int n = 0; n <= 70; ++n) lengths.push_back(n);
     for (int n : {127, 719, 720, 1920, 4099}) lengths.push_back(n);
@@ -236,8 +231,8 @@ TEST(PaintKernelsSimd, RowsOverLengthsOffsetsAndPatterns) {
                                                  b.data() + maskOffset, n, c1, c2);
                 for (const TwoMaskForm& form : twoForms) {
                     std::vector<DWORD> got = dst;
-                    form.row(got.data() + offset, a.data() + maskOffset, b.data() + maskOffset,
-                             n, c1, c2);
+                    form.row(got.data() + offset, a.data() + maskOffset, b.data() + maskOffset, n,
+                             c1, c2);
                     ASSERT_EQ(FirstDifference(expected, got), -1)
                         << form.name << " n " << n << " kinds " << covKind << dstKind;
                 }
@@ -302,7 +297,8 @@ TEST(PaintKernelsSimd, OperatorsMatchTheScalarOnes) {
                         ASSERT_EQ(overOpaque[k], over1);
                     }
                     if (w < 255) {
-                        ASSERT_EQ(blend[k], BlendArgb(s, paint::TwoMaskMemo::FadedBorder(d, fade), w))
+                        ASSERT_EQ(blend[k],
+                                  BlendArgb(s, paint::TwoMaskMemo::FadedBorder(d, fade), w))
                             << as << " " << w << " " << ad;
                     }
                 }

@@ -26,8 +26,7 @@ TEST(SmoothKernel, FastFormMatchesTheReference) {
                 std::vector<uint8_t> a = bytes, b = bytes;
                 smooth::Smooth2x2Reference(a.data(), stride, width, rows);
                 smooth::Smooth2x2(b.data(), stride, width, rows);
-                ASSERT_EQ(a, b) << width << "x" << rows << " stride " << stride << " kind "
-                                << kind;
+                ASSERT_EQ(a, b) << width << "x" << rows << " stride " << stride << " kind " << kind;
             }
 }
 
