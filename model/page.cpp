@@ -104,11 +104,20 @@ void CPage::Serialize(platform::FwArchive& ar) {
     TakeFreshStamp();
 }
 
-void CPage::ReadNew(platform::FwArchive& ar) {
-    m_effect.Serialize(ar);
-    m_thumbnail->Serialize(ar);
-    SerializeObjects(ar, false);
+CPage::CPage(CPageArray* owner, ForReading)
+    : m_owner(owner),
+      m_thumbnail(std::make_unique<CPageThumbnail>(CSize(kThumbnailWidth, kThumbnailHeight),
+                                                   CPageThumbnail::Unfilled{})) {
     TakeFreshStamp();
+}
+
+std::unique_ptr<CPage> CPage::ReadNew(CPageArray* owner, platform::FwArchive& ar) {
+    std::unique_ptr<CPage> page(new CPage(owner, ForReading{}));
+    page->m_effect.Serialize(ar);
+    page->m_thumbnail->ReadUnfilled(ar);
+    page->SerializeObjects(ar, false);
+    page->TakeFreshStamp();
+    return page;
 }
 
 namespace {

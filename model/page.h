@@ -49,6 +49,13 @@ public:
     CPage& operator=(const CPage&) = delete;
     ~CPage();
 
+private:
+    // A page for ReadNew to fill, its thumbnail cells not yet set.
+    struct ForReading {};
+    CPage(CPageArray* owner, ForReading);
+
+public:
+
     // A copy with the same stamp, transition record, thumbnail and objects; no view, no
     // current object, not prepared.
     std::unique_ptr<CPage> Clone(CPageArray* owner) const;
@@ -65,10 +72,9 @@ public:
 
     // File record: transition record, thumbnail, object stream.
     void Serialize(platform::FwArchive& ar);
-    // Loading a page just made, before anything else holds it: the record goes straight into
-    // its own parts, with the same result as Serialize. A failed read leaves the page
-    // half-read, to be dropped.
-    void ReadNew(platform::FwArchive& ar);
+    // A page read from its record: the record goes straight into the new page's own parts,
+    // with the same result as Serialize on a new page. A failed read throws and makes no page.
+    static std::unique_ptr<CPage> ReadNew(CPageArray* owner, platform::FwArchive& ar);
     // The object stream; with selectedOnly, only selected objects are written and the
     // objects read are selected. A failed read leaves the page as it was.
     void SerializeObjects(platform::FwArchive& ar, bool selectedOnly);

@@ -61,9 +61,7 @@ void CPageArray::ReadPages(int index, platform::FwArchive& ar) {
     }
     std::vector<std::unique_ptr<CPage>> read;
     for (int32_t i = 0; i < count; ++i) {
-        auto page = std::make_unique<CPage>(this);
-        page->ReadNew(ar);
-        read.push_back(std::move(page));
+        read.push_back(CPage::ReadNew(this, ar));
     }
     m_pages.insert(m_pages.begin() + index, std::make_move_iterator(read.begin()),
                    std::make_move_iterator(read.end()));

@@ -31,6 +31,8 @@ public:
         m_next += n;
         return p;
     }
+    // The bytes of the block after the position, in place; the position is kept.
+    std::span<const uint8_t> Peek() const { return {m_block.get() + m_next, m_filled - m_next}; }
 
 private:
     // Reads the next block from the source; false at the end.

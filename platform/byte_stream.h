@@ -82,6 +82,11 @@ public:
         m_pos += n;
         return p;
     }
+    // The bytes after the position, in place; the position is kept.
+    std::span<const uint8_t> Peek() const {
+        if (m_pos >= m_bytes.size()) return {};
+        return m_bytes.subspan(static_cast<size_t>(m_pos));
+    }
 
 private:
     std::span<const uint8_t> m_bytes;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -124,6 +125,19 @@ public:
             return;
         }
         ReadFromStream(data, n);
+    }
+    // Loading from memory: the bytes after the position that are in memory now (possibly
+    // fewer than the stream holds; empty for other streams), the position kept. A record
+    // that lies whole in them may be parsed in place and then passed with TakeInPlace.
+    std::span<const uint8_t> PeekInPlace() const {
+        if (m_memoryIn) return m_memoryIn->Peek();
+        if (m_blockIn) return m_blockIn->Peek();
+        return {};
+    }
+    // Moves past n bytes that PeekInPlace showed.
+    void TakeInPlace(size_t n) {
+        const uint8_t* p = m_memoryIn ? m_memoryIn->Take(n) : m_blockIn ? m_blockIn->Take(n) : nullptr;
+        if (!p && n > 0) throw ArchiveException(ArchiveException::endOfFile);
     }
     std::vector<uint8_t> ReadBytes(size_t n);  // checked against the bytes left first
     void Skip(uint64_t n);                     // endOfFile when fewer are left

@@ -1,5 +1,7 @@
 #include "render/color_attr.h"
 
+#include <cstring>
+
 #include "platform/fw_archive.h"
 #include "render/attr_archive.h"
 
@@ -19,6 +21,48 @@ void CColorAttr::Serialize(platform::FwArchive& ar) {
         }
         return;
     }
+    if (ReadInPlace(ar)) return;
+    ReadPlain(ar);
+}
+
+namespace {
+
+uint32_t LittleEndianDword(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+}  // namespace
+
+bool CColorAttr::ReadInPlace(platform::FwArchive& ar) {
+    // Each fill: DWORD, DWORD, path (a length byte below 255 and the bytes), INT. Only a record
+    // lying whole in memory in that short form is taken here; it is checked whole before
+    // anything changes, and every other record goes the plain way.
+    const std::span<const uint8_t> in = ar.PeekInPlace();
+    size_t at[kFillCount];
+    size_t end = 0;
+    for (size_t& fill : at) {
+        fill = end;
+        if (in.size() - end < 9) return false;
+        const size_t length = in[end + 8];
+        if (length == 0xFF) return false;  // long prefixes and the Unicode marker
+        end += 9 + length + 4;
+        if (end > in.size()) return false;
+    }
+    for (int i = 0; i < kFillCount; ++i) {
+        const uint8_t* p = in.data() + at[i];
+        ColorSet& f = m_fills[i];
+        const size_t length = p[8];
+        f.color1 = LittleEndianDword(p);
+        f.color2 = LittleEndianDword(p + 4);
+        if (length > 0) std::memcpy(f.path, p + 9, length);
+        std::memset(f.path + length, 0, ColorSet::kPathSize - length);
+        f.angle = static_cast<int32_t>(LittleEndianDword(p + 9 + length));
+    }
+    ar.TakeInPlace(end);
+    return true;
+}
+
+void CColorAttr::ReadPlain(platform::FwArchive& ar) {
     // Read into a copy so that a corrupt record leaves this attribute as it was.
     ColorSet fills[kFillCount];
     for (ColorSet& f : fills) {

@@ -16,6 +16,11 @@ public:
     bool IsDifferent(const CColorAttr& other) const { return !IsEqual(other); }
     void Assign(const CColorAttr& other);
 
+    // Loading, the two ways Serialize takes: in place from a record that lies whole in
+    // memory in its short form (false, nothing read, otherwise), and value by value.
+    bool ReadInPlace(platform::FwArchive& ar);
+    void ReadPlain(platform::FwArchive& ar);
+
 private:
     ColorSet m_fills[kFillCount];
 };

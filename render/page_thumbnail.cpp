@@ -9,11 +9,26 @@
 
 std::atomic<int> g_thumbnailVersion{0};
 
+namespace {
+
+size_t CellCount(CSize size) {
+    return static_cast<size_t>(std::max(size.cx, 0)) * std::max(size.cy, 0);
+}
+
+}  // namespace
+
 CPageThumbnail::CPageThumbnail(CSize size)
-    : m_pixels(static_cast<size_t>(std::max(size.cx, 0)) * std::max(size.cy, 0), 0),
-      m_width(std::max(size.cx, 0)),
-      m_height(std::max(size.cy, 0)) {
+    : m_pixels(CellCount(size), 0), m_width(std::max(size.cx, 0)), m_height(std::max(size.cy, 0)) {
     NewVersion();
+}
+
+CPageThumbnail::CPageThumbnail(CSize size, Unfilled)
+    : m_pixels(CellCount(size)), m_width(std::max(size.cx, 0)), m_height(std::max(size.cy, 0)) {
+    NewVersion();
+}
+
+void CPageThumbnail::Clear() {
+    std::fill(m_pixels.begin(), m_pixels.end(), WORD{0});
 }
 
 void CPageThumbnail::Update(const CArgbSurface& image) {
@@ -108,4 +123,17 @@ void CPageThumbnail::Serialize(platform::FwArchive& ar) {
         NewVersion();
     }
     AddDirtyRect(g_frameRect);
+}
+
+void CPageThumbnail::ReadUnfilled(platform::FwArchive& ar) {
+    // Only a whole block of cells read at once is left unset beforehand.
+    const bool fromFile =
+        ar.IsLoading() && ar.GetVersion() > 2 && m_pixels.size() * 2 <= ar.BytesLeft();
+    if (!fromFile) Clear();
+    try {
+        Serialize(ar);
+    } catch (...) {
+        Clear();
+        throw;
+    }
 }

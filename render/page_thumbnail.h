@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -21,7 +24,12 @@ class CPageThumbnail {
 public:
     static constexpr CSize kSize{120, 90};
 
+    // Black cells.
     explicit CPageThumbnail(CSize size = kSize);
+    // Cells not yet set, for ReadUnfilled to fill at once: a read thumbnail takes its cells
+    // from the file, and clearing them first cost as much as reading them.
+    struct Unfilled {};
+    CPageThumbnail(CSize size, Unfilled);
     CPageThumbnail(const CPageThumbnail&) = delete;
     CPageThumbnail& operator=(const CPageThumbnail&) = delete;
 
@@ -44,11 +52,35 @@ public:
     // Storing writes width x height little-endian words; loading reads them for documents
     // above version 2 and always marks the whole frame dirty.
     void Serialize(platform::FwArchive& ar);
+    // Loading into a thumbnail made Unfilled: the same as Serialize, and every cell not read
+    // is black, a failed read included.
+    void ReadUnfilled(platform::FwArchive& ar);
 
 private:
+    // Sizes the cells without setting them; a size and a value still set them all.
+    template <class T>
+    struct CellAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = CellAllocator<U>;
+        };
+        CellAllocator() = default;
+        template <class U>
+        CellAllocator(const CellAllocator<U>&) noexcept {}
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            if constexpr (sizeof...(Args) == 0) {
+                ::new (static_cast<void*>(p)) U;
+            } else {
+                ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+            }
+        }
+    };
+
+    void Clear();
     void NewVersion() { m_version = ++g_thumbnailVersion; }
 
-    std::vector<WORD> m_pixels;
+    std::vector<WORD, CellAllocator<WORD>> m_pixels;
     int m_width;
     int m_height;
     CRect m_dirty;
