@@ -38,9 +38,13 @@ ColumnFlags::ColumnFlags(std::vector<int> perm, int rows)
 
 // a mod n = floor(frac(a x ceil(2^64 / n) / 2^64) x n) (Lemire's remainder by multiplication).
 int ColumnFlags::Mod(uint32_t a) const {
+#if defined(__SIZEOF_INT128__)
     const uint64_t fraction = m_reciprocal * a;
     return static_cast<int>(
         (static_cast<unsigned __int128>(fraction) * static_cast<uint32_t>(m_n)) >> 64);
+#else
+    return static_cast<int>(a % static_cast<uint32_t>(std::max(m_n, 1)));
+#endif
 }
 
 int ColumnFlags::Take(int row, int start) {
