@@ -138,19 +138,42 @@ void CCharCell::Serialize(platform::FwArchive& ar, SharedAttrTable& table) {
 }
 
 void CCharCell::Read(platform::FwArchive& ar, CellAttrReader& attrs) {
-    const uint16_t code = ar.ReadWord();
-    if (DocVersionOf(ar) < 7) ar.Skip(kOldCellExtraBytes);
-    const int32_t attrIndex = ar.ReadInt();
-    const int32_t fillIndex = ar.ReadInt();
-    CCharAttr* attr = attrs.CharAttr(attrIndex, ar);
-    CColorAttr* fill = attrs.Fill(fillIndex, ar);
-    m_code = code;
-    m_attr.reset(attr);
-    m_fill.reset(fill);
+    const Record r = ReadRecord(ar, attrs);
+    m_code = r.code;
+    m_attr.reset(r.attr);
+    m_fill.reset(r.fill);
 }
 
-CCharAttr* CellAttrReader::CharAttr(int32_t index, platform::FwArchive& ar) {
-    if (m_attr && index == m_attrIndex) return m_attr;
+CCharCell::Record CCharCell::ReadRecord(platform::FwArchive& ar, CellAttrReader& attrs) {
+    // WORD code, [old measuring data], INT attribute index, INT fill index: the values in
+    // one block where they lie together.
+    // Taken in place, the values are loaded straight from the stream's block: a copy on the
+    // stack would be read back across the halves it was stored in.
+    uint8_t copy[10];
+    const uint8_t* b = DocVersionOf(ar) >= 7 ? ar.TakeInPlace(sizeof copy) : nullptr;
+    if (!b) {
+        if (DocVersionOf(ar) < 7) {
+            ar.ReadExact(copy, 2);
+            ar.Skip(kOldCellExtraBytes);
+            ar.ReadExact(copy + 2, 8);
+        } else {
+            ar.ReadExact(copy, sizeof copy);
+        }
+        b = copy;
+    }
+    auto dword = [b](int at) {
+        return static_cast<int32_t>(uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 |
+                                    uint32_t{b[at + 2]} << 16 | uint32_t{b[at + 3]} << 24);
+    };
+    // All taken before the attributes read on and the block refills.
+    const auto code = static_cast<uint16_t>(b[0] | b[1] << 8);
+    const int32_t attrIndex = dword(2), fillIndex = dword(6);
+    CCharAttr* attr = attrs.CharAttr(attrIndex, ar);
+    CColorAttr* fill = attrs.Fill(fillIndex, ar);
+    return {code, attr, fill};
+}
+
+CCharAttr* CellAttrReader::NewCharAttr(int32_t index, platform::FwArchive& ar) {
     CCharAttr* attr = m_table.Resolve<CCharAttr>(index, ar);
     BoundCharAttr(*attr);
     m_attrIndex = index;
@@ -158,8 +181,7 @@ CCharAttr* CellAttrReader::CharAttr(int32_t index, platform::FwArchive& ar) {
     return attr;
 }
 
-CColorAttr* CellAttrReader::Fill(int32_t index, platform::FwArchive& ar) {
-    if (m_fill && index == m_fillIndex) return m_fill;
+CColorAttr* CellAttrReader::NewFill(int32_t index, platform::FwArchive& ar) {
     m_fill = m_table.Resolve<CColorAttr>(index, ar);
     m_fillIndex = index;
     return m_fill;

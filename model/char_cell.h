@@ -52,10 +52,17 @@ class CellAttrReader {
 public:
     explicit CellAttrReader(SharedAttrTable& table) : m_table(table) {}
     // Bounded to the editor's ranges.
-    CCharAttr* CharAttr(int32_t index, platform::FwArchive& ar);
-    CColorAttr* Fill(int32_t index, platform::FwArchive& ar);
+    CCharAttr* CharAttr(int32_t index, platform::FwArchive& ar) {
+        return m_attr && index == m_attrIndex ? m_attr : NewCharAttr(index, ar);
+    }
+    CColorAttr* Fill(int32_t index, platform::FwArchive& ar) {
+        return m_fill && index == m_fillIndex ? m_fill : NewFill(index, ar);
+    }
 
 private:
+    CCharAttr* NewCharAttr(int32_t index, platform::FwArchive& ar);
+    CColorAttr* NewFill(int32_t index, platform::FwArchive& ar);
+
     SharedAttrTable& m_table;
     int32_t m_attrIndex = -1;
     CCharAttr* m_attr = nullptr;
@@ -81,6 +88,13 @@ public:
     void Serialize(platform::FwArchive& ar, SharedAttrTable& table);
     // Loading the record, one of a run of cells read through the same reader.
     void Read(platform::FwArchive& ar, CellAttrReader& attrs);
+    // A cell record read and its attributes resolved, for a cell still to be made.
+    struct Record {
+        uint16_t code;
+        CCharAttr* attr;
+        CColorAttr* fill;
+    };
+    static Record ReadRecord(platform::FwArchive& ar, CellAttrReader& attrs);
     // A copy whose attributes are copies shared among the cells cloned in one batch (the
     // save marks of the sources were reset before the batch).
     CCharCell* Clone() const;

@@ -60,11 +60,10 @@ void CTextObject::Serialize(platform::FwArchive& ar) {
     CellList cells;
     CellAttrReader attrs(table);
     for (int32_t i = 0; i < count; ++i) {
-        auto cell = std::make_unique<CCharCell>();
-        cell->Read(ar, attrs);
+        const CCharCell::Record r = CCharCell::ReadRecord(ar, attrs);
         // An end cell inside the text would cut it short; only the last one ends it.
-        if (cell->IsEndCell() && i + 1 < count) continue;
-        cells.push_back(std::move(cell));
+        if (r.code == CELL_END && i + 1 < count) continue;
+        cells.push_back(std::make_unique<CCharCell>(r.code, r.attr, r.fill));
     }
     if (!cells.back()->IsEndCell()) {
         const CCharCell& last = *cells.back();

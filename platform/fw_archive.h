@@ -117,10 +117,7 @@ public:
     }
     void ReadExact(void* data, size_t n) {
         // A view in memory hands its bytes out in place.
-        const uint8_t* p = m_memoryIn ? m_memoryIn->Take(n)
-                           : m_blockIn  ? m_blockIn->Take(n)
-                                        : nullptr;
-        if (p) {
+        if (const uint8_t* p = TakeInPlace(n)) {
             if (n > 0) std::memcpy(data, p, n);
             return;
         }
@@ -134,10 +131,10 @@ public:
         if (m_blockIn) return m_blockIn->Peek();
         return {};
     }
-    // Moves past n bytes that PeekInPlace showed.
-    void TakeInPlace(size_t n) {
-        const uint8_t* p = m_memoryIn ? m_memoryIn->Take(n) : m_blockIn ? m_blockIn->Take(n) : nullptr;
-        if (!p && n > 0) throw ArchiveException(ArchiveException::endOfFile);
+    // The next n bytes in place, the position moved past them; null, the position kept, when
+    // they are not in memory here (ReadExact then reads them).
+    const uint8_t* TakeInPlace(size_t n) {
+        return m_memoryIn ? m_memoryIn->Take(n) : m_blockIn ? m_blockIn->Take(n) : nullptr;
     }
     std::vector<uint8_t> ReadBytes(size_t n);  // checked against the bytes left first
     void Skip(uint64_t n);                     // endOfFile when fewer are left

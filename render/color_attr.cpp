@@ -58,8 +58,7 @@ bool CColorAttr::ReadInPlace(platform::FwArchive& ar) {
         std::memset(f.path + length, 0, ColorSet::kPathSize - length);
         f.angle = static_cast<int32_t>(LittleEndianDword(p + 9 + length));
     }
-    ar.TakeInPlace(end);
-    return true;
+    return ar.TakeInPlace(end) != nullptr;  // shown whole above
 }
 
 void CColorAttr::ReadPlain(platform::FwArchive& ar) {
