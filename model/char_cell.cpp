@@ -161,10 +161,7 @@ CCharCell::Record CCharCell::ReadRecord(platform::FwArchive& ar, CellAttrReader&
         }
         b = copy;
     }
-    auto dword = [b](int at) {
-        return static_cast<int32_t>(uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 |
-                                    uint32_t{b[at + 2]} << 16 | uint32_t{b[at + 3]} << 24);
-    };
+    auto dword = [b](int at) { return static_cast<int32_t>(platform::LittleEndianDwordAt(b + at)); };
     // All taken before the attributes read on and the block refills.
     const auto code = static_cast<uint16_t>(b[0] | b[1] << 8);
     const int32_t attrIndex = dword(2), fillIndex = dword(6);

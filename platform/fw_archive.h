@@ -23,6 +23,11 @@
 
 namespace platform {
 
+// A little-endian DWORD at p, for records parsed in place.
+inline uint32_t LittleEndianDwordAt(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
 class ArchiveException : public std::runtime_error {
 public:
     enum Cause {

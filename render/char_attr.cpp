@@ -33,6 +33,24 @@ void CCharAttr::Serialize(platform::FwArchive& ar) {
         CEdgeShadowAttr::Serialize(ar);
         return;
     }
+    if (ReadInPlace(ar)) return;
+    ReadPlain(ar);
+}
+
+bool CCharAttr::ReadInPlace(platform::FwArchive& ar) {
+    // DWORD font, three flag bytes, INT height, INT width, BYTE thickness, INT line and INT
+    // letter spacing, six edge and shadow bytes. A direction outside the eight is left to the
+    // plain way, to fail alike.
+    const std::span<const uint8_t> in = ar.PeekInPlace();
+    if (in.size() < kRecordSize || in[28] >= kDirectionCount) return false;
+    const uint8_t* p = in.data();
+    auto integer = [p](int at) { return static_cast<int32_t>(platform::LittleEndianDwordAt(p + at)); };
+    Set(platform::LittleEndianDwordAt(p), p[4], p[5], p[6], integer(7), integer(11), p[15],
+        integer(16), integer(20), p[24], p[25], p[26], p[27], p[28], p[29]);
+    return ar.TakeInPlace(kRecordSize) != nullptr;  // shown whole above
+}
+
+void CCharAttr::ReadPlain(platform::FwArchive& ar) {
     // Read into a copy so that a corrupt record leaves this attribute as it was.
     CCharAttr t;
     t.m_nFontId = ar.ReadDword();

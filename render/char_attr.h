@@ -1,6 +1,7 @@
 // The look of a character: face, size, style and spacing, with border and shadow.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "render/edge_shadow_attr.h"
@@ -14,6 +15,11 @@ public:
              int thickness, int lineSpacing, int letterSpacing, int borderWidth, int borderKind,
              int density, int shadowKind, int direction, int distance);
     void Serialize(platform::FwArchive& ar) override;
+    // Loading, the two ways Serialize takes: in place from a record that lies whole in
+    // memory (false, nothing read, otherwise), and value by value.
+    bool ReadInPlace(platform::FwArchive& ar);
+    void ReadPlain(platform::FwArchive& ar);
+    static constexpr size_t kRecordSize = 30;
     // The fifteen values (the metrics cache is not compared).
     bool IsEqual(const CCharAttr& other) const;
     bool IsDifferent(const CCharAttr& other) const { return !IsEqual(other); }

@@ -25,14 +25,6 @@ void CColorAttr::Serialize(platform::FwArchive& ar) {
     ReadPlain(ar);
 }
 
-namespace {
-
-uint32_t LittleEndianDword(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-}  // namespace
-
 bool CColorAttr::ReadInPlace(platform::FwArchive& ar) {
     // Each fill: DWORD, DWORD, path (a length byte below 255 and the bytes), INT. Only a record
     // lying whole in memory in that short form is taken here; it is checked whole before
@@ -52,11 +44,11 @@ bool CColorAttr::ReadInPlace(platform::FwArchive& ar) {
         const uint8_t* p = in.data() + at[i];
         ColorSet& f = m_fills[i];
         const size_t length = p[8];
-        f.color1 = LittleEndianDword(p);
-        f.color2 = LittleEndianDword(p + 4);
+        f.color1 = platform::LittleEndianDwordAt(p);
+        f.color2 = platform::LittleEndianDwordAt(p + 4);
         if (length > 0) std::memcpy(f.path, p + 9, length);
         std::memset(f.path + length, 0, ColorSet::kPathSize - length);
-        f.angle = static_cast<int32_t>(LittleEndianDword(p + 9 + length));
+        f.angle = static_cast<int32_t>(platform::LittleEndianDwordAt(p + 9 + length));
     }
     return ar.TakeInPlace(end) != nullptr;  // shown whole above
 }

@@ -12,6 +12,7 @@
 #include "platform/block_reader.h"
 #include "platform/byte_stream.h"
 #include "platform/fw_archive.h"
+#include "render/char_attr.h"
 #include "render/color_attr.h"
 #include "render/page_thumbnail.h"
 #include "support/color_sets.h"
@@ -173,6 +174,62 @@ TEST(AttrReadPaths, FillRecordsReadAlikeInPlaceAndValueByValue) {
         inPlace += a.ReadInPlace(ar);
     }
     EXPECT_EQ(inPlace, 4);
+}
+
+std::string Describe(const CCharAttr& a) {
+    std::ostringstream out;
+    out << std::hex << a.m_nFontId << std::dec;
+    for (int v : {a.m_bBold, a.m_bItalic, a.m_bHollow, a.m_nHeight, a.m_nWidth, a.m_nThickness,
+                  a.m_nLineSpacing, a.m_nLetterSpacing, a.m_nBorderWidth, a.m_nBorderKind,
+                  a.m_nShadowDensity, a.m_nShadowKind, a.m_nShadowDirection, a.m_nShadowDistance})
+        out << "/" << v;
+    out << " metrics " << a.HasValidMetrics();
+    return out.str();
+}
+
+TEST(AttrReadPaths, CharacterRecordsReadAlikeInPlaceAndValueByValue) {
+    auto record = [](uint8_t fill, int32_t height, int32_t spacing, uint8_t direction) {
+        Bytes b;
+        b.i32(0x9F06279B).raw({1, fill, 0xFF}).i32(height).i32(-height).u8(fill).i32(spacing);
+        b.i32(-spacing).raw({4, 1, fill, 2, direction, 0xFE}).u8(0xEE);
+        return b.get();
+    };
+    const std::vector<std::vector<uint8_t>> records = {
+        record(0, 36, 0, 0),        record(7, 2000, -2000, 7),  record(0x80, -1, 0x7FFFFFFF, 3),
+        record(0xFF, 1 << 30, -5, 8),  // a direction outside the eight: refused
+        record(2, 40, 4, 0xFF),
+    };
+    const CCharAttr before = [] {
+        CCharAttr a;
+        a.Set(0x12345678, 1, 0, 1, 300, 120, 2, -5, 7, 4, 1, 3, 2, 5, 12);
+        return a;
+    }();
+    int inPlace = 0;
+    for (size_t r = 0; r < records.size(); ++r) {
+        const std::vector<uint8_t>& full = records[r];
+        for (size_t cut = 0; cut <= full.size(); ++cut) {
+            SCOPED_TRACE(testing::Message() << "record " << r << " cut " << cut);
+            const std::vector<uint8_t> bytes(full.begin(), full.begin() + cut);
+            auto read = [&before](FwArchive& ar, bool failed = false) {
+                static CCharAttr a;
+                if (!failed) {
+                    a.Assign(before);
+                    a.Serialize(ar);
+                }
+                return Describe(a);
+            };
+            const std::string expected = ReadWay(Way::Plain, bytes, read);
+            for (Way w : kWays) EXPECT_EQ(ReadWay(w, bytes, read), expected);
+            if (expected.rfind("archive error", 0) == 0) {
+                EXPECT_NE(expected.find(Describe(before)), std::string::npos);
+            }
+        }
+        CCharAttr a;
+        platform::MemoryView view(full.data(), full.size());
+        FwArchive ar(view, FwArchive::load);
+        inPlace += a.ReadInPlace(ar);
+    }
+    EXPECT_EQ(inPlace, 3);
 }
 
 // A thumbnail made unfilled and read against one made black and read: same cells, dirty
