@@ -18,26 +18,14 @@
 #include "platform/file.h"
 #include "platform/fw_archive.h"
 #include "render/page_thumbnail.h"
+#include "support/pass_through_stream.h"
 
 namespace {
 
 using docbytes::Bytes;
 using docbytes::CellRecord;
 
-// Hands every call on to another stream: an archive over it reads and writes each value
-// through the stream, as it does over a file, never in place.
-class PassThrough final : public platform::ByteStream {
-public:
-    explicit PassThrough(platform::ByteStream& inner) : m_inner(inner) {}
-    size_t Read(void* dst, size_t n) override { return m_inner.Read(dst, n); }
-    void Write(const void* src, size_t n) override { m_inner.Write(src, n); }
-    uint64_t Tell() const override { return m_inner.Tell(); }
-    void Seek(uint64_t pos) override { m_inner.Seek(pos); }
-    uint64_t Size() const override { return m_inner.Size(); }
-
-private:
-    platform::ByteStream& m_inner;
-};
+using PassThrough = PassThroughStream;
 
 // The document as far as a reader can tell: what it writes, and what writing leaves out
 // (the sharing of attributes between cells, reference counts, thumbnail state).

@@ -14,6 +14,7 @@
 #include "platform/byte_stream.h"
 #include "platform/file_exception.h"
 #include "platform/fw_archive.h"
+#include "support/pass_through_stream.h"
 
 namespace {
 
@@ -24,23 +25,15 @@ using platform::MemoryStream;
 using platform::MemoryView;
 using Bytes = std::vector<uint8_t>;
 
-// Hands every call on: an archive over it never works in place.
-class PassThrough final : public platform::ByteStream {
+// Hands every call on, noting the write-back ranges: an archive over it never works in place.
+class PassThrough final : public PassThroughStream {
 public:
-    explicit PassThrough(platform::ByteStream& inner) : m_inner(inner) {}
-    size_t Read(void* dst, size_t n) override { return m_inner.Read(dst, n); }
-    void Write(const void* src, size_t n) override { m_inner.Write(src, n); }
-    uint64_t Tell() const override { return m_inner.Tell(); }
-    void Seek(uint64_t pos) override { m_inner.Seek(pos); }
-    uint64_t Size() const override { return m_inner.Size(); }
+    using PassThroughStream::PassThroughStream;
     void StartWriteback(uint64_t offset, uint64_t n) override {
         ranges.emplace_back(offset, n);
-        m_inner.StartWriteback(offset, n);
+        PassThroughStream::StartWriteback(offset, n);
     }
     std::vector<std::pair<uint64_t, uint64_t>> ranges;
-
-private:
-    platform::ByteStream& m_inner;
 };
 
 // Values of every kind and size class, stored and loaded in the same order.

@@ -16,6 +16,7 @@
 #include "render/color_attr.h"
 #include "render/page_thumbnail.h"
 #include "support/color_sets.h"
+#include "support/pass_through_stream.h"
 #include "tests/render/attr_test_util.h"
 
 namespace {
@@ -24,32 +25,13 @@ using attrtest::Bytes;
 using platform::ArchiveException;
 using platform::FwArchive;
 
-// Hands every call on: an archive over it never reads in place.
-class PassThrough final : public platform::ByteStream {
-public:
-    explicit PassThrough(platform::ByteStream& inner) : m_inner(inner) {}
-    size_t Read(void* dst, size_t n) override { return m_inner.Read(dst, n); }
-    void Write(const void* src, size_t n) override { m_inner.Write(src, n); }
-    uint64_t Tell() const override { return m_inner.Tell(); }
-    void Seek(uint64_t pos) override { m_inner.Seek(pos); }
-    uint64_t Size() const override { return m_inner.Size(); }
-
-private:
-    platform::ByteStream& m_inner;
-};
+using PassThrough = PassThroughStream;
 
 // Claims more bytes than it has, as a file cut short while it is read.
-class Shrunk final : public platform::ByteStream {
+class Shrunk final : public PassThroughStream {
 public:
-    explicit Shrunk(platform::ByteStream& inner) : m_inner(inner) {}
-    size_t Read(void* dst, size_t n) override { return m_inner.Read(dst, n); }
-    void Write(const void* src, size_t n) override { m_inner.Write(src, n); }
-    uint64_t Tell() const override { return m_inner.Tell(); }
-    void Seek(uint64_t pos) override { m_inner.Seek(pos); }
-    uint64_t Size() const override { return m_inner.Size() * 2 + 100; }
-
-private:
-    platform::ByteStream& m_inner;
+    using PassThroughStream::PassThroughStream;
+    uint64_t Size() const override { return PassThroughStream::Size() * 2 + 100; }
 };
 
 // In place over the view, through the plain stream, and through blocks of several sizes, so
@@ -127,6 +109,50 @@ std::vector<uint8_t> WordForm(size_t n) {
     return {0xFF, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8)};
 }
 
+std::string Describe(const CCharAttr& a) {
+    std::ostringstream out;
+    out << std::hex << a.m_nFontId << std::dec;
+    for (int v : {a.m_bBold, a.m_bItalic, a.m_bHollow, a.m_nHeight, a.m_nWidth, a.m_nThickness,
+                  a.m_nLineSpacing, a.m_nLetterSpacing, a.m_nBorderWidth, a.m_nBorderKind,
+                  a.m_nShadowDensity, a.m_nShadowKind, a.m_nShadowDirection, a.m_nShadowDistance})
+        out << "/" << v;
+    out << " metrics " << a.HasValidMetrics();
+    return out.str();
+}
+
+// Every record of the table, whole and cut at every byte, read into an attribute holding
+// `before` on every way: the same values, failure and position; a failure keeps `before`.
+// Returns how many of the whole records were read in place from memory.
+template <class Attr>
+int CheckRecordsReadAlike(const std::vector<std::vector<uint8_t>>& records, const Attr& before) {
+    int inPlace = 0;
+    for (size_t r = 0; r < records.size(); ++r) {
+        const std::vector<uint8_t>& full = records[r];
+        for (size_t cut = 0; cut <= full.size(); ++cut) {
+            SCOPED_TRACE(testing::Message() << "record " << r << " cut " << cut);
+            const std::vector<uint8_t> bytes(full.begin(), full.begin() + cut);
+            Attr a;
+            auto read = [&](FwArchive& ar, bool failed = false) {
+                if (!failed) {
+                    a.Assign(before);
+                    a.Serialize(ar);
+                }
+                return Describe(a);
+            };
+            const std::string expected = ReadWay(Way::Plain, bytes, read);
+            for (Way w : kWays) EXPECT_EQ(ReadWay(w, bytes, read), expected);
+            if (expected.rfind("archive error", 0) == 0) {
+                EXPECT_NE(expected.find(Describe(before)), std::string::npos);
+            }
+        }
+        Attr a;
+        platform::MemoryView view(full.data(), full.size());
+        FwArchive ar(view, FwArchive::load);
+        inPlace += a.ReadInPlace(ar);
+    }
+    return inPlace;
+}
+
 TEST(AttrReadPaths, FillRecordsReadAlikeInPlaceAndValueByValue) {
     const std::vector<std::vector<uint8_t>> records = {
         ColorRecord(ShortForm(0), ""),
@@ -141,50 +167,10 @@ TEST(AttrReadPaths, FillRecordsReadAlikeInPlaceAndValueByValue) {
         ColorRecord({0xFF, 0xFF, 0xFF, 3, 0, 0, 0}, "dwd"),  // DWORD length
         ColorRecord(ShortForm(200), std::string(20, 'w')),   // longer than the bytes left
     };
-    const CColorAttr before = [] {
-        CColorAttr a;
-        a.SetAll(Fill(1, 2, 3, "old"), Fill(4, 5, 6, ""), Fill(7, 8, 9, "older"));
-        return a;
-    }();
-    int inPlace = 0;
-    for (size_t r = 0; r < records.size(); ++r) {
-        const std::vector<uint8_t>& full = records[r];
-        for (size_t cut = 0; cut <= full.size(); ++cut) {
-            SCOPED_TRACE(testing::Message() << "record " << r << " cut " << cut);
-            const std::vector<uint8_t> bytes(full.begin(), full.begin() + cut);
-            auto read = [&before](FwArchive& ar, bool failed = false) {
-                static CColorAttr a;
-                if (!failed) {
-                    a.Assign(before);
-                    a.Serialize(ar);
-                }
-                return Describe(a);
-            };
-            const std::string expected = ReadWay(Way::Plain, bytes, read);
-            for (Way w : kWays) EXPECT_EQ(ReadWay(w, bytes, read), expected);
-            // A failed read leaves the attribute as it was.
-            if (expected.rfind("archive error", 0) == 0) {
-                EXPECT_NE(expected.find(Describe(before)), std::string::npos);
-            }
-        }
-        // The short forms lying whole in memory are the ones read in place.
-        CColorAttr a;
-        platform::MemoryView view(full.data(), full.size());
-        FwArchive ar(view, FwArchive::load);
-        inPlace += a.ReadInPlace(ar);
-    }
-    EXPECT_EQ(inPlace, 4);
-}
-
-std::string Describe(const CCharAttr& a) {
-    std::ostringstream out;
-    out << std::hex << a.m_nFontId << std::dec;
-    for (int v : {a.m_bBold, a.m_bItalic, a.m_bHollow, a.m_nHeight, a.m_nWidth, a.m_nThickness,
-                  a.m_nLineSpacing, a.m_nLetterSpacing, a.m_nBorderWidth, a.m_nBorderKind,
-                  a.m_nShadowDensity, a.m_nShadowKind, a.m_nShadowDirection, a.m_nShadowDistance})
-        out << "/" << v;
-    out << " metrics " << a.HasValidMetrics();
-    return out.str();
+    CColorAttr before;
+    before.SetAll(Fill(1, 2, 3, "old"), Fill(4, 5, 6, ""), Fill(7, 8, 9, "older"));
+    // The short forms lying whole in memory are the ones read in place.
+    EXPECT_EQ(CheckRecordsReadAlike(records, before), 4);
 }
 
 TEST(AttrReadPaths, CharacterRecordsReadAlikeInPlaceAndValueByValue) {
@@ -199,37 +185,9 @@ TEST(AttrReadPaths, CharacterRecordsReadAlikeInPlaceAndValueByValue) {
         record(0xFF, 1 << 30, -5, 8),  // a direction outside the eight: refused
         record(2, 40, 4, 0xFF),
     };
-    const CCharAttr before = [] {
-        CCharAttr a;
-        a.Set(0x12345678, 1, 0, 1, 300, 120, 2, -5, 7, 4, 1, 3, 2, 5, 12);
-        return a;
-    }();
-    int inPlace = 0;
-    for (size_t r = 0; r < records.size(); ++r) {
-        const std::vector<uint8_t>& full = records[r];
-        for (size_t cut = 0; cut <= full.size(); ++cut) {
-            SCOPED_TRACE(testing::Message() << "record " << r << " cut " << cut);
-            const std::vector<uint8_t> bytes(full.begin(), full.begin() + cut);
-            auto read = [&before](FwArchive& ar, bool failed = false) {
-                static CCharAttr a;
-                if (!failed) {
-                    a.Assign(before);
-                    a.Serialize(ar);
-                }
-                return Describe(a);
-            };
-            const std::string expected = ReadWay(Way::Plain, bytes, read);
-            for (Way w : kWays) EXPECT_EQ(ReadWay(w, bytes, read), expected);
-            if (expected.rfind("archive error", 0) == 0) {
-                EXPECT_NE(expected.find(Describe(before)), std::string::npos);
-            }
-        }
-        CCharAttr a;
-        platform::MemoryView view(full.data(), full.size());
-        FwArchive ar(view, FwArchive::load);
-        inPlace += a.ReadInPlace(ar);
-    }
-    EXPECT_EQ(inPlace, 3);
+    CCharAttr before;
+    before.Set(0x12345678, 1, 0, 1, 300, 120, 2, -5, 7, 4, 1, 3, 2, 5, 12);
+    EXPECT_EQ(CheckRecordsReadAlike(records, before), 3);
 }
 
 // A thumbnail made unfilled and read against one made black and read: same cells, dirty
