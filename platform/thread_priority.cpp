@@ -1,6 +1,7 @@
 #include "platform/thread_priority.h"
 
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -35,6 +36,9 @@ ThreadPriority SetCurrentThreadPriority(ThreadPriority priority) {
     // Per-thread nice value; EPERM for a raise is expected and ignored.
     const auto tid = static_cast<id_t>(syscall(SYS_gettid));
     (void)setpriority(PRIO_PROCESS, tid, NiceFor(priority));
+    // A time-critical thread sleeps in 1 ms slices and must wake on time, as real-time
+    // threads do: no timer slack. Any other priority goes back to the thread's default slack.
+    (void)prctl(PR_SET_TIMERSLACK, priority == ThreadPriority::TimeCritical ? 1UL : 0UL, 0, 0, 0);
     return previous;
 }
 

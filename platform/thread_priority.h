@@ -7,6 +7,7 @@ namespace platform {
 enum class ThreadPriority { Idle, Normal, AboveNormal, Highest, TimeCritical };
 
 // Sets the calling thread's priority; returns the previous one (as last set through here).
+// Time-critical also takes the thread's timer slack to its minimum, so its sleeps end on time.
 ThreadPriority SetCurrentThreadPriority(ThreadPriority priority);
 
 // Restores the priority the calling thread had when it was constructed.
