@@ -71,10 +71,13 @@ private:
     std::filesystem::path m_path;
 };
 
+// Rounds on each side: on a shared machine the best of few runs is still disturbed.
+constexpr int kRounds = 20;
+
 template <class F>
 double BestNanoseconds(F&& body) {
     double best = 1e30;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         const auto t0 = std::chrono::steady_clock::now();
         body();
         const auto t1 = std::chrono::steady_clock::now();
@@ -142,7 +145,7 @@ void BM_DocumentSave(benchmark::State& state) {
     state.counters["x_plain_write_sync"] = timer.Best() / synced;
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
-BENCHMARK(BM_DocumentSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DocumentSave)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 void BM_DocumentLoad(benchmark::State& state) {
     const BenchFolder folder;
@@ -158,6 +161,6 @@ void BM_DocumentLoad(benchmark::State& state) {
     }
     state.counters["x_plain_read"] = timer.Best() / plain;
 }
-BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 
 }  // namespace
