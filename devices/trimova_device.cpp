@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/thread_priority.h"
+
 namespace {
 constexpr int kMemoryPitch = 1024;
 constexpr int kMemoryLines = 2048;
@@ -119,7 +121,11 @@ void CTrimova::StartScroll(int direction) {
     EndScrollThread();
     CFrameBuffer::StartScroll(direction);
     m_pBoard->StartOutput(m_bDriverScroll ? 1 + direction : 0);
-    m_scrollThread = std::thread([this] { ScrollThread(); });
+    // The scroll must move on every field even when the machine is busy.
+    m_scrollThread = std::thread([this] {
+        platform::SetCurrentThreadPriority(platform::ThreadPriority::TimeCritical);
+        ScrollThread();
+    });
 }
 
 void CTrimova::StopScroll() {
