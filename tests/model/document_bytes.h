@@ -232,4 +232,13 @@ inline std::vector<uint8_t> DocumentFile(const Doc& d) {
     return r.b;
 }
 
+// A character look and two sets of fills the document tests write and expect back.
+inline const CharLook kLookA{0x12345678, 1, 0, 0, 40, 90, 2, 6, -1, {3, 1, 2, 1, 3, 4}};
+inline const Fill kFillA[3] = {{0xFFFFFFFF, 0xFFFFFFFF, "", 0},
+                               {0xFF0000FF, 0xFF00FF00, "", 45},
+                               {0x80000000, 0x80000000, "", 0}};
+inline const Fill kFillB[3] = {{0xFF112233, 0xFF112233, "tex\\gold.bmp", -30},
+                               {0xFF000000, 0xFF000000, "", 0},
+                               {0x40102030, 0x40102030, "", 90}};
+
 }  // namespace docbytes

@@ -16,18 +16,15 @@
 
 namespace {
 
+using docbytes::kFillA;
+using docbytes::kFillB;
+using docbytes::kLookA;
+
 using docbytes::Bytes;
 using docbytes::CellRecord;
 using Objects = std::vector<std::vector<uint8_t>>;
 
-const docbytes::CharLook kLookA{0x12345678, 1, 0, 0, 40, 90, 2, 6, -1, {3, 1, 2, 1, 3, 4}};
 const docbytes::CharLook kLookB{0x9ABCDEF0, 0, 1, 1, 24, 100, 0, 0, 3, {0, 0, 4, 2, 5, 7}};
-const docbytes::Fill kFillA[3] = {{0xFFFFFFFF, 0xFFFFFFFF, "", 0},
-                                  {0xFF0000FF, 0xFF00FF00, "", 45},
-                                  {0x80000000, 0x80000000, "", 0}};
-const docbytes::Fill kFillB[3] = {{0xFF112233, 0xFF112233, "tex\\gold.bmp", -30},
-                                  {0xFF000000, 0xFF000000, "", 0},
-                                  {0x40102030, 0x40102030, "", 90}};
 
 std::vector<uint8_t> BothRecords(const docbytes::CharLook& look, const docbytes::Fill (&fill)[3]) {
     return Bytes().Add(docbytes::CharAttrRecord(look)).Add(docbytes::ColorAttrRecord(fill)).b;

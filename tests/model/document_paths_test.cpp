@@ -22,6 +22,10 @@
 
 namespace {
 
+using docbytes::kFillA;
+using docbytes::kFillB;
+using docbytes::kLookA;
+
 using docbytes::Bytes;
 using docbytes::CellRecord;
 
@@ -107,16 +111,9 @@ ReadResult ReadBy(Path path, const std::vector<uint8_t>& bytes) {
     return {Describe(doc)};
 }
 
-const docbytes::CharLook kLookA{0x12345678, 1, 0, 0, 40, 90, 2, 6, -1, {3, 1, 2, 1, 3, 4}};
 // Out of the editor's ranges: bounded on reading.
 const docbytes::CharLook kLookWide{0x0BADF00D, 0, 1,     1,    5000,
                                    0,          3, -9000, 9000, {0, 0, 4, 2, 5, 7}};
-const docbytes::Fill kFillA[3] = {{0xFFFFFFFF, 0xFFFFFFFF, "", 0},
-                                  {0xFF0000FF, 0xFF00FF00, "", 45},
-                                  {0x80000000, 0x80000000, "", 0}};
-const docbytes::Fill kFillB[3] = {{0xFF112233, 0xFF112233, "tex\\gold.bmp", -30},
-                                  {0xFF000000, 0xFF000000, "", 0},
-                                  {0x40102030, 0x40102030, "", 90}};
 
 // Texts whose cells switch between attributes and fills, come back to earlier ones, and
 // share them across objects of the page; a clock and shapes beside them.
