@@ -100,7 +100,7 @@ void CAppContext::TakeToOutput() {
     page->Render(canvas, RENDER_ALL);
     canvas.GetImage(0).CopyToDevice(0, 0, g_frameSize.cx, g_frameSize.cy, g_pageOrigin.x,
                                     g_pageOrigin.y);
-    page->GetThumbnail().Update(m_activeView->GetCanvas().GetImage(0));
+    m_activeView->UpdatePageThumbnail();
     const int index = m_activeView->GetCurrentPageIndex();
     if (m_onAirButton) m_onAirButton->ShowOnAir(index, page->GetThumbnail());
     g_outputDevice->SyncOnce();

@@ -104,8 +104,8 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     // The mixer is attached to the takes; it stays closed, so it sends nothing.
     g_playback.SetMultiChannelUnit(&g_multiChannelUnit);
     g_appContext.SetMultiChannelUnit(&g_multiChannelUnit);
-    // The keypad remote follows the "Remote Controller" setting, now and after Options.
     InstallOptionsRefresh();
+    // The keypad remote follows the "Remote Controller" setting, now and after Options.
     g_optionsRefresh.reconnectKeypad = [this](int port) { ConnectKeypad(port, m_mainFrame.get()); };
     if (g_options.RemoteControllerPort > 0) ConnectKeypad(g_options.RemoteControllerPort, m_mainFrame.get());
 
