@@ -142,7 +142,6 @@ void CPage::SerializeObjects(platform::FwArchive& ar, bool selectedOnly) {
     SharedAttrTable table;
     StreamAttrScope scope(m_streamAttrs, table);
     if (ar.IsStoring()) {
-        DoObjectCommand(CMD_RESET_MARKS);
         table.BeginWrite();
         for (int l : kLayersTopFirst) {
             for (CPageObject* object : m_layers[l]) {

@@ -28,18 +28,24 @@ public:
     // Index in the stream being written, plus 1; 0 while not yet written.
     int32_t GetSaveMark() const { return m_nSaveMark; }
     void SetSaveMark(int32_t mark) { m_nSaveMark = mark; }
+    // The table whose stream the mark belongs to (0: any): a mark left by another stream
+    // counts as none, so that a table need not reset the marks of everything it writes.
+    uint64_t GetMarkStream() const { return m_nMarkStream; }
+    void SetMarkStream(uint64_t stream) { m_nMarkStream = stream; }
     // The copy made of this instance in the current clone batch, which shares the mark's
     // lifetime: both are forgotten together.
     CSharedAttr* GetCloneCopy() const { return m_pCloneCopy; }
     void SetCloneCopy(CSharedAttr* copy) { m_pCloneCopy = copy; }
     void ResetSaveMark() {
         m_nSaveMark = 0;
+        m_nMarkStream = 0;
         m_pCloneCopy = nullptr;
     }
 
 private:
     int32_t m_nRefCount = 0;
     int32_t m_nSaveMark = 0;
+    uint64_t m_nMarkStream = 0;
     CSharedAttr* m_pCloneCopy = nullptr;
 };
 

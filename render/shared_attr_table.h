@@ -19,11 +19,8 @@ public:
 
     int32_t GetCount() const { return m_nCount; }
 
-    // Writing. The caller has reset the save marks of every attribute it may write.
-    void BeginWrite() {
-        Empty();
-        m_nCount = 0;
-    }
+    // Writing. Each write is a stream of its own: marks left by earlier writes do not count.
+    void BeginWrite();
     // The index to write for attr; isNew says that its record must follow in this stream.
     int32_t MarkForWrite(CSharedAttr& attr, bool& isNew);
 
@@ -40,6 +37,7 @@ private:
     void Empty();
 
     int32_t m_nCount = 0;
+    uint64_t m_stream = 0;  // the write's number, 0 while not writing
     // While reading, the table holds a reference to each entry so that a stream that
     // fails half-way frees what it created.
     std::vector<AttrRef<CSharedAttr>> m_entries;

@@ -38,6 +38,15 @@ struct Cell {
     }
 };
 
+// A stream written over whatever marks earlier streams left.
+std::vector<uint8_t> WriteOverMarks(const std::vector<Cell>& cells) {
+    SharedAttrTable table;
+    table.BeginWrite();
+    return Store([&](FwArchive& ar) {
+        for (const Cell& c : cells) c.Write(ar, table);
+    });
+}
+
 std::vector<uint8_t> WriteStream(const std::vector<Cell>& cells) {
     for (const Cell& c : cells) {
         c.chr->ResetSaveMark();
@@ -138,6 +147,22 @@ TEST(SharedAttrTableTest, EachStreamStartsFromIndexZero) {
     const auto c1 = ReadStream(first, 1);
     const auto c2 = ReadStream(first, 1);
     EXPECT_NE(c1[0].chr.get(), c2[0].chr.get());
+}
+
+TEST(SharedAttrTableTest, MarksOfEarlierStreamsDoNotCount) {
+    AttrRef<CCharAttr> a(NewChar(30)), b(NewChar(60));
+    AttrRef<CColorAttr> k(NewColor(1)), m(NewColor(2));
+    const std::vector<Cell> cells = {{b, m}, {a, k}, {b, k}};
+    const auto fresh = WriteStream(cells);
+    // Streams in turn, one of them left half-way and one in another order, none resetting.
+    SharedAttrTable abandoned;
+    abandoned.BeginWrite();
+    Store([&](FwArchive& ar) { Cell{a, k}.Write(ar, abandoned); });
+    EXPECT_EQ(WriteOverMarks({{a, k}, {b, m}}), WriteStream({{a, k}, {b, m}}));
+    EXPECT_EQ(WriteOverMarks(cells), fresh);
+    EXPECT_EQ(WriteOverMarks(cells), fresh);
+    const auto back = ReadStream(fresh, 3);
+    EXPECT_EQ(back[1].color.get(), back[2].color.get());
 }
 
 TEST(SharedAttrTableTest, CorruptIndicesAreRefused) {
