@@ -143,6 +143,8 @@ void BM_DocumentSave(benchmark::State& state) {
     for (auto _ : state) timer.Time([&] { doc.WriteFile(path); });
     state.counters["x_plain_write"] = timer.Best() / plain;
     state.counters["x_plain_write_sync"] = timer.Best() / synced;
+    state.counters["best_ms"] = timer.Best() / 1e6;
+    state.counters["plain_ms"] = plain / 1e6;
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
 }
 BENCHMARK(BM_DocumentSave)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
@@ -160,6 +162,8 @@ void BM_DocumentLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(doc->GetPageCount());
     }
     state.counters["x_plain_read"] = timer.Best() / plain;
+    state.counters["best_ms"] = timer.Best() / 1e6;
+    state.counters["plain_ms"] = plain / 1e6;
 }
 BENCHMARK(BM_DocumentLoad)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
 

@@ -143,8 +143,12 @@ void* Take(size_t size) {
     if (!TOVIK_CELL_SLOTS || size == 0 || size > kLargest) return ::operator new(size);
     SlotStack& mine = t_local.free[ClassOf(size)];
     if (mine.count == 0) return Refill(ClassOf(size));
-    // A document is read many cells in a row: the addresses further down are fetched ahead.
-    if (mine.count > 16) __builtin_prefetch(mine.slots + mine.count - 16);
+    // A document is read many cells in a row: the addresses further down are fetched ahead,
+    // and the slots a few takes ahead are fetched for writing.
+    if (mine.count > 16) {
+        __builtin_prefetch(mine.slots + mine.count - 16);
+        __builtin_prefetch(mine.slots[mine.count - 8], 1);
+    }
     return mine.slots[--mine.count];
 }
 
