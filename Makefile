@@ -35,7 +35,8 @@ test: deps
 tsan: deps
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVIK_TSAN=ON \
 	    -DTOVIK_BUILD_APP=OFF
-	cmake --build $(TSAN_DIR) -j $(JOBS) --target tests_render tests_playout
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target tests_platform tests_render tests_playout
+	$(TSAN_DIR)/tests/tests_platform --gtest_filter='*Thread*'
 	$(TSAN_DIR)/tests/tests_render --gtest_filter='*Thread*'
 	$(TSAN_DIR)/tests/tests_playout --gtest_filter='*Thread*'
 

@@ -103,10 +103,12 @@ std::vector<uint8_t> CVexalDoc::ToBytes() {
 }
 
 void CVexalDoc::WriteFile(const std::filesystem::path& path) {
-    // Written as it is made: no copy of the whole document in memory, and the disk gets
-    // the first blocks while the last ones are still being made.
+    // Written as it is made: no copy of the whole document in memory, each block written
+    // to the file while the next one is made, and the disk gets the first blocks while the
+    // last ones are still being made.
     platform::AtomicFile file(path);
-    platform::BlockWriter out(file);
+    platform::BlockWriter out(file, platform::BlockWriter::kBlockSize,
+                              platform::BlockWriter::Behind::on);
     platform::FwArchive ar(out, platform::FwArchive::store);
     Store(ar);
     ar.Flush();

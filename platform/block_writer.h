@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstring>
+#include <exception>
 #include <memory>
 
+#include "platform/background_job.h"
 #include "platform/byte_stream.h"
 
 namespace platform {
@@ -14,8 +16,12 @@ namespace platform {
 class BlockWriter final : public ByteStream {
 public:
     static constexpr size_t kBlockSize = size_t{1} << 20;
-    // The target outlives the writer; writing starts at its position.
-    explicit BlockWriter(ByteStream& target, size_t blockSize = kBlockSize);
+    enum class Behind { off, on };
+    // The target outlives the writer; writing starts at its position. With write-behind a
+    // full block goes to the target on a thread of its own while the next one fills, and
+    // nothing else may use the target until the writer is gone.
+    explicit BlockWriter(ByteStream& target, size_t blockSize = kBlockSize,
+                         Behind behind = Behind::off);
     // Whatever was not flushed is dropped: an unfinished write is abandoned anyway.
     ~BlockWriter() override = default;
     BlockWriter(const BlockWriter&) = delete;
@@ -33,20 +39,32 @@ public:
     uint64_t Tell() const override { return m_start + m_used; }
     void Seek(uint64_t pos) override;
     uint64_t Size() const override;
-    // Writes the gathered bytes to the target.
+    // Writes the gathered bytes to the target; rethrows what a write behind threw.
     void Flush() override;
 
 private:
     void WriteBeyond(const void* src, size_t n);
-    // Starts the writing-out of what the target holds but has not yet sent on.
-    void PassOn(const void* src, size_t n);
+    // Sends the gathered bytes on, behind when write-behind is on.
+    void SendBlock();
+    // Waits for the block written behind. A failed write fails every later flush too: the
+    // bytes it held are gone.
+    void Settle() const;
+    // Runs a write, keeping what it threw for the later calls.
+    template <class F>
+    void Failing(F&& write) const;
+    // Writes n bytes that belong at target position `at` and starts the writing-out of
+    // what the target holds but has not yet sent on.
+    void PassOn(const void* src, size_t n, uint64_t at);
 
     ByteStream& m_target;
     std::unique_ptr<uint8_t[]> m_block;
+    std::unique_ptr<uint8_t[]> m_behind;  // the block being written behind
     size_t m_size;
     size_t m_used = 0;
     uint64_t m_start;   // target position of the block's first byte
     uint64_t m_unsent;  // target position from which writing-out has not started
+    mutable std::exception_ptr m_failed;
+    mutable BackgroundJob m_background;  // last: waited for before the blocks go
 };
 
 }  // namespace platform

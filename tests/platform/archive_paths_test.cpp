@@ -89,6 +89,31 @@ void StoreScript(platform::ByteStream& stream) {
     ar.Flush();
 }
 
+// Stores the script through blocks of each size and checks the bytes and the writing-out.
+void ExpectBlocksStoreAlike(const Bytes& direct, BlockWriter::Behind behind) {
+    for (size_t blockSize : {size_t{1}, size_t{2}, size_t{7}, size_t{64}, size_t{4096},
+                             size_t{70000}, BlockWriter::kBlockSize}) {
+        SCOPED_TRACE(blockSize);
+        MemoryStream target;
+        PassThrough recorder(target);
+        {
+            BlockWriter blocks(recorder, blockSize, behind);
+            StoreScript(blocks);
+            EXPECT_EQ(blocks.Tell(), direct.size());
+            EXPECT_EQ(blocks.Size(), direct.size());
+        }
+        EXPECT_EQ(target.Bytes(), direct);
+        // Writing-out starts on whole blocks in order, never on bytes not yet written.
+        uint64_t next = 0;
+        for (const auto& [offset, n] : recorder.ranges) {
+            EXPECT_EQ(offset, next);
+            EXPECT_GE(n, blockSize);
+            next = offset + n;
+        }
+        EXPECT_LE(next, direct.size());
+    }
+}
+
 TEST(ArchivePaths, StoringInPlaceThroughAStreamAndInBlocksGivesTheSameBytes) {
     MemoryStream direct;
     StoreScript(direct);
@@ -98,26 +123,46 @@ TEST(ArchivePaths, StoringInPlaceThroughAStreamAndInBlocksGivesTheSameBytes) {
     StoreScript(through);
     EXPECT_EQ(passed.Bytes(), direct.Bytes());
 
-    for (size_t blockSize : {size_t{1}, size_t{2}, size_t{7}, size_t{64}, size_t{4096},
-                             size_t{70000}, BlockWriter::kBlockSize}) {
-        SCOPED_TRACE(blockSize);
-        MemoryStream target;
-        PassThrough recorder(target);
-        {
-            BlockWriter blocks(recorder, blockSize);
-            StoreScript(blocks);
-            EXPECT_EQ(blocks.Tell(), direct.Bytes().size());
-            EXPECT_EQ(blocks.Size(), direct.Bytes().size());
+    ExpectBlocksStoreAlike(direct.Bytes(), BlockWriter::Behind::off);
+}
+
+TEST(ArchivePaths, BlocksWrittenBehindOnTheirThreadGiveTheSameBytes) {
+    MemoryStream direct;
+    StoreScript(direct);
+    ExpectBlocksStoreAlike(direct.Bytes(), BlockWriter::Behind::on);
+}
+
+// A target that fails its n-th write, as a full disk does.
+class FailingTarget final : public PassThroughStream {
+public:
+    FailingTarget(platform::ByteStream& inner, int failAt)
+        : PassThroughStream(inner), m_left(failAt) {}
+    void Write(const void* src, size_t n) override {
+        if (--m_left == 0) throw platform::FileException(platform::FileException::diskFull, ENOSPC, {});
+        PassThroughStream::Write(src, n);
+    }
+
+private:
+    int m_left;
+};
+
+TEST(ArchivePaths, AWriteBehindOnItsThreadThatFailsFailsTheFlushAndEveryLaterOne) {
+    for (const auto behind : {BlockWriter::Behind::off, BlockWriter::Behind::on}) {
+        for (int failAt = 1; failAt <= 6; ++failAt) {
+            SCOPED_TRACE(failAt);
+            MemoryStream target;
+            FailingTarget failing(target, failAt);
+            BlockWriter blocks(failing, 64, behind);
+            FwArchive ar(blocks, FwArchive::store);
+            // Never reported as written: the failure comes out by the flush at the latest.
+            EXPECT_THROW(
+                {
+                    Script(ar, nullptr);
+                    ar.Flush();
+                },
+                platform::FileException);
+            EXPECT_THROW(blocks.Flush(), platform::FileException);
         }
-        EXPECT_EQ(target.Bytes(), direct.Bytes());
-        // Writing-out starts on whole blocks in order, never on bytes not yet written.
-        uint64_t next = 0;
-        for (const auto& [offset, n] : recorder.ranges) {
-            EXPECT_EQ(offset, next);
-            EXPECT_GE(n, blockSize);
-            next = offset + n;
-        }
-        EXPECT_LE(next, direct.Bytes().size());
     }
 }
 
