@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <string>
+#include <thread>
 
 #include "platform/file_exception.h"
 #include "platform/temp_names.h"
@@ -26,6 +27,35 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::fsync(fd);
     ::close(fd);
 }
+
+// Holds the file that a rename replaces, so that giving back a large file's pages and
+// blocks, which takes milliseconds, happens on a thread of its own and not in the rename.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(const std::filesystem::path& target)
+        : m_fd(::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)) {
+        constexpr off_t kLarge = off_t{1} << 20;
+        struct stat st {};
+        if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || st.st_size < kLarge)) Release();
+    }
+    ~ReplacedFile() {
+        if (m_fd < 0) return;
+        try {
+            std::thread([fd = m_fd] { ::close(fd); }).detach();
+        } catch (...) {
+            Release();
+        }
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+private:
+    void Release() {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    int m_fd;
+};
 
 // The file system cannot make a file without a name there.
 bool NoUnnamedFiles(int err) {
@@ -91,6 +121,7 @@ void AtomicFile::Commit() {
         }
         m_linked = true;
     }
+    const ReplacedFile replaced(m_target);
     const int renamed = ::rename(m_temp.c_str(), m_target.c_str());
     const int err = errno;
     m_file.Close();

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/file_exception.h"
 #include "platform/temp_names.h"
 #include "tests/support/temp_folder.h"
@@ -43,6 +46,35 @@ TEST(AtomicFileTest, CommitReplacesTheTargetAndLeavesNoTemporary) {
         f.Commit();
     }
     EXPECT_EQ(Contents(target), "new");
+    EXPECT_EQ(EntryCount(dir.Path()), 1u);
+}
+
+size_t OpenDescriptors() {
+    return EntryCount("/proc/self/fd");
+}
+
+// A large file replaced: its space is given back on a thread of its own, and every handle
+// on it is closed soon after.
+TEST(AtomicFileTest, ReplacingLargeFilesOnAThreadLeavesNoHandleOpen) {
+    TempFolder dir;
+    const auto target = dir.Path() / "doc.kvd";
+    const size_t before = OpenDescriptors();
+    for (char fill : {'a', 'b', 'c', 'd'}) {
+        WriteText(target, std::string(size_t{3} << 20, fill));
+        EXPECT_EQ(Contents(target), std::string(size_t{3} << 20, fill));
+    }
+    // A reader holding the old file keeps reading it whole.
+    File reader(target, File::Mode::Read);
+    WriteText(target, "new");
+    std::string old(size_t{3} << 20, '\0');
+    EXPECT_EQ(reader.Read(old.data(), old.size()), old.size());
+    EXPECT_EQ(old, std::string(size_t{3} << 20, 'd'));
+    EXPECT_EQ(Contents(target), "new");
+    reader.Close();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (OpenDescriptors() > before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(OpenDescriptors(), before);
     EXPECT_EQ(EntryCount(dir.Path()), 1u);
 }
 
