@@ -270,13 +270,6 @@ protected:
     FakeHost m_host;
 };
 
-std::vector<CPageObject*> Objects(const CPage& page) {
-    std::vector<CPageObject*> out;
-    for (int layer = 0; layer < kLayerCount; ++layer)
-        for (CPageObject* o : page.GetLayer(layer)) out.push_back(o);
-    return out;
-}
-
 TEST_F(DravonImport, TextShapesAndPicturesArriveAsPages) {
     TextAttr attr;
     attr.slant = 5;

@@ -191,7 +191,9 @@ TEST_F(RevealTest, APauseHoldsTheNextCell) {
     clock.onSleep = [&] {
         if (state == 3 && ++pausedSleeps == 50) state = 1;
         if (Shown() == "A" && pausedSleeps == 0) state = 3;
-        if (state == 3) EXPECT_EQ(Shown(), "A");
+        if (state == 3) {
+            EXPECT_EQ(Shown(), "A");
+        }
     };
     text->TypeOnDraw(canvas, 100000, &state, clock);
     EXPECT_EQ(pausedSleeps, 50);

@@ -27,7 +27,7 @@ public:
     bool GetTexture(std::string_view path, TexturePixels& out) override {
         const auto it = tiles.find(std::string(path));
         if (it == tiles.end()) return false;
-        out = {it->second.px.data(), it->second.width, it->second.height};
+        out = {it->second.px.data(), it->second.width, it->second.height, nullptr};
         return true;
     }
     std::map<std::string, painterref::Tile> tiles;
