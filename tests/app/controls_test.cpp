@@ -45,7 +45,9 @@ TEST(FontComboTest, ListsTheInstalledFacesEachInItsOwnFontMadeOnce) {
     EXPECT_EQ(combo.Delegate()->FontOf(family).pointSize(), 16);
     // A Korean face shows its Korean name.
     const int nanum = combo.findText(QStringLiteral("나눔고딕"));
-    if (g_fontList.FindName("\xB3\xAA\xB4\xAE\xB0\xED\xB5\xF1") >= 0) EXPECT_GE(nanum, 0);
+    if (g_fontList.FindName("\xB3\xAA\xB4\xAE\xB0\xED\xB5\xF1") >= 0) {
+        EXPECT_GE(nanum, 0);
+    }
 }
 
 TEST(DialogPaneTest, EnterAndEscapeNeverCloseIt) {
