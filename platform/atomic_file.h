@@ -22,6 +22,9 @@ public:
 
     size_t Read(void* dst, size_t n) override { return m_file.Read(dst, n); }
     void Write(const void* src, size_t n) override { m_file.Write(src, n); }
+    void WriteGather(std::span<const std::span<const uint8_t>> pieces) override {
+        m_file.WriteGather(pieces);
+    }
     uint64_t Tell() const override { return m_file.Tell(); }
     void Seek(uint64_t pos) override { m_file.Seek(pos); }
     uint64_t Size() const override { return m_file.Size(); }

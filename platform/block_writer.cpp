@@ -30,24 +30,52 @@ void BlockWriter::WriteBeyond(const void* src, size_t n) {
     }
     // The caller's bytes are written before it has them back.
     Settle();
-    Failing([&] { PassOn(src, n, m_start); });
+    const std::span<const uint8_t> piece(static_cast<const uint8_t*>(src), n);
+    Failing([&] { PassOn({&piece, 1}, m_start); });
     m_start += n;
+}
+
+void BlockWriter::WriteKept(const void* src, size_t n) {
+    // Small runs are cheaper copied than sent as pieces of their own.
+    constexpr size_t kKeptAtLeast = 4096;
+    constexpr size_t kMostPieces = 256;
+    if (!m_behind || n < kKeptAtLeast) {
+        Write(src, n);
+        return;
+    }
+    CloseBlockPiece();
+    m_pieces.emplace_back(static_cast<const uint8_t*>(src), n);
+    m_kept += n;
+    if (m_used + m_kept >= m_size || m_pieces.size() >= kMostPieces) SendBlock();
+}
+
+void BlockWriter::CloseBlockPiece() {
+    if (m_used > m_pieceFrom)
+        m_pieces.emplace_back(m_block.get() + m_pieceFrom, m_used - m_pieceFrom);
+    m_pieceFrom = m_used;
 }
 
 void BlockWriter::SendBlock() {
     // The previous block has gone before another follows it; its error surfaces here.
     Settle();
-    if (m_used == 0) return;
-    const size_t n = m_used;
-    m_used = 0;
+    if (m_used == 0 && m_kept == 0) return;
     const uint64_t at = m_start;
-    m_start += n;
     if (!m_behind) {
-        Failing([&] { PassOn(m_block.get(), n, at); });
+        const std::span<const uint8_t> piece(m_block.get(), m_used);
+        m_start += m_used;
+        m_used = 0;
+        Failing([&] { PassOn({&piece, 1}, at); });
         return;
     }
+    CloseBlockPiece();
+    m_start += m_used + m_kept;
+    m_used = m_pieceFrom = 0;
+    m_kept = 0;
+    // The pieces point into the block's memory, which goes behind with them.
     std::swap(m_block, m_behind);
-    m_background.Start([this, n, at] { PassOn(m_behind.get(), n, at); });
+    std::swap(m_pieces, m_behindPieces);
+    m_pieces.clear();
+    m_background.Start([this, at] { PassOn(m_behindPieces, at); });
 }
 
 void BlockWriter::Settle() const {
@@ -65,9 +93,14 @@ void BlockWriter::Failing(F&& write) const {
     }
 }
 
-void BlockWriter::PassOn(const void* src, size_t n, uint64_t at) {
-    m_target.Write(src, n);
-    const uint64_t end = at + n;
+void BlockWriter::PassOn(std::span<const std::span<const uint8_t>> pieces, uint64_t at) {
+    if (pieces.size() == 1) {
+        m_target.Write(pieces[0].data(), pieces[0].size());
+    } else {
+        m_target.WriteGather(pieces);
+    }
+    uint64_t end = at;
+    for (const auto& piece : pieces) end += piece.size();
     // Whole blocks start on their way to the disk; the sync waits for less later.
     if (end >= m_unsent && end - m_unsent >= m_size) {
         m_target.StartWriteback(m_unsent, end - m_unsent);

@@ -1,12 +1,15 @@
 // Gathers the many small writes of an archive into large blocks for a file. Each block goes
 // to the file whole and is set on its way to the disk while the next one fills, so that the
 // sync before a file replaces another has little left to wait for. Writes as large as a
-// block go straight through.
+// block go straight through. With write-behind, bytes the caller keeps until the flush go
+// with the block from where they lie, uncopied.
 #pragma once
 
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "platform/background_job.h"
 #include "platform/byte_stream.h"
@@ -36,7 +39,8 @@ public:
         }
         WriteBeyond(src, n);
     }
-    uint64_t Tell() const override { return m_start + m_used; }
+    void WriteKept(const void* src, size_t n) override;
+    uint64_t Tell() const override { return m_start + m_kept + m_used; }
     void Seek(uint64_t pos) override;
     uint64_t Size() const override;
     // Writes the gathered bytes to the target; rethrows what a write behind threw.
@@ -52,17 +56,27 @@ private:
     // Runs a write, keeping what it threw for the later calls.
     template <class F>
     void Failing(F&& write) const;
-    // Writes n bytes that belong at target position `at` and starts the writing-out of
-    // what the target holds but has not yet sent on.
-    void PassOn(const void* src, size_t n, uint64_t at);
+    // Writes the pieces, whose bytes belong from target position `at` on, and starts the
+    // writing-out of what the target holds but has not yet sent on.
+    void PassOn(std::span<const std::span<const uint8_t>> pieces, uint64_t at);
+    // Ends the batch's run of block bytes that follow the last kept bytes.
+    void CloseBlockPiece();
+
+    using Pieces = std::vector<std::span<const uint8_t>>;
 
     ByteStream& m_target;
     std::unique_ptr<uint8_t[]> m_block;
     std::unique_ptr<uint8_t[]> m_behind;  // the block being written behind
     size_t m_size;
     size_t m_used = 0;
-    uint64_t m_start;   // target position of the block's first byte
-    uint64_t m_unsent;  // target position from which writing-out has not started
+    // With write-behind, the batch to send: runs of the block and kept bytes, in order. The
+    // block's bytes from m_pieceFrom on are not in it yet.
+    Pieces m_pieces;
+    Pieces m_behindPieces;  // the batch being written behind
+    size_t m_pieceFrom = 0;
+    uint64_t m_kept = 0;  // kept bytes in the batch
+    uint64_t m_start;     // target position of the block's first byte
+    uint64_t m_unsent;    // target position from which writing-out has not started
     mutable std::exception_ptr m_failed;
     mutable BackgroundJob m_background;  // last: waited for before the blocks go
 };

@@ -16,6 +16,13 @@ public:
     virtual size_t Read(void* dst, size_t n) = 0;
     // Writes all n bytes or throws FileException (a read-only stream throws too).
     virtual void Write(const void* src, size_t n) = 0;
+    // Writes n bytes that the caller leaves as they are until the next Flush: a stream that
+    // gathers its writes may then send them from where they lie instead of copying them.
+    virtual void WriteKept(const void* src, size_t n) { Write(src, n); }
+    // Writes the pieces in order, in as few writes to the medium as it allows.
+    virtual void WriteGather(std::span<const std::span<const uint8_t>> pieces) {
+        for (const auto& piece : pieces) Write(piece.data(), piece.size());
+    }
     virtual uint64_t Tell() const = 0;
     // Absolute position; past the end is allowed for writing and reads nothing.
     virtual void Seek(uint64_t pos) = 0;
@@ -54,7 +61,10 @@ public:
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
     // Room for n bytes in all, so that writing up to them never moves the block.
     void Reserve(size_t n) { m_bytes.reserve(n); }
-    std::vector<uint8_t> TakeBytes() { m_pos = 0; return std::move(m_bytes); }
+    std::vector<uint8_t> TakeBytes() {
+        m_pos = 0;
+        return std::move(m_bytes);
+    }
 
 private:
     void WriteElsewhere(const void* src, size_t n);
@@ -67,8 +77,7 @@ private:
 class MemoryView final : public ByteStream {
 public:
     explicit MemoryView(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
-    MemoryView(const void* data, size_t size)
-        : m_bytes(static_cast<const uint8_t*>(data), size) {}
+    MemoryView(const void* data, size_t size) : m_bytes(static_cast<const uint8_t*>(data), size) {}
     size_t Read(void* dst, size_t n) override;
     void Write(const void* src, size_t n) override;  // throws: the view is read-only
     uint64_t Tell() const override { return m_pos; }

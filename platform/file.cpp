@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <utility>
@@ -107,6 +109,41 @@ void File::Write(const void* src, size_t n) {
         }
         if (put == 0) ThrowErrno(ENOSPC, m_path);
         done += static_cast<size_t>(put);
+    }
+}
+
+void File::WriteGather(std::span<const std::span<const uint8_t>> pieces) {
+    if (m_fd < 0) ThrowErrno(EBADF, m_path);
+    // Up to this many pieces a call; a call may also write fewer bytes than asked.
+    constexpr size_t kMaxPieces = 1024;
+    size_t next = 0, offset = 0;  // the first byte not yet written: piece and offset in it
+    iovec io[kMaxPieces];
+    for (;;) {
+        while (next < pieces.size() && offset == pieces[next].size()) ++next, offset = 0;
+        if (next == pieces.size()) return;
+        size_t count = 0;
+        for (size_t i = next; i < pieces.size() && count < kMaxPieces; ++i) {
+            const size_t skip = i == next ? offset : 0;
+            if (pieces[i].size() == skip) continue;
+            io[count].iov_base = const_cast<uint8_t*>(pieces[i].data() + skip);
+            io[count].iov_len = pieces[i].size() - skip;
+            ++count;
+        }
+        const ssize_t put = ::writev(m_fd, io, static_cast<int>(count));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno, m_path);
+        }
+        if (put == 0) ThrowErrno(ENOSPC, m_path);
+        for (size_t left = static_cast<size_t>(put); left > 0;) {
+            if (offset == pieces[next].size()) {
+                ++next, offset = 0;
+                continue;
+            }
+            const size_t step = std::min(left, pieces[next].size() - offset);
+            offset += step;
+            left -= step;
+        }
     }
 }
 

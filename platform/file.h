@@ -33,6 +33,7 @@ public:
 
     size_t Read(void* dst, size_t n) override;
     void Write(const void* src, size_t n) override;
+    void WriteGather(std::span<const std::span<const uint8_t>> pieces) override;
     uint64_t Tell() const override;
     void Seek(uint64_t pos) override;
     uint64_t Size() const override;

@@ -120,6 +120,15 @@ public:
             WriteToStream(data, n);
         }
     }
+    // Raw bytes that stay as they are until the archive is flushed: a stream that gathers
+    // its writes may send them from where they lie.
+    void WriteRawKept(const void* data, size_t n) {
+        if (m_blockOut) {
+            m_blockOut->WriteKept(data, n);
+        } else {
+            WriteRaw(data, n);
+        }
+    }
     void ReadExact(void* data, size_t n) {
         // A view in memory hands its bytes out in place.
         if (const uint8_t* p = TakeInPlace(n)) {

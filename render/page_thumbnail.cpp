@@ -98,7 +98,9 @@ void CPageThumbnail::Serialize(platform::FwArchive& ar) {
     const size_t bytes = m_pixels.size() * 2;
     if (ar.IsStoring()) {
         if constexpr (kSameOrder) {
-            ar.WriteRaw(m_pixels.data(), bytes);
+            // Nothing changes a thumbnail while its document is written: the cells may go to
+            // the file from where they lie.
+            ar.WriteRawKept(m_pixels.data(), bytes);
         } else {
             std::vector<uint8_t> raw(bytes);
             for (size_t i = 0; i < m_pixels.size(); ++i) {

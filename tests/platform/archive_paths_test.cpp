@@ -59,6 +59,17 @@ void Script(FwArchive& ar, std::ostringstream* read) {
         for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 13);
         ar.WriteRaw(block.data(), block.size());
         ar.WriteByte(0x5A);
+        // Kept until the flush: they outlive the script.
+        static const std::vector<Bytes> kept = [] {
+            std::vector<Bytes> runs;
+            for (size_t n : {size_t{0}, size_t{9}, size_t{4095}, size_t{4096}, size_t{70001}})
+                runs.emplace_back(n, static_cast<uint8_t>(n * 7 + 1));
+            return runs;
+        }();
+        for (const Bytes& run : kept) {
+            ar.WriteRawKept(run.data(), run.size());
+            ar.WriteByte(0x3C);
+        }
         return;
     }
     note(ar.ReadByte());
@@ -81,6 +92,11 @@ void Script(FwArchive& ar, std::ostringstream* read) {
     const Bytes block = ar.ReadBytes(4900);
     *read << std::string(block.begin(), block.end());
     note(ar.ReadByte());
+    for (size_t n : {size_t{0}, size_t{9}, size_t{4095}, size_t{4096}, size_t{70001}}) {
+        const Bytes run = ar.ReadBytes(n);
+        *read << (run == Bytes(n, static_cast<uint8_t>(n * 7 + 1))) << ";";
+        note(ar.ReadByte());
+    }
 }
 
 void StoreScript(platform::ByteStream& stream) {
@@ -132,13 +148,46 @@ TEST(ArchivePaths, BlocksWrittenBehindOnTheirThreadGiveTheSameBytes) {
     ExpectBlocksStoreAlike(direct.Bytes(), BlockWriter::Behind::on);
 }
 
+// Bytes kept until the flush go from where they lie: once the flush is back, the target
+// holds them and the caller may change them.
+TEST(ArchivePaths, KeptBytesGoWithTheBlocksWrittenOnTheirThread) {
+    for (const auto behind : {BlockWriter::Behind::off, BlockWriter::Behind::on}) {
+        for (size_t blockSize :
+             {size_t{64}, size_t{4096}, size_t{70000}, BlockWriter::kBlockSize}) {
+            SCOPED_TRACE(blockSize);
+            std::vector<Bytes> runs;
+            for (size_t n : {size_t{5000}, size_t{1}, size_t{4096}, size_t{0}, size_t{300000},
+                             size_t{4097}, size_t{8000}})
+                runs.emplace_back(n, static_cast<uint8_t>(n % 251));
+            MemoryStream target;
+            PassThrough recorder(target);
+            BlockWriter blocks(recorder, blockSize, behind);
+            Bytes expected;
+            for (int round = 0; round < 40; ++round) {
+                for (const Bytes& run : runs) {
+                    blocks.Write("ab", 2);
+                    blocks.WriteKept(run.data(), run.size());
+                    expected.insert(expected.end(), {'a', 'b'});
+                    expected.insert(expected.end(), run.begin(), run.end());
+                    ASSERT_EQ(blocks.Tell(), expected.size());
+                }
+            }
+            blocks.Flush();
+            for (Bytes& run : runs) std::fill(run.begin(), run.end(), 0xEE);
+            EXPECT_EQ(target.Bytes(), expected);
+            EXPECT_EQ(blocks.Size(), expected.size());
+        }
+    }
+}
+
 // A target that fails its n-th write, as a full disk does.
 class FailingTarget final : public PassThroughStream {
 public:
     FailingTarget(platform::ByteStream& inner, int failAt)
         : PassThroughStream(inner), m_left(failAt) {}
     void Write(const void* src, size_t n) override {
-        if (--m_left == 0) throw platform::FileException(platform::FileException::diskFull, ENOSPC, {});
+        if (--m_left == 0)
+            throw platform::FileException(platform::FileException::diskFull, ENOSPC, {});
         PassThroughStream::Write(src, n);
     }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 #include "platform/file_exception.h"
 #include "tests/support/temp_folder.h"
 
@@ -31,6 +34,38 @@ TEST(FileTest, ReadWriteSeekTellSizeTruncate) {
     f.Close();
     EXPECT_FALSE(f.IsOpen());
     EXPECT_EQ(File::ReadAll(path), (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
+}
+
+// Pieces of every size, empty ones among them, and more than one call can take.
+TEST(FileTest, GatheredPiecesAreWrittenInOrder) {
+    TempFolder dir;
+    const auto path = dir.Path() / "gathered.bin";
+    std::vector<std::vector<uint8_t>> bytes;
+    for (size_t i = 0; i < 3000; ++i) {
+        const size_t n = i % 7 == 0 ? 0 : i % 13 == 0 ? 70000 : i % 5;
+        bytes.emplace_back(n, static_cast<uint8_t>(i * 31));
+    }
+    std::vector<std::span<const uint8_t>> pieces(bytes.begin(), bytes.end());
+    std::vector<uint8_t> expected;
+    for (const auto& b : bytes) expected.insert(expected.end(), b.begin(), b.end());
+    {
+        File f(path, File::Mode::Create);
+        f.Write("<", 1);
+        f.WriteGather(pieces);
+        f.WriteGather({});
+        EXPECT_EQ(f.Tell(), expected.size() + 1);
+    }
+    expected.insert(expected.begin(), '<');
+    EXPECT_EQ(File::ReadAll(path), expected);
+
+    // A full disk is an error, never a short file taken for a whole one.
+    File full("/dev/full", File::Mode::ReadWrite);
+    try {
+        full.WriteGather(pieces);
+        ADD_FAILURE() << "no error";
+    } catch (const FileException& e) {
+        EXPECT_EQ(e.cause(), FileException::diskFull);
+    }
 }
 
 TEST(FileTest, OpenFailuresCarryTheirCause) {
