@@ -27,6 +27,11 @@ struct NoPrompt : IPackagePrompt {
     }
 };
 
+// "p<i>.tga"; built by appending, which the compiler does not mistake for an overlap.
+std::string PictureName(int i) {
+    return std::string("p").append(std::to_string(i)).append(".tga");
+}
+
 // The benchmark's folder, removed when the program ends.
 struct ScratchFolder {
     fs::path path;
@@ -48,7 +53,7 @@ const fs::path& Pictures() {
                 noise = noise * 1664525u + 1013904223u;
                 bytes[j] = static_cast<uint8_t>((j / 4096 + j % 256 / 8 + i) + (noise >> 29));
             }
-            std::ofstream(f / "pictures" / ("p" + std::to_string(i) + ".tga"), std::ios::binary)
+            std::ofstream(f / "pictures" / PictureName(i), std::ios::binary)
                 .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         }
         return f;
@@ -60,7 +65,7 @@ double CopyNanoseconds() {
     static const double ns = [] {
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < kPictures; ++i) {
-            const std::string name = "p" + std::to_string(i) + ".tga";
+            const std::string name = PictureName(i);
             fs::copy_file(Pictures() / "pictures" / name, Pictures() / ("copy-" + name),
                           fs::copy_options::overwrite_existing);
         }
@@ -72,7 +77,7 @@ double CopyNanoseconds() {
 void Fill(CEmbeddedPackage& package) {
     package.Reset();
     for (int i = 0; i < kPictures; ++i)
-        package.AddFile(platform::PathToCp949(Pictures() / "pictures" / ("p" + std::to_string(i) + ".tga")));
+        package.AddFile(platform::PathToCp949(Pictures() / "pictures" / PictureName(i)));
 }
 
 void PackageExport(benchmark::State& state) {

@@ -26,7 +26,7 @@ KitBitmap FullHdPicture() {
         for (int x = 0; x < kWidth; ++x)
             row[x] = 0xFF000000u | uint32_t(x * 255 / kWidth) << 16 |
                      uint32_t(y * 255 / kHeight) << 8 |
-                     ((x / 64 + y / 64) % 2 ? 0xC0u : 0x20u) + (gen() & 7);
+                     (((x / 64 + y / 64) % 2 ? 0xC0u : 0x20u) + (gen() & 7));
     }
     return b;
 }

@@ -21,7 +21,7 @@ const std::vector<uint32_t>& Frame() {
         std::mt19937 gen(42);
         for (int y = 0; y < kLines; ++y) {
             if ((y / 40) % 2 == 0) continue;  // bands of text lines
-            uint32_t* row = &f[size_t{y} * kWidth];
+            uint32_t* row = &f[static_cast<size_t>(y) * kWidth];
             for (int x = 60; x < kWidth - 60;) {
                 const int stroke = 2 + static_cast<int>(gen() % 6);
                 for (int k = 0; k < stroke && x < kWidth; ++k) row[x++] = 0xFFFFFFFFu;
@@ -39,7 +39,7 @@ const std::vector<uint8_t>& Code() {
     static const std::vector<uint8_t> code = [] {
         platform::MemoryStream stream;
         CRunLengthFileWriter writer(4, stream);
-        for (int y = 0; y < kLines; ++y) writer.EncodeRow(&Frame()[size_t{y} * kWidth], kWidth);
+        for (int y = 0; y < kLines; ++y) writer.EncodeRow(&Frame()[static_cast<size_t>(y) * kWidth], kWidth);
         return stream.TakeBytes();
     }();
     return code;
@@ -70,7 +70,7 @@ void BM_RunLengthEncodeLines(benchmark::State& state) {
     for (auto _ : state) {
         stream.Seek(0);
         timer.Time([&] {
-            for (int y = 0; y < kLines; ++y) writer.EncodeRow(&frame[size_t{y} * kWidth], kWidth);
+            for (int y = 0; y < kLines; ++y) writer.EncodeRow(&frame[static_cast<size_t>(y) * kWidth], kWidth);
         });
     }
     state.SetBytesProcessed(state.iterations() * int64_t{bench::kNtscFrameBytes});

@@ -189,8 +189,9 @@ TEST(DocumentFile, RefusedHeadersThrowTheFormatError) {
             LoadBytes(doc, c.bytes);
             ADD_FAILURE() << c.name << " was read";
         } catch (const platform::ArchiveException& e) {
-            if (!c.bytes.empty())
+            if (!c.bytes.empty()) {
                 EXPECT_EQ(e.cause(), platform::ArchiveException::badIndex) << c.name;
+            }
         }
         EXPECT_EQ(doc.GetPageCount(), 0) << c.name;
     }

@@ -27,11 +27,6 @@ Bytes Encode(int size, const Bytes& row) {
     return stream.TakeBytes();
 }
 
-Bytes Repeat(std::initializer_list<uint8_t> head, size_t times, const Bytes& body) {
-    Bytes out(head);
-    for (size_t k = 0; k < times; ++k) out.insert(out.end(), body.begin(), body.end());
-    return out;
-}
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
     Bytes out;
@@ -94,7 +89,8 @@ std::vector<Bytes> DecodeRows(int size, const Bytes& code, size_t rows, size_t w
 // Rows of runs and noise over a few values, so that every packet kind and length shows up.
 Bytes RandomRow(std::mt19937& gen, int size, size_t width) {
     std::vector<uint32_t> values;
-    const uint32_t palette[] = {0, 0xFF000000u, 0x80FFFFFFu, gen(), gen()};
+    const uint32_t palette[] = {0, 0xFF000000u, 0x80FFFFFFu, static_cast<uint32_t>(gen()),
+                                static_cast<uint32_t>(gen())};
     while (values.size() < width) {
         const size_t len = 1 + gen() % (gen() % 4 == 0 ? 300 : 4);
         const bool noise = gen() % 3 == 0;
