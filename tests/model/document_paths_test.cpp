@@ -220,9 +220,10 @@ TEST(DocumentPaths, DamagedDocumentsFailAndReadAlikeOnEveryPath) {
 }
 
 // A document made in code: texts in several looks, shapes, a crawl page, thumbnails.
-void BuildVaried(CVexalDoc& doc) {
+// Pages in a cycle of four kinds; enough of them fill several of a save's blocks.
+void BuildVaried(CVexalDoc& doc, int pageCount = 4) {
     CPageArray& pages = doc.GetPages();
-    for (int p = 0; p < 4; ++p) {
+    for (int p = 0; p < pageCount; ++p) {
         pages.InsertNewPage(p);
         CPage& page = *doc.GetPage(p);
         std::vector<WORD> pixels(static_cast<size_t>(CPageThumbnail::kSize.cx) *
@@ -230,8 +231,8 @@ void BuildVaried(CVexalDoc& doc) {
         for (size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = static_cast<WORD>((i * 37 + p) & 0x7FFF);
         page.GetThumbnail().SetPixels(pixels.data());
-        if (p == 1) page.SetEffectType(PAGE_CRAWL);
-        if (p == 3) continue;
+        if (p % 4 == 1) page.SetEffectType(PAGE_CRAWL);
+        if (p % 4 == 3) continue;
         page.InsertShape(CPoint(30 + p, 40));
         for (int line = 0; line < 3; ++line) {
             CTextObject* text = page.InsertText(CPoint(60, 40 + line * 44));
@@ -257,29 +258,34 @@ void BuildVaried(CVexalDoc& doc) {
 }
 
 TEST(DocumentPaths, SavingToMemoryThroughAStreamAndToAFileGivesTheSameBytes) {
-    CVexalDoc doc;
-    BuildVaried(doc);
-    const std::vector<uint8_t> inMemory = doc.ToBytes();
+    for (int pageCount : {4, 150}) {
+        SCOPED_TRACE(pageCount);
+        CVexalDoc doc;
+        BuildVaried(doc, pageCount);
+        const std::vector<uint8_t> inMemory = doc.ToBytes();
 
-    platform::MemoryStream stream;
-    PassThrough through(stream);
-    {
-        platform::FwArchive ar(through, platform::FwArchive::store);
-        doc.SerializeAt(0, ar);
-        ar.Flush();
+        platform::MemoryStream stream;
+        PassThrough through(stream);
+        {
+            platform::FwArchive ar(through, platform::FwArchive::store);
+            doc.SerializeAt(0, ar);
+            ar.Flush();
+        }
+        EXPECT_EQ(stream.Bytes(), inMemory);
+
+        // The file is written a block at a time on a thread of its own, with the thumbnails
+        // sent from where they lie.
+        const auto file = std::filesystem::temp_directory_path() /
+                          ("tovik_paths_save_" + std::to_string(::getpid()) + ".kvd");
+        doc.WriteFile(file);
+        EXPECT_EQ(platform::File::ReadAll(file), inMemory);
+        std::filesystem::remove(file);
+
+        // And what was saved reads back the same on every path.
+        const std::string model = ReadBy(Path::InPlace, inMemory).model;
+        ASSERT_EQ(model.find("error"), std::string::npos);
+        for (Path p : kPaths) EXPECT_EQ(ReadBy(p, inMemory).model, model);
     }
-    EXPECT_EQ(stream.Bytes(), inMemory);
-
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("tovik_paths_save_" + std::to_string(::getpid()) + ".kvd");
-    doc.WriteFile(file);
-    EXPECT_EQ(platform::File::ReadAll(file), inMemory);
-    std::filesystem::remove(file);
-
-    // And what was saved reads back the same on every path.
-    const std::string model = ReadBy(Path::InPlace, inMemory).model;
-    ASSERT_EQ(model.find("error"), std::string::npos);
-    for (Path p : kPaths) EXPECT_EQ(ReadBy(p, inMemory).model, model);
 }
 
 }  // namespace
