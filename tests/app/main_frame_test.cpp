@@ -156,7 +156,9 @@ TEST_F(MainFrameTest, ViewCommandsShowAndHideTheBars) {
                             std::pair{cmd::kViewAttrTemplates, BarKind::Catalogue},
                             std::pair{cmd::kViewAttrControl, BarKind::Attributes},
                             std::pair{cmd::kViewRunControl, BarKind::OnAir}}) {
-        if (id == cmd::kViewRunControl) ASSERT_TRUE(frame.NewDocument());
+        if (id == cmd::kViewRunControl) {
+            ASSERT_TRUE(frame.NewDocument());
+        }
         ASSERT_TRUE(frame.Bar(kind)->isVisible());
         frame.UpdateCommandUi();
         EXPECT_TRUE(frame.Action(id)->isChecked()) << id;

@@ -240,7 +240,9 @@ TEST_F(KeypadTest, EnterTakesThePageClearEmptiesAndARunBlocksBoth) {
         for (int x = 0; x < 720; ++x) {
             const uint32_t want = image.GetPixel(CPoint(x, y));
             if (taken[static_cast<size_t>(y) * 720 + x] == want) ++same;
-            if (x == 250 && y == 180) EXPECT_EQ(taken[static_cast<size_t>(y) * 720 + x], want);
+            if (x == 250 && y == 180) {
+                EXPECT_EQ(taken[static_cast<size_t>(y) * 720 + x], want);
+            }
             if (want != 0) ++inside;
         }
     }

@@ -111,7 +111,6 @@ TEST_F(ViewMouseTest, ShapeModeCreatesOnlyPastEightPixels) {
     view->DoCommand(viewcmd::kShapeMode);
     struct Case {
         int dx, dy;
-        bool creates;
     };
     const Case cases[] = {{8, 8}, {8, 0}, {0, 8}, {9, 0}, {0, 9}, {9, 9}, {60, 40}};
     for (const Case& c : cases) {
@@ -123,8 +122,9 @@ TEST_F(ViewMouseTest, ShapeModeCreatesOnlyPastEightPixels) {
         if (created) {
             CPageObject* made = Page().GetLayer(CPage::LayerOfType(OBJ_SHAPE)).front();
             EXPECT_EQ(made->PageFrame().TopLeft(), from);
-            if (c.dx >= 4 && c.dy >= 4)
+            if (c.dx >= 4 && c.dy >= 4) {
                 EXPECT_EQ(made->PageFrame().BottomRight(), CPoint(from.x + c.dx, from.y + c.dy));
+            }
             made->Delete();
         }
     }

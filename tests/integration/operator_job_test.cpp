@@ -174,7 +174,9 @@ TEST_F(OperatorJob, ComposeSaveReopenAndTakeBothPages) {
     ASSERT_TRUE(view);
     view->resize(720, 486);
     CVexalDoc* doc = view->GetDocument();
-    if (doc->GetPageCount() == 0) ASSERT_TRUE(view->DoCommand(viewcmd::kNewPage));
+    if (doc->GetPageCount() == 0) {
+        ASSERT_TRUE(view->DoCommand(viewcmd::kNewPage));
+    }
     ASSERT_EQ(doc->GetPageCount(), 1);
     ASSERT_TRUE(view->DoCommand(viewcmd::kTextMode));
     ClickFramePoint(*view, QPoint(120, 200));

@@ -57,10 +57,12 @@ TEST_F(SwatchToViewTest, AFillDraggedFromASwatchOntoATextIsOneUndoStep) {
         for (const auto& object : Page().GetLayer(l)) {
             if (object->GetType() != OBJ_TEXT) continue;
             ++texts;
-            for (const auto& cell : static_cast<CTextObject&>(*object).GetCells())
-                if (!cell->IsEndCell())
+            for (const auto& cell : static_cast<CTextObject&>(*object).GetCells()) {
+                if (!cell->IsEndCell()) {
                     EXPECT_FALSE(
                         cell->GetColorAttr()->GetColorSet(CColorAttr::kFace).IsEqual(green));
+                }
+            }
         }
     EXPECT_EQ(texts, 1);
 }
@@ -101,8 +103,11 @@ TEST_F(SwatchToViewTest, TheSheetFollowsTheViewAndItsPanesChangeTheSelection) {
     QTest::mouseClick(Control<QCheckBox>(sheet.AttrPage()->CharPane(), 40001), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(view.get());
     EXPECT_EQ(view->GetCurrentCharAttr().m_bBold, 1);
-    for (const auto& cell : text->GetCells())
-        if (!cell->IsEndCell()) EXPECT_EQ(cell->GetCharAttr()->m_bBold, 1);
+    for (const auto& cell : text->GetCells()) {
+        if (!cell->IsEndCell()) {
+            EXPECT_EQ(cell->GetCharAttr()->m_bBold, 1);
+        }
+    }
 }
 
 }  // namespace
