@@ -1,11 +1,13 @@
 // Arbitrary bytes as a text file imported onto still and roll pages: every page takes at
-// least one line, and what was made saves and reads back.
+// least one line, and what was made saves and reads back. Half the inputs also render each
+// page made for its thumbnail: rendering every one would take most of the run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "devices/frame_geometry.h"
+#include "devices/options.h"
 #include "font_leak_suppressions.h"
 #include "model/page.h"
 #include "model/page_array.h"
@@ -17,6 +19,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     SetFrameGeometry(720, 486, 0);
+    g_options.UpdateAllPages = data[0] & 2 ? 1 : 0;
     CVexalDoc doc;
     doc.GetPages().InsertNewPage(0);
     doc.GetPage(0)->SetEffectType(data[0] & 1 ? PAGE_ROLL : PAGE_CUT);
