@@ -26,11 +26,11 @@ build: deps $(RUN_DIR)/build.ninja
 run: build
 	TOVIK_BOARDS=$(RUN_BOARDS) TOVIK_MONITOR=1 $(RUN_DIR)/app/MiravelltoneTovik
 
+# Tests that watch a board's fields in real time may miss a field on a loaded machine: a test
+# that fails is run once more, and fails the run only when it fails again.
 test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVIK_SANITIZE=$(SANITIZE)
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	# Tests that watch a board's fields in real time may miss a field on a loaded machine:
-	# a test that fails is run once more, and fails the run only when it fails again.
 	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600 \
 	    --repeat until-pass:2
 
