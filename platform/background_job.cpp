@@ -15,6 +15,8 @@ BackgroundJob::~BackgroundJob() {
 }
 
 void BackgroundJob::Start(std::function<void()> job) {
+    // A thread that cannot be made leaves nothing started.
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
     {
         std::lock_guard lock(m_mutex);
         m_job = std::move(job);
@@ -23,11 +25,7 @@ void BackgroundJob::Start(std::function<void()> job) {
         m_asked = true;
     }
     m_started = true;
-    if (!m_thread.joinable()) {
-        m_thread = std::thread([this] { Run(); });
-    } else {
-        m_cv.notify_all();
-    }
+    m_cv.notify_all();
 }
 
 void BackgroundJob::Wait() {

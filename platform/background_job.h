@@ -18,7 +18,8 @@ public:
     BackgroundJob(const BackgroundJob&) = delete;
     BackgroundJob& operator=(const BackgroundJob&) = delete;
 
-    // None may be under way.
+    // None may be under way. Throws std::system_error, with nothing started, when the
+    // thread cannot be made.
     void Start(std::function<void()> job);
     bool Busy() const { return m_started; }
     // Waits for the job; rethrows what it threw. Returns at once when none was started.

@@ -75,7 +75,7 @@ void BlockWriter::SendBlock() {
     std::swap(m_block, m_behind);
     std::swap(m_pieces, m_behindPieces);
     m_pieces.clear();
-    m_background.Start([this, at] { PassOn(m_behindPieces, at); });
+    Failing([&] { m_background.Start([this, at] { PassOn(m_behindPieces, at); }); });
 }
 
 void BlockWriter::Settle() const {
