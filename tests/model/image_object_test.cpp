@@ -299,7 +299,8 @@ TEST_F(ImageObjectTest, RecordCarriesTransparencyFromVersion13) {
         return std::pair(back.GetFilePath(), back.GetTransparency());
     };
     EXPECT_EQ(read(13, bytes), std::pair(std::string("C:\\Pictures\\Logo.tga"), 40));
-    bytes.resize(bytes.size() - 4);
+    ASSERT_GE(bytes.size(), 4u);
+    bytes.erase(bytes.end() - 4, bytes.end());
     EXPECT_EQ(read(12, bytes).second, 0);
     // Out-of-range transparencies are brought into 0..100.
     std::vector<uint8_t> big = bytes;
