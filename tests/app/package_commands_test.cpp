@@ -112,7 +112,7 @@ protected:
 
 TEST_F(PackageCommandsTest, ExportThenImportIntoOneFolderOpensTheDocumentWithItsPictures) {
     MakeFrame();
-    CVexalDoc* doc = MakeDocument();
+    MakeDocument();
     CPackageCommands commands(*m_frame);
     commands.showMessage = [this](const QString& text) { m_messages.push_back(text); };
     QString proposed;

@@ -65,8 +65,8 @@ Ntv2CardFactory Factory(Ntv2Log& log, bool present, int standard = 2, int format
 
 TEST(Ntv2Codes, StandardFormatAndRateTables) {
     struct Case {
-        int code, standard, scan, rate;
-        double aspect;
+        int code = 0, standard = 0, scan = 0, rate = 0;
+        double aspect = 0;
     };
     // Out-of-range codes leave the field as it was (the -1 sentinels below).
     const Case standards[] = {{0, 2}, {1, 2}, {2, 0}, {3, 1}, {4, -1}, {-1, -1}};

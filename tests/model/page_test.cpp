@@ -240,7 +240,9 @@ public:
             Delete();
             return 1;
         }
-        if (m_reenter) EXPECT_EQ(GetPage()->CheckExternalFiles(false), 1);
+        if (m_reenter) {
+            EXPECT_EQ(GetPage()->CheckExternalFiles(false), 1);
+        }
         return m_answer;
     }
     bool FileExists() const override { return m_exists; }

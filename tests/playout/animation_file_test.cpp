@@ -38,7 +38,7 @@ struct AnimationSpec {
     int width = 8, height = 6;
     uint8_t rgb[3] = {0x11, 0x22, 0x33};
     std::vector<Words> frames;
-    std::optional<int> frameCount;  // as written; else the number of frames
+    std::optional<int> frameCount = std::nullopt;  // as written; else the number of frames
 };
 
 void Put(std::vector<uint8_t>& b, int32_t v) {

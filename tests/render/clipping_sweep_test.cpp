@@ -92,8 +92,9 @@ TEST(ClippingSweep, EveryEdgeOfImageAndMargin) {
         CArgbSurface& image = canvas.GetImage(0);
         for (int y = 0; y < kSize.cy; ++y)
             for (int x = 0; x < kSize.cx; ++x)
-                if (!CRect(2, 1, 22, 17).PtInRect(CPoint(x, y)))
+                if (!CRect(2, 1, 22, 17).PtInRect(CPoint(x, y))) {
                     ASSERT_EQ(image.GetPixel(CPoint(x, y)), 0u) << rect.left << "," << rect.top;
+                }
         // The image edge bounds the rest.
         RunEverything(canvas, rect, true);
     }

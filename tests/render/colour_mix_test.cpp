@@ -59,7 +59,9 @@ TEST(ColourMix, SumDividerTruncatesLikeDivision) {
         for (unsigned k = 0; k <= 255; ++k) {
             const unsigned n = k * s;
             ASSERT_EQ(divide(n), k) << n << " / " << s;
-            if (k < 255) ASSERT_EQ(divide(n + s - 1), k) << n + s - 1 << " / " << s;
+            if (k < 255) {
+                ASSERT_EQ(divide(n + s - 1), k) << n + s - 1 << " / " << s;
+            }
         }
     }
 }

@@ -94,7 +94,9 @@ TEST_P(OtherToolFixture, DecodesLikeTheToolThatWroteIt) {
             uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
         EXPECT_LE(MaxChannelDifference(got[i], want), c.tolerance)
             << "pixel " << i << std::hex << " got " << got[i] << " want " << want;
-        if (c.bitsPerPixel < 32) EXPECT_EQ(got[i] >> 24, 255u);
+        if (c.bitsPerPixel < 32) {
+            EXPECT_EQ(got[i] >> 24, 255u);
+        }
     }
 }
 
