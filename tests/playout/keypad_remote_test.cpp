@@ -25,7 +25,9 @@ struct KeyLog : IKeypadListener {
 };
 
 Bytes Text(uint8_t lead, const std::string& s) {
-    Bytes b{lead};
+    Bytes b;
+    b.reserve(s.size() + 2);
+    b.push_back(lead);
     b.insert(b.end(), s.begin(), s.end());
     b.push_back(0);
     return b;
