@@ -12,6 +12,7 @@
 #include "app/onair/keypad_display.h"
 #include "app/onair/preview_window.h"
 #include "app/startup/start_up.h"
+#include "app/view/view_commands.h"
 #include "onair_fixture.h"
 #include "playout/memory_frame_buffer.h"
 
@@ -134,6 +135,41 @@ TEST_F(RunBarTest, SnapOnTakesTheEditedPageWhenNoRunIsLoaded) {
     EXPECT_TRUE(IsBlack(OnAirFrame()));
     Click(ID_RUN_STOP);
     ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+}
+
+// Text typed a moment ago goes on air with the snap-on, and the page's thumbnail and the
+// on-air thumbnail show it without waiting for an idle phase.
+TEST_F(RunBarTest, SnapOnRightAfterTypingShowsTheTypedTextInTheThumbnails) {
+    MakeDocument(1, {}, {});
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->resize(800, 600);
+    m_view->show();
+    m_view->OnInitialUpdate();
+    m_view->setFocus();
+    QApplication::processEvents();
+    const QImage before = ThumbnailImage(*m_doc->GetPage(0));
+    m_view->DoCommand(viewcmd::kTextMode);
+    const QPointF at(360, 300);  // away from the page's shape
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, m_view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(m_view->viewport(), &e);
+    }
+    QTest::keyClicks(m_view.get(), "TOVIK");
+    Click(ID_RUN_SNAP_ON);
+    const QImage after = ThumbnailImage(*m_doc->GetPage(0));
+    EXPECT_NE(after, before);
+    EXPECT_EQ(m_bar->OnAirThumb().GetPicture(), after);
+    // The text is on air beside the page's shape, which stays.
+    const std::vector<uint32_t> frame = OnAirFrame();
+    int lit = 0;
+    for (int y = 0; y < kFrameHeight; ++y)
+        for (int x = 0; x < kFrameWidth; ++x)
+            lit += At(frame, x, y) != 0 && !kShapeRect.PtInRect(CPoint(x, y));
+    EXPECT_GT(lit, 50);
+    const CPoint c = kShapeRect.CenterPoint();
+    EXPECT_EQ(At(frame, c.x, c.y) & 0xFFFFFF, PageColour(0) & 0xFFFFFF);
 }
 
 TEST_F(RunBarTest, StopEndsTheRunAndFreesTheDocument) {
