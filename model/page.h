@@ -55,7 +55,6 @@ private:
     CPage(CPageArray* owner, ForReading);
 
 public:
-
     // A copy with the same stamp, transition record, thumbnail and objects; no view, no
     // current object, not prepared.
     std::unique_ptr<CPage> Clone(CPageArray* owner) const;

@@ -94,11 +94,7 @@ void BlockWriter::Failing(F&& write) const {
 }
 
 void BlockWriter::PassOn(std::span<const std::span<const uint8_t>> pieces, uint64_t at) {
-    if (pieces.size() == 1) {
-        m_target.Write(pieces[0].data(), pieces[0].size());
-    } else {
-        m_target.WriteGather(pieces);
-    }
+    m_target.WriteGather(pieces);
     uint64_t end = at;
     for (const auto& piece : pieces) end += piece.size();
     // Whole blocks start on their way to the disk; the sync waits for less later.

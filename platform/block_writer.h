@@ -39,7 +39,9 @@ public:
         }
         WriteBeyond(src, n);
     }
-    void WriteKept(const void* src, size_t n) override;
+    // Writes n bytes that the caller leaves as they are until the next Flush: with
+    // write-behind they go from where they lie instead of being copied.
+    void WriteKept(const void* src, size_t n);
     uint64_t Tell() const override { return m_start + m_kept + m_used; }
     void Seek(uint64_t pos) override;
     uint64_t Size() const override;

@@ -16,9 +16,6 @@ public:
     virtual size_t Read(void* dst, size_t n) = 0;
     // Writes all n bytes or throws FileException (a read-only stream throws too).
     virtual void Write(const void* src, size_t n) = 0;
-    // Writes n bytes that the caller leaves as they are until the next Flush: a stream that
-    // gathers its writes may then send them from where they lie instead of copying them.
-    virtual void WriteKept(const void* src, size_t n) { Write(src, n); }
     // Writes the pieces in order, in as few writes to the medium as it allows.
     virtual void WriteGather(std::span<const std::span<const uint8_t>> pieces) {
         for (const auto& piece : pieces) Write(piece.data(), piece.size());
