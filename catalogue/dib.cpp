@@ -26,7 +26,9 @@ bool IsKnownDepth(uint32_t bits) {
 }
 
 // Bytes of one row: width x bits rounded up to whole 32-bit words.
-uint64_t RowBytes(uint64_t width, uint64_t bits) { return (width * bits + 31) / 32 * 4; }
+uint64_t RowBytes(uint64_t width, uint64_t bits) {
+    return (width * bits + 31) / 32 * 4;
+}
 
 void WriteFileHeader(std::vector<uint8_t>& block, uint32_t bitsOffset) {
     PutU16(block.data(), kBM);
@@ -122,6 +124,8 @@ bool CDib::CreateFromPackedDib(std::span<const uint8_t> packed) {
     if (headerBytes + image > 0xFFFFFFFFu) return false;
 
     std::vector<uint8_t> block(static_cast<size_t>(headerBytes + image));
+    // Always true; tells the optimiser the headers fit, which it doubts at -O3.
+    if (block.size() < kFileHeaderSize + kInfoHeaderSize) return false;
     uint8_t* out = block.data() + kFileHeaderSize;
     std::copy_n(src, kInfoHeaderSize, out);
     PutU32(out, kInfoHeaderSize);
@@ -188,20 +192,23 @@ bool CDib::CreateFromBitmap(const RawBitmap& bitmap, int askedBits) {
             const uint32_t p = bitmap.At(x, y);
             const uint8_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
             switch (bits) {
-            case 1:
-                // A light pixel is white (bit 1), a dark one black: (r + g + b) / 3 >= 128.
-                if (r + g + b >= 384) dst[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-                break;
-            case 4:
-                dst[x / 2] |= static_cast<uint8_t>(index[p & 0xFFFFFF] << (x % 2 ? 0 : 4));
-                break;
-            case 8: dst[x] = index[p & 0xFFFFFF]; break;
-            case 24:
-                dst[x * 3] = b, dst[x * 3 + 1] = g, dst[x * 3 + 2] = r;
-                break;
-            default:
-                dst[x * 4] = b, dst[x * 4 + 1] = g, dst[x * 4 + 2] = r, dst[x * 4 + 3] = p >> 24;
-                break;
+                case 1:
+                    // A light pixel is white (bit 1), a dark one black: (r + g + b) / 3 >= 128.
+                    if (r + g + b >= 384) dst[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+                    break;
+                case 4:
+                    dst[x / 2] |= static_cast<uint8_t>(index[p & 0xFFFFFF] << (x % 2 ? 0 : 4));
+                    break;
+                case 8:
+                    dst[x] = index[p & 0xFFFFFF];
+                    break;
+                case 24:
+                    dst[x * 3] = b, dst[x * 3 + 1] = g, dst[x * 3 + 2] = r;
+                    break;
+                default:
+                    dst[x * 4] = b, dst[x * 4 + 1] = g, dst[x * 4 + 2] = r,
+                            dst[x * 4 + 3] = p >> 24;
+                    break;
             }
         }
     }
@@ -209,7 +216,9 @@ bool CDib::CreateFromBitmap(const RawBitmap& bitmap, int askedBits) {
     return Adopt(std::move(block));
 }
 
-int CDib::GetWidth() const { return m_block.empty() ? 0 : GetI32(&m_block[kFileHeaderSize + 4]); }
+int CDib::GetWidth() const {
+    return m_block.empty() ? 0 : GetI32(&m_block[kFileHeaderSize + 4]);
+}
 int CDib::GetHeight() const {
     return m_block.empty() ? 0 : GetI32(&m_block[kFileHeaderSize + 8]);
 }
@@ -244,8 +253,8 @@ DibInfoHeader CDib::GetInfoHeader() const {
 
 int CDib::ColorTableEntries() const {
     if (m_block.empty()) return 0;
-    const size_t room = (GetU32(&m_block[10]) - std::min<size_t>(GetU32(&m_block[10]),
-                                                                 ColorTableOffset())) / 4;
+    const size_t room =
+        (GetU32(&m_block[10]) - std::min<size_t>(GetU32(&m_block[10]), ColorTableOffset())) / 4;
     const uint32_t used = GetU32(&m_block[kFileHeaderSize + 32]);
     const size_t wanted = m_bitCount < 16 ? (used ? used : size_t{1} << m_bitCount) : 0;
     return static_cast<int>(std::min(room, wanted));
@@ -294,8 +303,8 @@ int PickKeyColor(std::span<const uint8_t> triples, std::span<const uint8_t> mask
             continue;
         }
         // COLORREF 0x00BBGGRR from a blue-green-red triple.
-        const uint32_t c = uint32_t{triples[i * 3]} << 16 | uint32_t{triples[i * 3 + 1]} << 8 |
-                           triples[i * 3 + 2];
+        const uint32_t c =
+            uint32_t{triples[i * 3]} << 16 | uint32_t{triples[i * 3 + 1]} << 8 | triples[i * 3 + 2];
         for (int k = 0; k < 16; ++k)
             if (g_keyColorCandidates[k] == c) {
                 ++uses[k];

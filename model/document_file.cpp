@@ -93,7 +93,8 @@ void CVexalDoc::Load(int index, platform::FwArchive& ar, bool replace) {
 std::vector<uint8_t> CVexalDoc::ToBytes() {
     platform::MemoryStream stream;
     // Sized once for pages of a thumbnail and a few kilobytes of objects each.
-    constexpr size_t kThumbnailBytes = size_t{CPageThumbnail::kSize.cx} * CPageThumbnail::kSize.cy * 2;
+    constexpr size_t kThumbnailBytes =
+        size_t{CPageThumbnail::kSize.cx} * CPageThumbnail::kSize.cy * 2;
     stream.Reserve((size_t{64} << 10) +
                    static_cast<size_t>(m_pages.GetCount()) * (kThumbnailBytes + (4u << 10)));
     platform::FwArchive ar(stream, platform::FwArchive::store);
@@ -117,6 +118,7 @@ void CVexalDoc::WriteFile(const std::filesystem::path& path) {
 
 void CVexalDoc::InsertDocument(int index, const std::filesystem::path& path) {
     // Read as it is taken apart, a block at a time: no copy of the whole file in memory.
+    // The thumbnails stay in the blocks they were read into.
     platform::File file(path, platform::File::Mode::Read);
     platform::BlockReader in(file);
     platform::FwArchive ar(in, platform::FwArchive::load);

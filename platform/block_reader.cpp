@@ -11,7 +11,7 @@ namespace platform {
 // The source stands at m_blockStart + m_filled between calls.
 BlockReader::BlockReader(ByteStream& source, size_t blockSize)
     : m_source(source),
-      m_block(std::make_unique_for_overwrite<uint8_t[]>(std::max<size_t>(blockSize, 1))),
+      m_block(std::make_shared_for_overwrite<uint8_t[]>(std::max<size_t>(blockSize, 1))),
       m_capacity(std::max<size_t>(blockSize, 1)),
       m_blockStart(source.Tell()),
       m_size(source.Size()) {}
@@ -20,10 +20,22 @@ void BlockReader::Write(const void*, size_t) {
     throw FileException(FileException::accessDenied, EBADF, {});
 }
 
+std::shared_ptr<const uint8_t> BlockReader::TakeShared(size_t n) {
+    if (m_next == m_filled && n > 0) Refill();
+    const uint8_t* p = Take(n);
+    if (!p) return nullptr;
+    m_lent = true;
+    return std::shared_ptr<const uint8_t>(m_block, p);
+}
+
 bool BlockReader::Refill() {
     m_blockStart += m_filled;
     m_filled = m_next = 0;
     if (m_blockStart >= m_size) return false;
+    if (m_lent) {  // what the block lent stays as it is
+        m_block = std::make_shared_for_overwrite<uint8_t[]>(m_capacity);
+        m_lent = false;
+    }
     const size_t want = static_cast<size_t>(std::min<uint64_t>(m_capacity, m_size - m_blockStart));
     m_filled = m_source.Read(m_block.get(), want);  // fewer when the source shrank meanwhile
     return m_filled > 0;

@@ -1,7 +1,8 @@
 // Reads a stream through a block in memory: an archive takes its small values in place from
 // the block, and the block is refilled a large read at a time, so that a file is neither
 // read value by value nor copied whole into memory first. The size is taken at the start:
-// the stream is read as it was then.
+// the stream is read as it was then. Bytes a reader wants to keep as they lie may be lent
+// out of the block; the reader then reads on into a new block.
 #pragma once
 
 #include <memory>
@@ -33,14 +34,19 @@ public:
     }
     // The bytes of the block after the position, in place; the position is kept.
     std::span<const uint8_t> Peek() const { return {m_block.get() + m_next, m_filled - m_next}; }
+    // Like Take (an emptied block refilled first), but the bytes stay where they are for as
+    // long as the result is kept: a block that lent bytes is never filled again. What stays
+    // in memory is at most the blocks read, the stream's size.
+    std::shared_ptr<const uint8_t> TakeShared(size_t n);
 
 private:
     // Reads the next block from the source; false at the end.
     bool Refill();
 
     ByteStream& m_source;
-    std::unique_ptr<uint8_t[]> m_block;
+    std::shared_ptr<uint8_t[]> m_block;
     size_t m_capacity;
+    bool m_lent = false;    // the block lent bytes: the next fill goes into a new one
     size_t m_filled = 0;    // bytes of the block that hold data
     size_t m_next = 0;      // the next of them to hand out
     uint64_t m_blockStart;  // source position of the block's first byte

@@ -150,6 +150,11 @@ public:
     const uint8_t* TakeInPlace(size_t n) {
         return m_memoryIn ? m_memoryIn->Take(n) : m_blockIn ? m_blockIn->Take(n) : nullptr;
     }
+    // The next n bytes in place for keeping, shared with the block they were read into; null,
+    // the position kept, where the stream lends none (ReadExact then reads them).
+    std::shared_ptr<const uint8_t> TakeShared(size_t n) {
+        return m_blockIn ? m_blockIn->TakeShared(n) : nullptr;
+    }
     std::vector<uint8_t> ReadBytes(size_t n);  // checked against the bytes left first
     void Skip(uint64_t n);                     // endOfFile when fewer are left
     uint64_t BytesLeft() const {               // loading: bytes after the position

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "devices/frame_geometry.h"
 #include "platform/fw_archive.h"
@@ -11,24 +12,63 @@ std::atomic<int> g_thumbnailVersion{0};
 
 namespace {
 
-size_t CellCount(CSize size) {
+size_t CellsOf(CSize size) {
     return static_cast<size_t>(std::max(size.cx, 0)) * std::max(size.cy, 0);
 }
 
 }  // namespace
 
 CPageThumbnail::CPageThumbnail(CSize size)
-    : m_pixels(CellCount(size), 0), m_width(std::max(size.cx, 0)), m_height(std::max(size.cy, 0)) {
+    : m_pixels(CellsOf(size), 0), m_width(std::max(size.cx, 0)), m_height(std::max(size.cy, 0)) {
     NewVersion();
 }
 
 CPageThumbnail::CPageThumbnail(CSize size, Unfilled)
-    : m_pixels(CellCount(size)), m_width(std::max(size.cx, 0)), m_height(std::max(size.cy, 0)) {
+    : m_width(std::max(size.cx, 0)), m_height(std::max(size.cy, 0)) {
     NewVersion();
 }
 
+const WORD* CPageThumbnail::GetPixels() const {
+    // Images take scan lines that start on 32-bit boundaries.
+    if (!m_borrowed || reinterpret_cast<uintptr_t>(m_borrowed.get()) % 4 != 0) Own();
+    return m_borrowed ? reinterpret_cast<const WORD*>(m_borrowed.get()) : m_pixels.data();
+}
+
+const void* CPageThumbnail::CellBytes() const {
+    if (m_borrowed) return m_borrowed.get();
+    Own();
+    return m_pixels.data();
+}
+
+void CPageThumbnail::Own() const {
+    if (!m_borrowed) {
+        // A thumbnail made for reading that was never read is black.
+        if (m_pixels.size() != CellCount()) m_pixels.assign(CellCount(), WORD{0});
+        return;
+    }
+    decltype(m_pixels) own(CellCount());
+    if (!own.empty()) std::memcpy(own.data(), m_borrowed.get(), own.size() * sizeof(WORD));
+    m_pixels.swap(own);
+    m_borrowed.reset();
+}
+
+void CPageThumbnail::OwnUnset() {
+    m_borrowed.reset();
+    if (m_pixels.size() != CellCount()) m_pixels = decltype(m_pixels)(CellCount());
+}
+
+void CPageThumbnail::ReadableCells() {
+    // Cells of its own to read into; a failed read keeps what it did not reach.
+    if (m_borrowed) {
+        Own();
+    } else {
+        OwnUnset();
+    }
+}
+
 void CPageThumbnail::Clear() {
-    std::fill(m_pixels.begin(), m_pixels.end(), WORD{0});
+    m_borrowed.reset();
+    m_pixels.assign(CellCount(), WORD{0});
 }
 
 void CPageThumbnail::Update(const CArgbSurface& image) {
@@ -45,6 +85,7 @@ void CPageThumbnail::Update(const CArgbSurface& image) {
     const int top = static_cast<int>(th * r.top / h);
     const int right = static_cast<int>((tw * r.right + w - 1) / w);
     const int bottom = static_cast<int>((th * r.bottom + h - 1) / h);
+    Own();
     for (int y = top; y < std::min(bottom, m_height); ++y) {
         const int y0 = static_cast<int>(y * h / th), y1 = static_cast<int>((y + 1) * h / th);
         for (int x = left; x < std::min(right, m_width); ++x) {
@@ -74,7 +115,13 @@ void CPageThumbnail::Update(const CArgbSurface& image) {
 void CPageThumbnail::CopyFrom(const CPageThumbnail& other) {
     m_width = other.m_width;
     m_height = other.m_height;
-    m_pixels = other.m_pixels;
+    // Borrowed cells are shared on: neither changes them.
+    m_borrowed = other.m_borrowed;
+    if (m_borrowed) {
+        m_pixels = decltype(m_pixels)();
+    } else {
+        m_pixels = other.m_pixels;
+    }
     m_dirty = other.m_dirty;
     NewVersion();
 }
@@ -83,11 +130,13 @@ void CPageThumbnail::TakeFrom(CPageThumbnail& other) {
     std::swap(m_width, other.m_width);
     std::swap(m_height, other.m_height);
     m_pixels.swap(other.m_pixels);
+    m_borrowed.swap(other.m_borrowed);
     m_dirty = other.m_dirty;
     NewVersion();
 }
 
 void CPageThumbnail::SetPixels(const WORD* pixels) {
+    OwnUnset();
     std::copy(pixels, pixels + m_pixels.size(), m_pixels.begin());
     NewVersion();
 }
@@ -95,17 +144,18 @@ void CPageThumbnail::SetPixels(const WORD* pixels) {
 void CPageThumbnail::Serialize(platform::FwArchive& ar) {
     // Little-endian words: on a little-endian machine the cells are the bytes, one block.
     constexpr bool kSameOrder = std::endian::native == std::endian::little;
-    const size_t bytes = m_pixels.size() * 2;
+    const size_t bytes = CellCount() * 2;
     if (ar.IsStoring()) {
         if constexpr (kSameOrder) {
             // Nothing changes a thumbnail while its document is written: the cells may go to
             // the file from where they lie.
-            ar.WriteRawKept(m_pixels.data(), bytes);
+            ar.WriteRawKept(CellBytes(), bytes);
         } else {
+            const WORD* cells = GetPixels();
             std::vector<uint8_t> raw(bytes);
-            for (size_t i = 0; i < m_pixels.size(); ++i) {
-                raw[2 * i] = static_cast<uint8_t>(m_pixels[i]);
-                raw[2 * i + 1] = static_cast<uint8_t>(m_pixels[i] >> 8);
+            for (size_t i = 0; i < CellCount(); ++i) {
+                raw[2 * i] = static_cast<uint8_t>(cells[i]);
+                raw[2 * i + 1] = static_cast<uint8_t>(cells[i] >> 8);
             }
             ar.WriteRaw(raw.data(), raw.size());
         }
@@ -116,10 +166,18 @@ void CPageThumbnail::Serialize(platform::FwArchive& ar) {
         if (bytes > ar.BytesLeft())
             throw platform::ArchiveException(platform::ArchiveException::endOfFile);
         if constexpr (kSameOrder) {
-            ar.ReadExact(m_pixels.data(), bytes);
+            // Read from a file, the cells stay where they were read to.
+            if (std::shared_ptr<const uint8_t> lent = bytes ? ar.TakeShared(bytes) : nullptr) {
+                m_borrowed = std::move(lent);
+                m_pixels = decltype(m_pixels)();
+            } else {
+                ReadableCells();
+                ar.ReadExact(m_pixels.data(), bytes);
+            }
         } else {
             const std::vector<uint8_t> raw = ar.ReadBytes(bytes);
-            for (size_t i = 0; i < m_pixels.size(); ++i)
+            ReadableCells();
+            for (size_t i = 0; i < CellCount(); ++i)
                 m_pixels[i] = static_cast<WORD>(raw[2 * i] | raw[2 * i + 1] << 8);
         }
         NewVersion();
@@ -130,7 +188,7 @@ void CPageThumbnail::Serialize(platform::FwArchive& ar) {
 void CPageThumbnail::ReadUnfilled(platform::FwArchive& ar) {
     // Only a whole block of cells read at once is left unset beforehand.
     const bool fromFile =
-        ar.IsLoading() && ar.GetVersion() > 2 && m_pixels.size() * 2 <= ar.BytesLeft();
+        ar.IsLoading() && ar.GetVersion() > 2 && CellCount() * 2 <= ar.BytesLeft();
     if (!fromFile) Clear();
     try {
         Serialize(ar);

@@ -1,5 +1,7 @@
 // The small picture every page carries: RGB555 cells (bit 15 zero), top row first, re-sampled
-// lazily from rendered frames over the part marked dirty.
+// lazily from rendered frames over the part marked dirty. Cells read from a document stay
+// in the block they were read into, shared, until the thumbnail changes: a page shown or
+// rendered takes cells of its own, most pages of a long document never need to.
 #pragma once
 
 #include <atomic>
@@ -26,7 +28,7 @@ public:
 
     // Black cells.
     explicit CPageThumbnail(CSize size = kSize);
-    // Cells not yet set, for ReadUnfilled to fill at once: a read thumbnail takes its cells
+    // No cells yet, for ReadUnfilled to give them at once: a read thumbnail takes its cells
     // from the file, and clearing them first cost as much as reading them.
     struct Unfilled {};
     CPageThumbnail(CSize size, Unfilled);
@@ -35,7 +37,8 @@ public:
 
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
-    const WORD* GetPixels() const { return m_pixels.data(); }
+    // Aligned for 32-bit scan lines (cells lying unaligned in a read block are copied first).
+    const WORD* GetPixels() const;
     CRect GetDirtyRect() const { return m_dirty; }
     int GetVersion() const { return m_version; }
 
@@ -77,10 +80,21 @@ private:
         }
     };
 
+    size_t CellCount() const { return static_cast<size_t>(m_width) * m_height; }
+    const void* CellBytes() const;
+    // Cells of its own for writing, the borrowed ones copied.
+    void Own() const;
+    // Cells of its own, not set, the borrowed ones dropped.
+    void OwnUnset();
+    // Cells of its own to read into.
+    void ReadableCells();
     void Clear();
     void NewVersion() { m_version = ++g_thumbnailVersion; }
 
-    std::vector<WORD, CellAllocator<WORD>> m_pixels;
+    // Own cells; empty while borrowed.
+    mutable std::vector<WORD, CellAllocator<WORD>> m_pixels;
+    // Cells as read, in the block they were read into.
+    mutable std::shared_ptr<const uint8_t> m_borrowed;
     int m_width;
     int m_height;
     CRect m_dirty;

@@ -279,6 +279,12 @@ TEST(DocumentPaths, SavingToMemoryThroughAStreamAndToAFileGivesTheSameBytes) {
                           ("tovik_paths_save_" + std::to_string(::getpid()) + ".kvd");
         doc.WriteFile(file);
         EXPECT_EQ(platform::File::ReadAll(file), inMemory);
+        // Read back, the thumbnails stay in the blocks read from the file; saved over that
+        // very file, they go out as they came in.
+        CVexalDoc loaded;
+        loaded.InsertDocument(0, file);
+        loaded.WriteFile(file);
+        EXPECT_EQ(platform::File::ReadAll(file), inMemory);
         std::filesystem::remove(file);
 
         // And what was saved reads back the same on every path.

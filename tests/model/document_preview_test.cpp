@@ -32,7 +32,9 @@ struct Header {
 
 // A document header as the editor writes it, then the first page's record start.
 std::vector<uint8_t> Build(const Header& h) {
+    // Room reserved first: GCC takes the growth from one byte for an overflow.
     std::vector<uint8_t> out;
+    out.reserve(64 + h.signature.size());
     out.push_back(static_cast<uint8_t>(h.signature.size()));
     out.insert(out.end(), h.signature.begin(), h.signature.end());
     PutI32(out, h.magic);
@@ -109,20 +111,19 @@ Header With(auto change) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedDocuments,
-    testing::Values(
-        Damage{"Version2", With([](Header& h) { h.version = 2; })},
-        Damage{"Version14", With([](Header& h) { h.version = 14; })},
-        Damage{"BadMagic", With([](Header& h) { h.magic = 710921; })},
-        Damage{"BadSignature", With([](Header& h) { h.signature[0] = 'X'; })},
-        Damage{"ShortSignature", With([](Header& h) { h.signature.pop_back(); })},
-        Damage{"NegativeFontCount", With([](Header& h) { h.fonts = -1; })},
-        Damage{"HugeFontCount", With([](Header& h) { h.fonts = 0x7FFFFFFF; })},
-        Damage{"FontsPastTheEnd", With([](Header& h) { h.fonts = 400; })},
-        Damage{"NoPages", With([](Header& h) { h.pages = 0; })},
-        Damage{"NegativePageCount", With([](Header& h) { h.pages = -5; })},
-        Damage{"ThumbnailCutShort", Header{}, 1},
-        Damage{"HeaderOnly", Header{}, 2 * 120 * 90 + 28},
-        Damage{"ChannelSetWithoutEnd", Header{}, 2 * 120 * 90 + 28 + 4 + 20 + 1}),
+    testing::Values(Damage{"Version2", With([](Header& h) { h.version = 2; })},
+                    Damage{"Version14", With([](Header& h) { h.version = 14; })},
+                    Damage{"BadMagic", With([](Header& h) { h.magic = 710921; })},
+                    Damage{"BadSignature", With([](Header& h) { h.signature[0] = 'X'; })},
+                    Damage{"ShortSignature", With([](Header& h) { h.signature.pop_back(); })},
+                    Damage{"NegativeFontCount", With([](Header& h) { h.fonts = -1; })},
+                    Damage{"HugeFontCount", With([](Header& h) { h.fonts = 0x7FFFFFFF; })},
+                    Damage{"FontsPastTheEnd", With([](Header& h) { h.fonts = 400; })},
+                    Damage{"NoPages", With([](Header& h) { h.pages = 0; })},
+                    Damage{"NegativePageCount", With([](Header& h) { h.pages = -5; })},
+                    Damage{"ThumbnailCutShort", Header{}, 1},
+                    Damage{"HeaderOnly", Header{}, 2 * 120 * 90 + 28},
+                    Damage{"ChannelSetWithoutEnd", Header{}, 2 * 120 * 90 + 28 + 4 + 20 + 1}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST(DocumentPreview, EveryTruncationShowsNothing) {

@@ -317,4 +317,52 @@ TEST(ArchivePaths, BlockStreamsSeekAndGoOneWay) {
     EXPECT_TRUE(dropped.Bytes().empty());
 }
 
+TEST(ArchivePaths, LentBytesStayAsReadWhileTheReaderReadsOn) {
+    Bytes source(20000);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 131 + i / 251);
+    for (size_t blockSize : {size_t{1}, size_t{7}, size_t{64}, size_t{4096}, size_t{65536}}) {
+        SCOPED_TRACE(blockSize);
+        MemoryView view(source);
+        platform::BlockReader in(view, blockSize);
+        FwArchive ar(in, FwArchive::load);
+        struct Lent {
+            uint64_t at;
+            size_t n;
+            std::shared_ptr<const uint8_t> bytes;
+        };
+        std::vector<Lent> lent;
+        size_t refused = 0;
+        for (size_t step = 0; ar.BytesLeft() > 0; ++step) {
+            const size_t n = std::min<uint64_t>(1 + step * 37 % 300, ar.BytesLeft());
+            const uint64_t at = ar.Tell();
+            if (step % 3 == 2) {
+                Bytes read(n);
+                ar.ReadExact(read.data(), n);
+                ASSERT_TRUE(std::equal(read.begin(), read.end(), source.begin() + at));
+                continue;
+            }
+            if (auto bytes = ar.TakeShared(n)) {
+                lent.push_back({at, n, std::move(bytes)});
+                ASSERT_EQ(ar.Tell(), at + n);
+            } else {
+                // Not all in the block: nothing taken, and the bytes read normally.
+                ++refused;
+                ASSERT_EQ(ar.Tell(), at);
+                ar.Skip(n);
+            }
+        }
+        EXPECT_FALSE(lent.empty() && blockSize > 300);
+        EXPECT_EQ(refused > 0, blockSize < 65536);
+        // Every block read after the lending went somewhere else.
+        for (const auto& [at, n, bytes] : lent) {
+            ASSERT_TRUE(std::equal(bytes.get(), bytes.get() + n, source.begin() + at)) << at;
+        }
+    }
+    // Other streams lend nothing.
+    MemoryView view(source);
+    FwArchive plain(view, FwArchive::load);
+    EXPECT_EQ(plain.TakeShared(10), nullptr);
+    EXPECT_EQ(plain.Tell(), 0u);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/frame_geometry.h"
+#include "platform/block_reader.h"
 #include "platform/byte_stream.h"
 #include "platform/fw_archive.h"
 #include "render/argb_surface.h"
@@ -119,6 +120,57 @@ TEST(PageThumbnail, OldDocumentsAndShortInput) {
     ar.SetVersion(5);
     EXPECT_THROW(t.Serialize(ar), platform::ArchiveException);
     EXPECT_EQ(t.GetPixels()[5000], 0x1234);
+}
+
+// A document's thumbnails stay in the blocks they were read into: each thumbnail still reads,
+// changes, copies and stores as one of its own, and hands out cells on 32-bit boundaries.
+TEST(PageThumbnail, CellsLeftInTheReadBlockActAsTheThumbnailsOwn) {
+    std::vector<WORD> cells(120 * 90);
+    for (size_t i = 0; i < cells.size(); ++i) cells[i] = static_cast<WORD>(i * 13 & 0x7FFF);
+    CArgbSurface white(CSize(720, 486), CSize(0, 0));
+    white.FillRect(g_frameRect, 0xFFFFFFFF);
+    for (size_t lead = 0; lead < 4; ++lead) {
+        SCOPED_TRACE(lead);
+        std::vector<uint8_t> file(lead, 0xAB);
+        for (WORD c : cells)
+            file.insert(file.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8)});
+        file.push_back(0xCD);
+        platform::MemoryView view(file);
+        platform::BlockReader blocks(view);
+        FwArchive ar(blocks, FwArchive::load);
+        ar.SetVersion(3);
+        ar.Skip(lead);
+        CPageThumbnail read(CPageThumbnail::kSize, CPageThumbnail::Unfilled{});
+        read.ReadUnfilled(ar);
+        EXPECT_EQ(ar.ReadByte(), 0xCD);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(read.GetPixels()) % 4, 0u);
+        EXPECT_EQ(std::vector<WORD>(read.GetPixels(), read.GetPixels() + cells.size()), cells);
+
+        CPageThumbnail copy, taken;
+        copy.CopyFrom(read);
+        taken.CopyFrom(read);
+        // A change to one leaves the others as read (a read thumbnail is dirty all over).
+        read.Update(white);
+        EXPECT_EQ(read.GetPixels()[5000], 0x7FFF);
+        EXPECT_EQ(copy.GetPixels()[5000], cells[5000]);
+        CPageThumbnail other;
+        other.TakeFrom(taken);
+        EXPECT_EQ(std::vector<WORD>(other.GetPixels(), other.GetPixels() + cells.size()), cells);
+        EXPECT_EQ(taken.GetPixels()[0], 0);
+        std::vector<WORD> set(cells.size(), 0x0421);
+        copy.SetPixels(set.data());
+        EXPECT_EQ(copy.GetPixels()[200], 0x0421);
+
+        // Stored, the borrowed cells give the bytes they were read from.
+        CPageThumbnail again;
+        again.CopyFrom(other);
+        MemoryStream out;
+        FwArchive store(out, FwArchive::store);
+        again.Serialize(store);
+        store.Flush();
+        EXPECT_TRUE(std::equal(out.Bytes().begin(), out.Bytes().end(), file.begin() + lead));
+        EXPECT_EQ(out.Bytes().size(), cells.size() * 2);
+    }
 }
 
 }  // namespace
