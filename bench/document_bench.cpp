@@ -36,7 +36,7 @@ CVexalDoc& Document() {
             d->GetPages().InsertNewPage(p);
             for (int line = 0; line < kTextsPerPage; ++line) {
                 CTextObject* text = d->GetPage(p)->InsertText(CPoint(60, 40 + line * 44));
-                CCharCell& end = *text->GetCells().back();
+                CCharCell& end = text->GetCells().back();
                 end.GetCharAttr()->Set(0x1234ABCD, line % 2, 0, 0, 36, 100, 0, 4, 0, 3, 1, 2, 0, 3,
                                        4);
                 ColorSet face, border, shadow;

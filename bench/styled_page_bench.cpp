@@ -38,8 +38,8 @@ public:
     ProgramPage() {
         SetFrameGeometry(kStyledPageWidth, kStyledPageHeight, 0);
         auto* attr = new CCharAttr();
-        attr->Set(StyledFonts().GetAt(0).GetFontId(), 0, 0, 0, kStyledPageHeightPx, 100, 0, 8,
-                  0, kStyledPageBorder, CEdgeShadowAttr::kSoftBorder, kStyledPageBlur, 0, 3,
+        attr->Set(StyledFonts().GetAt(0).GetFontId(), 0, 0, 0, kStyledPageHeightPx, 100, 0, 8, 0,
+                  kStyledPageBorder, CEdgeShadowAttr::kSoftBorder, kStyledPageBlur, 0, 3,
                   kStyledPageShadow);
         auto* fill = new CColorAttr();
         ColorSet s[3];
@@ -53,12 +53,13 @@ public:
             for (size_t i = 0, n = 0; i < line.size(); i += n) {
                 char32_t ch = 0;
                 n = std::max<size_t>(platform::cp949::DecodeUtf8(line, i, ch), 1);
-                cells.push_back(std::make_unique<CCharCell>(platform::cp949::UnicodeToCode(ch),
-                                                            attr, fill));
+                cells.push_back(
+                    std::make_unique<CCharCell>(platform::cp949::UnicodeToCode(ch), attr, fill));
             }
             cells.push_back(std::make_unique<CCharCell>(CELL_LINE_END, attr, fill));
         }
-        cells.back() = std::make_unique<CCharCell>(CELL_END, attr, fill);
+        cells.erase(std::prev(cells.end()));
+        cells.push_back(std::make_unique<CCharCell>(CELL_END, attr, fill));
         m_page.InsertObject(m_text);
     }
 

@@ -62,7 +62,7 @@ void BM_ClockTick(benchmark::State& state) {
     CPage page;
     CClockObject clock(&page, CPoint(200, 200), CLOCK_COUNTER, "hh:mm:ss", 0, 0, 0);
     // Ticks set the text in the end cell's attributes: a 54-pixel face with a border.
-    CCharCell& end = *clock.GetCells().back();
+    CCharCell& end = clock.GetCells().back();
     Style(*end.GetCharAttr(), *end.GetColorAttr());
     end.GetCharAttr()->m_nHeight = 54;
     CRenderCanvas canvas(CSize(720, 486), CSize(16, 16));
@@ -82,7 +82,7 @@ void BM_ResidentClockSecond(benchmark::State& state) {
     device.OpenSize(720, 486);
     CPage page;
     CResidentClockObject clock(&page, CPoint(200, 200), "hh:mm:ss");
-    CCharCell& end = *clock.GetCells().back();
+    CCharCell& end = clock.GetCells().back();
     Style(*end.GetCharAttr(), *end.GetColorAttr());
     end.GetCharAttr()->m_nHeight = 54;
     CResidentClock resident(clock, &device);

@@ -161,7 +161,9 @@ CCharCell::Record CCharCell::ReadRecord(platform::FwArchive& ar, CellAttrReader&
         }
         b = copy;
     }
-    auto dword = [b](int at) { return static_cast<int32_t>(platform::LittleEndianDwordAt(b + at)); };
+    auto dword = [b](int at) {
+        return static_cast<int32_t>(platform::LittleEndianDwordAt(b + at));
+    };
     // All taken before the attributes read on and the block refills.
     const auto code = static_cast<uint16_t>(b[0] | b[1] << 8);
     const int32_t attrIndex = dword(2), fillIndex = dword(6);
@@ -202,11 +204,11 @@ void CCharCell::Measure() {
         r->MeasureGlyph(m_code);
         m_advance = r->GetAdvance();
         r->GetGlyphBox(m_glyphBox);
-        m_spacing = m_code == CELL_LINE_END ? m_attr->m_nLineSpacing : r->GetLetterSpacing();
+        SetSpacing(m_code == CELL_LINE_END ? m_attr->m_nLineSpacing : r->GetLetterSpacing());
     } else {
         m_advance = 0;
         m_glyphBox.SetRectEmpty();
-        m_spacing = m_code == CELL_LINE_END ? m_attr->m_nLineSpacing : m_attr->m_nLetterSpacing;
+        SetSpacing(m_code == CELL_LINE_END ? m_attr->m_nLineSpacing : m_attr->m_nLetterSpacing);
     }
     m_glyphBox.InflateRect(thickness, thickness);
     if (g_options.SoftenFont) {
@@ -241,8 +243,8 @@ void CCharCell::Draw(CRenderCanvas& canvas, int x, int y) const {
     box.OffsetRect(pen);
     // Masks depend on the work area only through its clipping: an unclipped cell is the
     // same at every pen position, so its masks are kept and put back.
-    const bool whole = target.SetWorkRect(grown) && target.GetWorkRect() == grown &&
-                       CellMasksArePortable(*m_attr);
+    const bool whole =
+        target.SetWorkRect(grown) && target.GetWorkRect() == grown && CellMasksArePortable(*m_attr);
     CellPaintCache& cache = r->GetCellCache();
     const CellPaintKey key = whole ? CellKey(r->GetGlyphKey(), *m_attr, soften) : CellPaintKey{};
     if (whole && cache.GetBudget() > 0) {

@@ -2,8 +2,10 @@
 // text layout put it, and the boxes and advance its glyph measured.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
+#include "model/cell_link.h"
 #include "model/cell_storage.h"
 #include "platform/geometry.h"
 #include "render/char_attr.h"
@@ -70,13 +72,13 @@ private:
     CColorAttr* m_fill = nullptr;
 };
 
-class CCharCell {
+class CCharCell final : public CellLink {
 public:
     // For loading: unplaced, no attributes until the record is read.
     CCharCell();
     // Takes a reference on both attributes.
     CCharCell(uint16_t code, CCharAttr* attr, CColorAttr* fill);
-    virtual ~CCharCell() = default;
+    ~CCharCell() = default;
     CCharCell(const CCharCell&) = delete;
     // Documents hold cells by the hundred thousand: they live in the cell store's slots.
     static void* operator new(size_t size) { return cellstore::Take(size); }
@@ -124,15 +126,23 @@ public:
     CRect GetGrownRect() const;
 
 private:
+    // Spacings are bounded far inside 16 bits (the editor's and a file's ranges); anything
+    // beyond stops at the bound rather than wrapping.
+    void SetSpacing(int spacing) {
+        m_spacing = static_cast<int16_t>(std::clamp(spacing, INT16_MIN, INT16_MAX));
+    }
+
+    // 80 bytes with the links: documents hold cells by the hundred thousand.
     AttrRef<CCharAttr> m_attr;
     AttrRef<CColorAttr> m_fill;
     uint16_t m_code = CELL_END;
+    int16_t m_spacing = 0;
     CPoint m_offset{CELL_UNPLACED, CELL_UNPLACED};
     CRect m_layoutBox;
     CRect m_glyphBox;
     int32_t m_advance = 0;
-    int32_t m_spacing = 0;
 };
+static_assert(sizeof(void*) != 8 || sizeof(CCharCell) == 80, "a cell grew");
 
 // Brings the values of an attribute read from a file into the ranges the editor can make.
 void BoundCharAttr(CCharAttr& attr);

@@ -54,7 +54,7 @@ T* InputAttr(CellList& cells, const T* current, T* caretAttr, T* (CCharCell::*ge
     isNew = false;
     if (!current) return caretAttr;
     for (auto& cell : cells) {
-        if (((*cell).*get)()->IsEqual(*current)) return ((*cell).*get)();
+        if ((cell.*get)()->IsEqual(*current)) return (cell.*get)();
     }
     isNew = true;
     return new T(*current);
@@ -64,14 +64,14 @@ T* InputAttr(CellList& cells, const T* current, T* caretAttr, T* (CCharCell::*ge
 
 CCharAttr* CTextObject::GetInputCharAttr(bool& isNew) {
     IPageView* view = GetView();
-    return InputAttr(m_cells, view ? &view->GetCurrentCharAttr() : nullptr,
-                     (*m_caret)->GetCharAttr(), &CCharCell::GetCharAttr, isNew);
+    return InputAttr(m_cells, view ? &view->GetCurrentCharAttr() : nullptr, m_caret->GetCharAttr(),
+                     &CCharCell::GetCharAttr, isNew);
 }
 
 CColorAttr* CTextObject::GetInputColorAttr(bool& isNew) {
     IPageView* view = GetView();
-    return InputAttr(m_cells, view ? &view->GetCurrentTextFill() : nullptr,
-                     (*m_caret)->GetColorAttr(), &CCharCell::GetColorAttr, isNew);
+    return InputAttr(m_cells, view ? &view->GetCurrentTextFill() : nullptr, m_caret->GetColorAttr(),
+                     &CCharCell::GetColorAttr, isNew);
 }
 
 void CTextObject::CommandRange(bool withEndCell, CellPos& first, CellPos& last) {
@@ -95,9 +95,9 @@ void CTextObject::ApplyCharAttr(int fieldId) {
     bool changed = false, textChanged = false;
     for (CellPos it = first; it != last; ++it) {
         int whole = 1;
-        if (!(*it)->ApplyAttrField(attr.get(), fieldId, whole)) continue;
+        if (!it->ApplyAttrField(attr.get(), fieldId, whole)) continue;
         changed = true;
-        if (!(*it)->IsEndCell()) textChanged = true;
+        if (!it->IsEndCell()) textChanged = true;
     }
     if (changed) {
         Invalidate(m_bounds);
@@ -117,7 +117,7 @@ void CTextObject::ApplyColorAttr() {
     AttrEditStep step;
     bool changed = false;
     for (CellPos it = first; it != last; ++it) {
-        if ((*it)->SetColorAttr(fill.get())) changed = true;
+        if (it->SetColorAttr(fill.get())) changed = true;
     }
     if (changed) {
         Invalidate(m_bounds);
@@ -129,7 +129,7 @@ void CTextObject::ApplyColorAttr() {
 
 void CTextObject::ApplyFaceFill(const ColorSet& fill) {
     for (auto& cell : m_cells) {
-        ColorSet& face = cell->GetColorAttr()->GetColorSet(CColorAttr::kFace);
+        ColorSet& face = cell.GetColorAttr()->GetColorSet(CColorAttr::kFace);
         if (!face.IsEqual(fill)) g_sysState.bObjectChanged = 1;
         face = fill;
     }
@@ -151,7 +151,7 @@ void CTextObject::ScaleToTracking() {
     if (w0 <= 0 || h0 <= 0 || w1 <= 0 || h1 <= 0) return;
     Invalidate(m_bounds);
     std::vector<CCharAttr*> attrs, distinct(m_cells.size());
-    for (auto& cell : m_cells) attrs.push_back(cell->GetCharAttr());
+    for (auto& cell : m_cells) attrs.push_back(cell.GetCharAttr());
     distinct.resize(UniqueValues(attrs.data(), static_cast<int>(attrs.size()), distinct.data()));
     for (CCharAttr* a : distinct) {
         a->m_nHeight = RoundHalfDown(a->m_nHeight * h1, h0);
@@ -161,7 +161,7 @@ void CTextObject::ScaleToTracking() {
         BoundCharAttr(*a);
         a->InvalidateMetrics();
     }
-    for (auto& cell : m_cells) cell->Measure();
+    for (auto& cell : m_cells) cell.Measure();
     int x = t.left - f.left;
     if (m_alignment == TEXT_RIGHT) x = t.right - f.right;
     if (m_alignment == TEXT_CENTER) x = (t.left + t.right) / 2 - (f.left + f.right) / 2;

@@ -60,15 +60,15 @@ void CTextObject::SetSelection(const CellPos* end, CellPos pos) {
 
 int CTextObject::CountSelectedCells() const {
     if (m_selStart == m_selEnd || m_cells.empty()) return 0;
-    return static_cast<int>(std::distance(CellList::const_iterator(m_selStart),
-                                          CellList::const_iterator(m_selEnd)));
+    return static_cast<int>(
+        std::distance(CellList::const_iterator(m_selStart), CellList::const_iterator(m_selEnd)));
 }
 
 bool CTextObject::GetSelectedText(std::string& out) const {
     out.clear();
     if (m_selStart == m_selEnd) return false;
     for (auto it = CellList::const_iterator(m_selStart); it != m_selEnd; ++it) {
-        const uint16_t code = (*it)->GetCode();
+        const uint16_t code = it->GetCode();
         if (code == CELL_LINE_END) {
             out += "\r\n";
             continue;
@@ -105,8 +105,8 @@ CellPos CTextObject::DeleteCell(CellPos pos) {
     if (pos == m_cells.end() || std::next(pos) == m_cells.end()) return pos;
     const bool selected = TestFlags(OBJ_SELECTED);
     if (selected) InvalidateOnView(m_bounds);
-    CRect grown = (*pos)->GetGrownRect();
-    grown.OffsetRect((*pos)->GetOffset());
+    CRect grown = pos->GetGrownRect();
+    grown.OffsetRect(pos->GetOffset());
     Invalidate(grown);
     const CellPos next = std::next(pos);
     if (m_caret == pos) m_caret = next;
@@ -123,8 +123,8 @@ void CTextObject::DeleteSelection() {
     InvalidateOnView(m_bounds);
     const CellPos end = m_selEnd;
     for (CellPos it = m_selStart; it != end;) {
-        CRect grown = (*it)->GetGrownRect();
-        grown.OffsetRect((*it)->GetOffset());
+        CRect grown = it->GetGrownRect();
+        grown.OffsetRect(it->GetOffset());
         Invalidate(grown);
         it = m_cells.erase(it);
     }
@@ -171,9 +171,9 @@ void CTextObject::SerializeSelection(platform::FwArchive& ar, int32_t count) {
         table.BeginWrite();
         for (CellPos it = m_selStart; it != m_selEnd; ++it) {
             // Every cell carries both of its attribute records in full.
-            (*it)->GetCharAttr()->ResetSaveMark();
-            (*it)->GetColorAttr()->ResetSaveMark();
-            (*it)->Serialize(ar, table);
+            it->GetCharAttr()->ResetSaveMark();
+            it->GetColorAttr()->ResetSaveMark();
+            it->Serialize(ar, table);
         }
         return;
     }
@@ -264,10 +264,10 @@ bool CTextObject::MoveCaretForKey(unsigned key, bool shift, bool ctrl, CellPos& 
     pos = m_caret;
     switch (key) {
         case EDIT_KEY_END:
-            while (pos != endCell && !EndsLine(**pos)) ++pos;
+            while (pos != endCell && !EndsLine(*pos)) ++pos;
             return true;
         case EDIT_KEY_HOME:
-            while (pos != first && !EndsLine(**std::prev(pos))) --pos;
+            while (pos != first && !EndsLine(*std::prev(pos))) --pos;
             return true;
         case EDIT_KEY_LEFT:
             if (pos == first) {
@@ -284,12 +284,12 @@ bool CTextObject::MoveCaretForKey(unsigned key, bool shift, bool ctrl, CellPos& 
             ++pos;
             return true;
         case EDIT_KEY_UP: {
-            const int cx = (*m_caret)->GetOffset().x;
+            const int cx = m_caret->GetOffset().x;
             CellPos it = m_caret;
             bool previousLine = false;
             while (it != first) {
                 --it;
-                if ((*it)->IsLineEnd()) {
+                if (it->IsLineEnd()) {
                     previousLine = true;
                     break;
                 }
@@ -301,23 +301,23 @@ bool CTextObject::MoveCaretForKey(unsigned key, bool shift, bool ctrl, CellPos& 
             CellPos candidate = it;
             while (it != first) {
                 --it;
-                if ((*it)->IsLineEnd()) break;
-                if (Middle(**it) >= cx) candidate = it;
+                if (it->IsLineEnd()) break;
+                if (Middle(*it) >= cx) candidate = it;
             }
             pos = candidate;
             return true;
         }
         case EDIT_KEY_DOWN: {
-            const int cx = (*m_caret)->GetOffset().x;
+            const int cx = m_caret->GetOffset().x;
             CellPos it = m_caret;
-            while (it != endCell && !(*it)->IsLineEnd()) ++it;
+            while (it != endCell && !it->IsLineEnd()) ++it;
             if (it == endCell) {
                 if (!shift && !ctrl) m_page->SelectTextBelow(this);
                 return false;
             }
             CellPos candidate = ++it;
-            for (; it != endCell && !(*it)->IsLineEnd(); ++it) {
-                if (Middle(**it) >= cx) break;
+            for (; it != endCell && !it->IsLineEnd(); ++it) {
+                if (Middle(*it) >= cx) break;
                 candidate = std::next(it);
             }
             pos = candidate;
@@ -378,10 +378,10 @@ void CTextObject::DrawSelection(IMarkPainter& painter) {
         line.SetRectEmpty();
     };
     for (CellPos it = m_selStart; it != m_selEnd; ++it) {
-        CRect box = (*it)->GetLayoutBox();
-        box.OffsetRect((*it)->GetOffset());
+        CRect box = it->GetLayoutBox();
+        box.OffsetRect(it->GetOffset());
         line.UnionRect(line, box);
-        if ((*it)->IsLineEnd()) flush();
+        if (it->IsLineEnd()) flush();
     }
     flush();
 }

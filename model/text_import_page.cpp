@@ -3,10 +3,10 @@
 #include "devices/options.h"
 #include "model/page.h"
 #include "model/page_array.h"
-#include "render/page_thumbnail.h"
 #include "model/text_import.h"
 #include "model/text_object.h"
 #include "model/vexal_doc.h"
+#include "render/page_thumbnail.h"
 #include "render/render_canvas.h"
 
 namespace {
@@ -31,7 +31,7 @@ void CTextObject::AppendImportLine(CTextImportReader& reader) {
         attr->Assign(reader.m_charAttr);
         fill->Assign(reader.m_fillSet);
         m_cells.push_back(std::make_unique<CCharCell>(CELL_END, attr, fill));
-        m_cells.back()->Measure();
+        m_cells.back().Measure();
     }
     CCharCell& end = EndCell();
     const CellPos endPos = std::prev(m_cells.end());
@@ -41,8 +41,8 @@ void CTextObject::AppendImportLine(CTextImportReader& reader) {
         // The first line's top lies at the reader's y.
         m_pos = CPoint(reader.m_x, reader.m_y + tm.tmAscent - 1);
     } else {
-        auto lineEnd = std::make_unique<CCharCell>(CELL_LINE_END, end.GetCharAttr(),
-                                                   end.GetColorAttr());
+        auto lineEnd =
+            std::make_unique<CCharCell>(CELL_LINE_END, end.GetCharAttr(), end.GetColorAttr());
         lineEnd->Measure();
         m_cells.insert(endPos, std::move(lineEnd));
     }

@@ -21,7 +21,7 @@ CellPos CTextObject::MeasureLine(CellPos first, CRect& line, int& maxAscent, int
     const CellPos last = std::prev(m_cells.end());
     int x = 0;
     for (CellPos it = first;; ++it) {
-        const CCharCell& cell = **it;
+        const CCharCell& cell = *it;
         maxAscent = std::max(maxAscent, AscentOf(cell));
         maxDescent = std::max(maxDescent, DescentOf(cell));
         if (cell.IsLineEnd() || it == last) return it;
@@ -59,11 +59,11 @@ void CTextObject::LayoutLines() {
         if (!firstLine) baseline += ascent;
         firstLine = false;
         for (; it != lineEnd; ++it) {
-            place(**it, x, baseline);
-            x += (*it)->GetAdvance() + (*it)->GetSpacing();
+            place(*it, x, baseline);
+            x += it->GetAdvance() + it->GetSpacing();
         }
-        place(**lineEnd, x, baseline);
-        baseline += (*lineEnd)->GetSpacing() + descent;
+        place(*lineEnd, x, baseline);
+        baseline += lineEnd->GetSpacing() + descent;
         it = std::next(lineEnd);
     }
 }
@@ -71,9 +71,9 @@ void CTextObject::LayoutLines() {
 CRect CTextObject::GetTextExtent() const {
     CRect extent(0, 0, 0, 0);
     for (const auto& cell : m_cells) {
-        if (!cell->IsPlaced()) continue;
-        CRect box = cell->GetLayoutBox();
-        box.OffsetRect(cell->GetOffset());
+        if (!cell.IsPlaced()) continue;
+        CRect box = cell.GetLayoutBox();
+        box.OffsetRect(cell.GetOffset());
         extent.left = std::min(extent.left, box.left);
         extent.top = std::min(extent.top, box.top);
         extent.right = std::max(extent.right, box.right);
@@ -85,9 +85,9 @@ CRect CTextObject::GetTextExtent() const {
 CRect CTextObject::GetGlyphExtent() const {
     CRect extent;
     for (const auto& cell : m_cells) {
-        if (!cell->IsPlaced()) continue;
-        CRect r = cell->GetGrownRect();
-        r.OffsetRect(cell->GetOffset());
+        if (!cell.IsPlaced()) continue;
+        CRect r = cell.GetGrownRect();
+        r.OffsetRect(cell.GetOffset());
         extent.UnionRect(extent, r);
     }
     return extent;
@@ -101,7 +101,7 @@ void CTextObject::SetAlignment(int alignment) {
     if (alignment == TEXT_RIGHT) b = m_frame.right;
     if (alignment == TEXT_CENTER) b = m_frame.left + (m_frame.right - m_frame.left) / 2;
     for (auto& cell : m_cells) {
-        if (cell->IsPlaced()) cell->SetOffset(cell->GetOffset() - CPoint(b, 0));
+        if (cell.IsPlaced()) cell.SetOffset(cell.GetOffset() - CPoint(b, 0));
     }
     m_pos.x += b;
     m_alignment = alignment;
@@ -116,7 +116,7 @@ void CTextObject::LineFromPoint(CPoint p, CellPos& first, CellPos& last) {
         CRect line;
         int ascent = 0, descent = 0;
         last = MeasureLine(first, line, ascent, descent);
-        const CCharCell& end = **last;
+        const CCharCell& end = *last;
         int bottom = end.GetOffset().y + descent;
         if (end.IsLineEnd()) bottom += end.GetSpacing();
         if (local.y < bottom || std::next(last) == m_cells.end()) return;
@@ -129,7 +129,7 @@ CellPos CTextObject::CellFromPoint(CPoint p) {
     LineFromPoint(p, first, last);
     const int lx = p.x - m_pos.x;
     for (CellPos it = first; it != last; ++it) {
-        if ((*it)->GetOffset().x + (*it)->GetAdvance() / 2 >= lx) return it;
+        if (it->GetOffset().x + it->GetAdvance() / 2 >= lx) return it;
     }
     return last;
 }
@@ -151,7 +151,7 @@ CPoint CTextObject::GetCellPosition(const CCharCell& cell) const {
 }
 
 CPoint CTextObject::GetFirstCellPosition() const {
-    return GetCellPosition(*m_cells.front());
+    return GetCellPosition(m_cells.front());
 }
 
 CPoint CTextObject::GetEndCellPosition() const {

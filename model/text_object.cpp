@@ -53,13 +53,13 @@ void CTextObject::Serialize(platform::FwArchive& ar) {
         constexpr int kAhead = 4;
         auto ahead = m_cells.begin();
         for (int i = 0; i < kAhead && ahead != m_cells.end(); ++i, ++ahead)
-            __builtin_prefetch(ahead->get());
+            __builtin_prefetch(&*ahead);
         for (auto& cell : m_cells) {
             if (ahead != m_cells.end()) {
-                __builtin_prefetch(ahead->get());
+                __builtin_prefetch(&*ahead);
                 ++ahead;
             }
-            cell->Serialize(ar, table);
+            cell.Serialize(ar, table);
         }
         return;
     }
@@ -77,8 +77,8 @@ void CTextObject::Serialize(platform::FwArchive& ar) {
         if (r.code == CELL_END && i + 1 < count) continue;
         cells.push_back(std::make_unique<CCharCell>(r.code, r.attr, r.fill));
     }
-    if (!cells.back()->IsEndCell()) {
-        const CCharCell& last = *cells.back();
+    if (!cells.back().IsEndCell()) {
+        const CCharCell& last = cells.back();
         cells.push_back(
             std::make_unique<CCharCell>(CELL_END, last.GetCharAttr(), last.GetColorAttr()));
     }
@@ -97,7 +97,8 @@ void CTextObject::CopyFrom(const CTextObject& other) {
     CopyBaseFrom(other);
     m_alignment = other.m_alignment;
     m_cells.clear();
-    for (const auto& cell : other.m_cells) m_cells.emplace_back(cell->Clone());
+    for (const auto& cell : other.m_cells)
+        m_cells.push_back(std::unique_ptr<CCharCell>(cell.Clone()));
     m_caret = m_selStart = m_selEnd = m_cells.begin();
 }
 
@@ -127,7 +128,7 @@ void CTextObject::InsertTextBeforeEnd(std::string_view text) {
 std::string CTextObject::GetText() const {
     std::string text;
     for (const auto& cell : m_cells) {
-        const uint16_t code = cell->GetCode();
+        const uint16_t code = cell.GetCode();
         if (code > 255) text += static_cast<char>(code >> 8);
         text += static_cast<char>(code & 0xFF);
     }
@@ -140,7 +141,7 @@ void CTextObject::RecalcBounds() {
 }
 
 void CTextObject::Remeasure() {
-    for (auto& cell : m_cells) cell->Measure();
+    for (auto& cell : m_cells) cell.Measure();
     Relayout();
 }
 
@@ -152,7 +153,7 @@ void CTextObject::Relayout() {
 
 void CTextObject::DrawCells(CRenderCanvas& canvas, CellList::const_iterator first,
                             CellList::const_iterator last) const {
-    for (auto it = first; it != last; ++it) (*it)->Draw(canvas, m_pos.x, m_pos.y);
+    for (auto it = first; it != last; ++it) it->Draw(canvas, m_pos.x, m_pos.y);
 }
 
 void CTextObject::Draw(CRenderCanvas& canvas) {
@@ -162,8 +163,8 @@ void CTextObject::Draw(CRenderCanvas& canvas) {
 
 int CTextObject::DrawUpToCell(CRenderCanvas& canvas, const CCharCell* cell) {
     for (auto& c : m_cells) {
-        c->Draw(canvas, m_pos.x, m_pos.y);
-        if (c.get() == cell) return 0;
+        c.Draw(canvas, m_pos.x, m_pos.y);
+        if (&c == cell) return 0;
     }
     return 1;
 }
@@ -205,7 +206,7 @@ void CTextObject::SetCaret(CellPos pos) {
 void CTextObject::UpdateCaret() {
     IPageView* view = GetView();
     if (!view || !IsCurrent() || m_caret == m_cells.end()) return;
-    const CCharCell& cell = **m_caret;
+    const CCharCell& cell = *m_caret;
     const CPoint p = GetCellPosition(cell);
     view->EnsureCaretVisible(p);
     // The layout box spans 1 - ascent .. descent.
@@ -215,8 +216,8 @@ void CTextObject::UpdateCaret() {
 void CTextObject::PushCaretAttrs() {
     IPageView* view = GetView();
     if (!view || !IsCurrent() || m_caret == m_cells.end()) return;
-    view->SetCurrentCharAttr(*(*m_caret)->GetCharAttr());
-    view->SetCurrentTextFill(*(*m_caret)->GetColorAttr());
+    view->SetCurrentCharAttr(*m_caret->GetCharAttr());
+    view->SetCurrentTextFill(*m_caret->GetColorAttr());
 }
 
 void CTextObject::SetSelectionRange(CellPos start, CellPos end) {
@@ -226,7 +227,7 @@ void CTextObject::SetSelectionRange(CellPos start, CellPos end) {
 
 void CTextObject::ResetCellMarks() {
     for (auto& cell : m_cells) {
-        cell->GetCharAttr()->ResetSaveMark();
-        cell->GetColorAttr()->ResetSaveMark();
+        cell.GetCharAttr()->ResetSaveMark();
+        cell.GetColorAttr()->ResetSaveMark();
     }
 }

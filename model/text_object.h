@@ -4,11 +4,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "model/cell_list.h"
 #include "model/char_cell.h"
 #include "model/page_object.h"
 #include "platform/stopwatch.h"
@@ -18,8 +18,6 @@ class CTextImportReader;
 enum TextAlignment : int { TEXT_LEFT = 0, TEXT_RIGHT = 1, TEXT_CENTER = 2 };
 
 // Cells in reading order; the last one is always the end cell.
-using CellList =
-    std::list<std::unique_ptr<CCharCell>, cellstore::Allocator<std::unique_ptr<CCharCell>>>;
 using CellPos = CellList::iterator;
 
 class CTextObject : public CPageObject {
@@ -137,7 +135,7 @@ protected:
     // Layout, frame := text extent, bounds; repaints what moved.
     void Relayout();
     // The end cell (the last one).
-    CCharCell& EndCell() const { return *m_cells.back(); }
+    CCharCell& EndCell() const { return m_cells.back(); }
     // Code page 949 text as measured cells in the end cell's attributes, in front of it;
     // control codes are dropped.
     void InsertTextBeforeEnd(std::string_view text);

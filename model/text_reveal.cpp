@@ -23,10 +23,10 @@ void CTextObject::TypeOnDraw(CRenderCanvas& canvas, int64_t microsecondsPerCell,
     CStopwatch watch(clock);
     for (auto& cell : m_cells) {
         watch.Start();
-        if (m_page) m_page->SetRevealCursor(cell.get());
-        if (!cell->IsLineEnd() && !cell->IsEndCell()) {
-            CRect r = cell->GetGrownRect();
-            r.OffsetRect(GetCellPosition(*cell));
+        if (m_page) m_page->SetRevealCursor(&cell);
+        if (!cell.IsLineEnd() && !cell.IsEndCell()) {
+            CRect r = cell.GetGrownRect();
+            r.OffsetRect(GetCellPosition(cell));
             RevealRect(canvas, r);
         }
         int s = state ? state->load() : kStateTaking;

@@ -244,7 +244,7 @@ TEST_F(OperatorJob, ComposeSaveReopenAndTakeBothPages) {
     ASSERT_TRUE(reread);
     ASSERT_FALSE(reread->GetCells().empty());
     for (const auto& cell : reread->GetCells())  // every character has its border
-        EXPECT_GT(cell->GetCharAttr()->m_nBorderWidth, 0);
+        EXPECT_GT(cell.GetCharAttr()->m_nBorderWidth, 0);
 
     // Load for playout, take the first page: the board shows the page as it renders.
     bar->UpdateCommands();

@@ -68,7 +68,7 @@ std::vector<const CCharCell*> CellsOf(const CPageObject* object) {
     std::vector<const CCharCell*> cells;
     const auto* text = dynamic_cast<const CTextObject*>(object);
     if (text)
-        for (const auto& c : text->GetCells()) cells.push_back(c.get());
+        for (const auto& c : text->GetCells()) cells.push_back(&c);
     return cells;
 }
 

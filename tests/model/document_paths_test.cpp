@@ -56,13 +56,13 @@ std::string Describe(CVexalDoc& doc) {
                 const auto* text = dynamic_cast<const CTextObject*>(object);
                 if (!text) continue;
                 for (const auto& cell : text->GetCells()) {
-                    const CCharAttr* a = cell->GetCharAttr();
-                    const CColorAttr* f = cell->GetColorAttr();
-                    out << "  cell " << cell->GetCode() << " attr " << number(a) << "/"
+                    const CCharAttr* a = cell.GetCharAttr();
+                    const CColorAttr* f = cell.GetColorAttr();
+                    out << "  cell " << cell.GetCode() << " attr " << number(a) << "/"
                         << a->GetRefCount() << "/" << a->m_nHeight << "/" << a->m_nWidth << "/"
                         << a->m_nLineSpacing << "/" << a->m_nLetterSpacing << "/"
                         << a->HasValidMetrics() << " fill " << number(f) << "/" << f->GetRefCount()
-                        << " placed " << cell->IsPlaced() << "\n";
+                        << " placed " << cell.IsPlaced() << "\n";
                 }
             }
         }
@@ -175,7 +175,7 @@ TEST(DocumentPaths, EveryReadOfAVariedDocumentGivesTheSameModel) {
             const auto* text = dynamic_cast<const CTextObject*>(object);
             if (!text) continue;  // the shape
             for (const auto& cell : text->GetCells()) {
-                const CCharAttr& a = *cell->GetCharAttr();
+                const CCharAttr& a = *cell.GetCharAttr();
                 if (a.m_nFontId != kLookWide.font) continue;
                 ++wide;
                 EXPECT_EQ(a.m_nHeight, 2000);
@@ -236,7 +236,7 @@ void BuildVaried(CVexalDoc& doc, int pageCount = 4) {
         page.InsertShape(CPoint(30 + p, 40));
         for (int line = 0; line < 3; ++line) {
             CTextObject* text = page.InsertText(CPoint(60, 40 + line * 44));
-            CCharCell& end = *text->GetCells().back();
+            CCharCell& end = text->GetCells().back();
             end.GetCharAttr()->Set(0x1234ABCD + line, line % 2, 0, 0, 30 + line, 100, line, 4, 0, 3,
                                    1, 2, 0, 3, 4);
             text->SetText("\xBF\xC0\xB4\xC3 News " + std::to_string(p * 10 + line));
@@ -247,8 +247,8 @@ void BuildVaried(CVexalDoc& doc, int pageCount = 4) {
             int i = 0, whole = 0;
             for (auto it = text->GetCells().begin(); std::next(it) != text->GetCells().end();
                  ++it, ++i) {
-                if (i % 2) (*it)->ApplyAttrField(other, ATTR_WHOLE, whole);
-                if (i % 3 == 0) (*it)->SetColorAttr(otherFill);
+                if (i % 2) it->ApplyAttrField(other, ATTR_WHOLE, whole);
+                if (i % 3 == 0) it->SetColorAttr(otherFill);
             }
             text->InsertCell(std::next(text->GetCells().begin(), 3),
                              std::make_unique<CCharCell>(CELL_LINE_END, other, otherFill));

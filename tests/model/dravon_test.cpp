@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
-#include <variant>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "devices/working_folders.h"
@@ -48,11 +48,11 @@ TEST(DravonCodes, CharacterCodeTable) {
         uint16_t want;
     };
     const Case cases[] = {
-        {0x8861, 10, 0xB0A1}, {0xD3B7, 10, 0xC8FE}, {0x4000, 10, 0xCAA1}, {0x5317, 10, 0xFDFE},
-        {0xE000, 3, 0xCAA1},  {0xE000, 6, 0xE000},  {0xF317, 5, 0xFDFE},  {0xD800, 10, 0xA1A1},
-        {0xDC67, 10, 0xACFE}, {0x0041, 10, 0x0041}, {0x8862, 10, 0xB0A2},
-        {0x99B1, 10, 0x99B1},  // not among the 2350
-        {0xD065, 10, 0xC7D1},  // Johab 한
+        {0x8861, 10, 0xB0A1}, {0xD3B7, 10, 0xC8FE}, {0x4000, 10, 0xCAA1},
+        {0x5317, 10, 0xFDFE}, {0xE000, 3, 0xCAA1},  {0xE000, 6, 0xE000},
+        {0xF317, 5, 0xFDFE},  {0xD800, 10, 0xA1A1}, {0xDC67, 10, 0xACFE},
+        {0x0041, 10, 0x0041}, {0x8862, 10, 0xB0A2}, {0x99B1, 10, 0x99B1},  // not among the 2350
+        {0xD065, 10, 0xC7D1},                                              // Johab 한
     };
     for (const Case& c : cases)
         EXPECT_EQ(ConvertDravonCharCode(c.code, c.version), c.want)
@@ -79,9 +79,9 @@ TEST(DravonCodes, ShadowOffsetTable) {
     struct Case {
         int dx, dy, direction, distance;
     };
-    const Case cases[] = {{0, 5, 0, 5},  {4, 4, 1, 4},  {6, 0, 2, 6},   {3, -3, 3, 3},
+    const Case cases[] = {{0, 5, 0, 5},  {4, 4, 1, 4},   {6, 0, 2, 6},  {3, -3, 3, 3},
                           {0, -2, 4, 2}, {-1, -1, 5, 1}, {-7, 0, 6, 7}, {-2, 2, 7, 2},
-                          {0, 0, 3, 0},  {1, 5, 0, 5},  {9, -4, 2, 9}};  // small parts drop
+                          {0, 0, 3, 0},  {1, 5, 0, 5},   {9, -4, 2, 9}};  // small parts drop
     for (const Case& c : cases) {
         int direction = -1, distance = -1;
         CDravonConverter::ConvertShadowOffset(c.dx, c.dy, direction, distance);
@@ -277,26 +277,30 @@ TEST_F(DravonImport, TextShapesAndPicturesArriveAsPages) {
     page.objects = {
         TextObject({512, 32229 - 100, 1024, 32229 - 40},
                    {TextAttrRecord(attr, 10), uint16_t(0xD065), uint16_t('A')}),
-        Object(2, [] {
-            Mdf m = Base({0, 32229 - 300, 256, 32229 - 200});
-            m.Raw(ShapeAttrRecord(10, 2).b);
-            return m;
-        }()),
-        Object(3, [] {
-            Mdf m = Base({0, 100, 64, 0});
-            m.Str80("C:\\Textures\\Marble.bmp").I32(0).Raw(ShapeAttrRecord(10, 3).b);
-            return m;
-        }()),
-        Object(4, [] {
-            Mdf m = Base({10, 100, 20, 50});
-            m.Str80("C:\\Images\\Logo.tga").Raw(ShapeAttrRecord(10).b);
-            return m;
-        }()),
-        Object(5, [] {
-            Mdf m = Base({0, 0, 0, 0});
-            m.Str80("C:\\Back\\Sky.jpg");
-            return m;
-        }()),
+        Object(2,
+               [] {
+                   Mdf m = Base({0, 32229 - 300, 256, 32229 - 200});
+                   m.Raw(ShapeAttrRecord(10, 2).b);
+                   return m;
+               }()),
+        Object(3,
+               [] {
+                   Mdf m = Base({0, 100, 64, 0});
+                   m.Str80("C:\\Textures\\Marble.bmp").I32(0).Raw(ShapeAttrRecord(10, 3).b);
+                   return m;
+               }()),
+        Object(4,
+               [] {
+                   Mdf m = Base({10, 100, 20, 50});
+                   m.Str80("C:\\Images\\Logo.tga").Raw(ShapeAttrRecord(10).b);
+                   return m;
+               }()),
+        Object(5,
+               [] {
+                   Mdf m = Base({0, 0, 0, 0});
+                   m.Str80("C:\\Back\\Sky.jpg");
+                   return m;
+               }()),
     };
     CVexalDoc doc;
     ASSERT_TRUE(Import(doc, File(10, {page})));
@@ -317,9 +321,9 @@ TEST_F(DravonImport, TextShapesAndPicturesArriveAsPages) {
     EXPECT_EQ(text->GetPosition(), CPoint(720, 40 - h / 5 + h));
     EXPECT_EQ(text->GetFrame(), CRect(0, -h, 719, 0));
     std::vector<uint16_t> codes;
-    for (const auto& cell : text->GetCells()) codes.push_back(cell->GetCode());
+    for (const auto& cell : text->GetCells()) codes.push_back(cell.GetCode());
     EXPECT_EQ(codes, (std::vector<uint16_t>{0xC7D1, 'A', 0}));
-    const CCharAttr& a = *text->GetCells().front()->GetCharAttr();
+    const CCharAttr& a = *text->GetCells().front().GetCharAttr();
     EXPECT_EQ(a.m_nFontId, IdOf("HY깊은샘물M"));
     EXPECT_EQ(a.m_nHeight, 40);
     EXPECT_EQ(a.m_bItalic, 1);
@@ -329,17 +333,19 @@ TEST_F(DravonImport, TextShapesAndPicturesArriveAsPages) {
     EXPECT_EQ(a.m_nShadowDensity, 3);
     EXPECT_EQ(a.m_nShadowDirection, 3);
     EXPECT_EQ(a.m_nShadowDistance, 4);
-    const CColorAttr& fill = *text->GetCells().front()->GetColorAttr();
+    const CColorAttr& fill = *text->GetCells().front().GetColorAttr();
     EXPECT_EQ(fill.GetColorSet(CColorAttr::kFace).color1, 0xFFFF0000u);
-    EXPECT_EQ(fill.GetColorSet(CColorAttr::kFace).color2, 0xFFFF0000u);  // kind 1: flat
+    EXPECT_EQ(fill.GetColorSet(CColorAttr::kFace).color2, 0xFFFF0000u);    // kind 1: flat
     EXPECT_EQ(fill.GetColorSet(CColorAttr::kBorder).color1, 0x7F000000u);  // alpha inverted
 
     auto* box = static_cast<CShapeObject*>(p.GetObjectOfType(1, OBJ_SHAPE));
     auto* ellipse = static_cast<CShapeObject*>(p.GetObjectOfType(0, OBJ_SHAPE));
-    if (box->GetColorAttr().GetColorSet(CColorAttr::kFace).GetPath().empty()) std::swap(box, ellipse);
+    if (box->GetColorAttr().GetColorSet(CColorAttr::kFace).GetPath().empty())
+        std::swap(box, ellipse);
     EXPECT_EQ(ellipse->GetShapeAttr().m_nForm, CShapeAttr::kEllipse);
     EXPECT_EQ(box->GetShapeAttr().m_nForm, CShapeAttr::kRectangle);
-    EXPECT_EQ(box->GetColorAttr().GetColorSet(CColorAttr::kFace).GetPath(), "C:\\Textures\\Marble.bmp");
+    EXPECT_EQ(box->GetColorAttr().GetColorSet(CColorAttr::kFace).GetPath(),
+              "C:\\Textures\\Marble.bmp");
     EXPECT_EQ(ellipse->GetPosition(), CPoint(0, 200));
     EXPECT_EQ(ellipse->GetFrame(), CRect(0, 0, 359, 99));
     auto* picture = static_cast<CImageObject*>(p.GetObjectOfType(0, OBJ_IMAGE));
@@ -399,10 +405,10 @@ TEST_F(DravonImport, OldVersionsReadTheirNarrowerRecords) {
         const CPage& p = *doc.GetPage(0);
         auto* text = static_cast<CTextObject*>(p.GetObjectOfType(0, OBJ_TEXT));
         ASSERT_NE(text, nullptr) << version;
-        const CCharAttr& a = *text->GetCells().front()->GetCharAttr();
+        const CCharAttr& a = *text->GetCells().front().GetCharAttr();
         EXPECT_EQ(a.m_nFontId, version <= 8 ? IdOf("HY특견명조") : IdOf("HY깊은샘물M")) << version;
         EXPECT_EQ(a.m_nShadowDensity, version == 1 ? attr.borderWidth : attr.density) << version;
-        const CColorAttr& fill = *text->GetCells().front()->GetColorAttr();
+        const CColorAttr& fill = *text->GetCells().front().GetColorAttr();
         EXPECT_EQ(fill.GetColorSet(CColorAttr::kFace).color2, 0xFF0000FFu) << "two colours: kind 2";
         // Version 1 pages have no thumbnail: black.
         const auto* thumb = p.GetThumbnail().GetPixels();
@@ -462,7 +468,8 @@ TEST_F(DravonImport, DamagedFilesAreRefusedWithTheMessageAndLeaveNothing) {
         {"thumbnail too long", File(10, {hugeThumb})},
         {"effect in the refused range", File(10, {badEffect})},
         {"negative effect", File(10, {negativeEffect})},
-        {"version 1 effect above 59", [] {
+        {"version 1 effect above 59",
+         [] {
              Page p;
              p.in = 60;
              return File(1, {p});

@@ -87,11 +87,11 @@ TEST_F(TextEditingTest, TypedBytesBecomeCells) {
     };
     const Case cases[] = {
         {{'A', 'b'}, {'A', 'b'}},
-        {{0xC7}, {}},                    // a lead byte alone is no character yet
-        {{0xC7, 0xD1}, {0xC7D1}},        // a CP949 pair is one cell
-        {{9}, {}},                       // TAB inserts nothing
-        {{13}, {13}},                    // Enter ends a line
-        {{10, 27, 1}, {}},               // other control codes insert nothing
+        {{0xC7}, {}},              // a lead byte alone is no character yet
+        {{0xC7, 0xD1}, {0xC7D1}},  // a CP949 pair is one cell
+        {{9}, {}},                 // TAB inserts nothing
+        {{13}, {13}},              // Enter ends a line
+        {{10, 27, 1}, {}},         // other control codes insert nothing
         {{'x', 0xB0, 0xA1, 'y'}, {'x', 0xB0A1, 'y'}},
     };
     for (const Case& c : cases) {
@@ -222,7 +222,9 @@ TEST_F(TextEditingTest, UpOnTheFirstLineGoesToTheTextAbove) {
 
 TEST_F(TextEditingTest, InsertStringDropsLineFeedsAndAHalfCharacter) {
     CTextObject* text = AddText({});
-    text->InsertString("a\r\nb\t\xC7\xD1" "c\xC7");
+    text->InsertString(
+        "a\r\nb\t\xC7\xD1"
+        "c\xC7");
     EXPECT_EQ(CodesOf(*text), std::vector<uint16_t>({'a', 13, 'b', 0xC7D1, 'c'}));
     EXPECT_EQ(CaretIndex(*text), 5);
 }
@@ -249,7 +251,7 @@ TEST_F(TextEditingTest, CharacterRecordsCarryTheirAttributesAndReadBackUnshared)
     }
     EXPECT_EQ(CodesOf(*target), Codes("XhelloY"));
     std::vector<const CCharAttr*> attrs;
-    for (const auto& c : target->GetCells()) attrs.push_back(c->GetCharAttr());
+    for (const auto& c : target->GetCells()) attrs.push_back(c.GetCharAttr());
     for (int i = 1; i <= 5; ++i) {
         EXPECT_TRUE(attrs[i]->IsEqual(*attr));
         for (int j = i + 1; j <= 5; ++j) EXPECT_NE(attrs[i], attrs[j]);
@@ -272,8 +274,11 @@ TEST_F(TextEditingTest, DamagedCellListsInsertNothing) {
         size_t keep;
         int32_t count;
     };
-    const Case cases[] = {{record.size() - 1, 3}, {record.size(), 0x7FFFFFFF}, {record.size(), -1},
-                          {record.size(), 4}, {5, 3}};
+    const Case cases[] = {{record.size() - 1, 3},
+                          {record.size(), 0x7FFFFFFF},
+                          {record.size(), -1},
+                          {record.size(), 4},
+                          {5, 3}};
     for (const Case& c : cases) {
         CTextObject* target = AddText(Codes("Z"));
         platform::MemoryStream in(std::vector<uint8_t>(record.begin(), record.begin() + c.keep));

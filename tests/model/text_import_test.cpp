@@ -37,8 +37,8 @@ struct ImportFixture {
         reader.m_charAttr.GetTextMetrics(tm);
         step = tm.tmAscent + tm.tmDescent;
         reader.m_nLineHeight = lineHeight;
-        const int bottom = pageType == PAGE_ROLL ? CTextImportReader::kRollBottom
-                                                 : kTop + 2 * step + 40;
+        const int bottom =
+            pageType == PAGE_ROLL ? CTextImportReader::kRollBottom : kTop + 2 * step + 40;
         reader.m_rcMargins = CRect(kLeft, kTop, kRight, bottom);
     }
 
@@ -63,7 +63,7 @@ std::string Describe(const CTextObject& text) {
                     : text.GetAlignment() == TEXT_CENTER ? "C:"
                                                          : "L:";
     for (const auto& cell : text.GetCells()) {
-        const uint16_t code = cell->GetCode();
+        const uint16_t code = cell.GetCode();
         if (code == CELL_END) break;
         if (code == CELL_LINE_END) {
             s += '|';
@@ -81,7 +81,8 @@ std::vector<std::string> DescribePages(const CVexalDoc& doc, int last) {
     std::vector<std::string> pages;
     for (int i = 0; i <= last; ++i) {
         std::string s;
-        for (const CTextObject* t : Texts(*doc.GetPage(i))) s += (s.empty() ? "" : ";") + Describe(*t);
+        for (const CTextObject* t : Texts(*doc.GetPage(i)))
+            s += (s.empty() ? "" : ";") + Describe(*t);
         pages.push_back(s);
     }
     return pages;
@@ -125,33 +126,62 @@ const std::string kLong(2500, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TextImportTable,
-    testing::Values(
-        ImportCase{"PageEndMarker", "A\n//\nB", PAGE_CUT, 40, {"L:A", "L:B"}},
-        ImportCase{"EmptyFile", "", PAGE_CUT, 40, {}},
-        ImportCase{"LineFeeds", "A\nB\n", PAGE_CUT, 40, {"L:A|B"}},
-        ImportCase{"CarriageReturnLineFeeds", "A\r\nB\r\n", PAGE_CUT, 40, {"L:A|B"}},
-        ImportCase{"EmptyLineKept", "A\n\nB", PAGE_CUT, 40, {"L:A||B"}},
-        ImportCase{"LeftThenRight", "<<\nA\n>>\nB", PAGE_CUT, 40, {"L:A;R:B"}},
-        ImportCase{"CentredAndBlock", "<>\nA\n&&\nB\nCC", PAGE_CUT, 40, {"C:A;L:B|CC"}},
-        ImportCase{"TwoMarkersMakeNoEmptyObject", "<>\n&&\nA", PAGE_CUT, 40, {"L:A"}},
-        ImportCase{"MarkerWithTrailingSpaces", ">>   \nA", PAGE_CUT, 40, {"R:A"}},
-        ImportCase{"SpacesBeforeMarkerIsText", "  <<\nA", PAGE_CUT, 40, {"L:  <<|A"}},
-        ImportCase{"TrailingSpacesTrimmed", "A  \nB", PAGE_CUT, 40, {"L:A|B"}},
-        ImportCase{"TabDropped", "A\tB", PAGE_CUT, 40, {"L:AB"}},
-        ImportCase{"DoubleByteIsOneCell", "\xC7\xD1" "A", PAGE_CUT, 40, {"L:<51153>A"}},
-        ImportCase{"Utf8WithMark", "\xEF\xBB\xBF\xED\x95\x9C" "A", PAGE_CUT, 40, {"L:<51153>A"}},
-        ImportCase{"Utf8WithoutMark", "\xED\x95\x9C" "A", PAGE_CUT, 40, {"L:<51153>A"}},
-        ImportCase{"Utf16WithMark", std::string("\xFF\xFE\x5C\xD5" "A\0", 6), PAGE_CUT, 40,
-                   {"L:<51153>A"}},
-        ImportCase{"ModeCarriesOver", ">>\nA\n//\nB", PAGE_CUT, 40, {"R:A", "R:B"}},
-        ImportCase{"BottomMarginBreaks", Lines(1, 7), PAGE_CUT, 40,
-                   {"L:" + Joined(1, 3), "L:" + Joined(4, 6), "L:7"}},
-        ImportCase{"TallLineStaysOnItsPage", "A\nB", PAGE_CUT, 1000, {"L:A", "L:B"}},
-        ImportCase{"LongLineCutIntoLines", kLong, PAGE_CUT, 40,
-                   {"L:" + kLong.substr(0, 1000) + "|" + kLong.substr(1000, 1000) + "|" +
-                    kLong.substr(2000)}},
-        ImportCase{"RollObjectsOfElevenLines", Lines(1, 25), PAGE_ROLL, 40,
-                   {"L:" + Joined(1, 11) + ";L:" + Joined(12, 22) + ";L:" + Joined(23, 25)}}),
+    testing::Values(ImportCase{"PageEndMarker", "A\n//\nB", PAGE_CUT, 40, {"L:A", "L:B"}},
+                    ImportCase{"EmptyFile", "", PAGE_CUT, 40, {}},
+                    ImportCase{"LineFeeds", "A\nB\n", PAGE_CUT, 40, {"L:A|B"}},
+                    ImportCase{"CarriageReturnLineFeeds", "A\r\nB\r\n", PAGE_CUT, 40, {"L:A|B"}},
+                    ImportCase{"EmptyLineKept", "A\n\nB", PAGE_CUT, 40, {"L:A||B"}},
+                    ImportCase{"LeftThenRight", "<<\nA\n>>\nB", PAGE_CUT, 40, {"L:A;R:B"}},
+                    ImportCase{"CentredAndBlock", "<>\nA\n&&\nB\nCC", PAGE_CUT, 40, {"C:A;L:B|CC"}},
+                    ImportCase{"TwoMarkersMakeNoEmptyObject", "<>\n&&\nA", PAGE_CUT, 40, {"L:A"}},
+                    ImportCase{"MarkerWithTrailingSpaces", ">>   \nA", PAGE_CUT, 40, {"R:A"}},
+                    ImportCase{"SpacesBeforeMarkerIsText", "  <<\nA", PAGE_CUT, 40, {"L:  <<|A"}},
+                    ImportCase{"TrailingSpacesTrimmed", "A  \nB", PAGE_CUT, 40, {"L:A|B"}},
+                    ImportCase{"TabDropped", "A\tB", PAGE_CUT, 40, {"L:AB"}},
+                    ImportCase{"DoubleByteIsOneCell",
+                               "\xC7\xD1"
+                               "A",
+                               PAGE_CUT,
+                               40,
+                               {"L:<51153>A"}},
+                    ImportCase{"Utf8WithMark",
+                               "\xEF\xBB\xBF\xED\x95\x9C"
+                               "A",
+                               PAGE_CUT,
+                               40,
+                               {"L:<51153>A"}},
+                    ImportCase{"Utf8WithoutMark",
+                               "\xED\x95\x9C"
+                               "A",
+                               PAGE_CUT,
+                               40,
+                               {"L:<51153>A"}},
+                    ImportCase{"Utf16WithMark",
+                               std::string("\xFF\xFE\x5C\xD5"
+                                           "A\0",
+                                           6),
+                               PAGE_CUT,
+                               40,
+                               {"L:<51153>A"}},
+                    ImportCase{"ModeCarriesOver", ">>\nA\n//\nB", PAGE_CUT, 40, {"R:A", "R:B"}},
+                    ImportCase{"BottomMarginBreaks",
+                               Lines(1, 7),
+                               PAGE_CUT,
+                               40,
+                               {"L:" + Joined(1, 3), "L:" + Joined(4, 6), "L:7"}},
+                    ImportCase{"TallLineStaysOnItsPage", "A\nB", PAGE_CUT, 1000, {"L:A", "L:B"}},
+                    ImportCase{"LongLineCutIntoLines",
+                               kLong,
+                               PAGE_CUT,
+                               40,
+                               {"L:" + kLong.substr(0, 1000) + "|" + kLong.substr(1000, 1000) +
+                                "|" + kLong.substr(2000)}},
+                    ImportCase{
+                        "RollObjectsOfElevenLines",
+                        Lines(1, 25),
+                        PAGE_ROLL,
+                        40,
+                        {"L:" + Joined(1, 11) + ";L:" + Joined(12, 22) + ";L:" + Joined(23, 25)}}),
     [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
 CRect PageFrame(const CTextObject& t) {
@@ -185,8 +215,8 @@ TEST(TextImport, CentredBlockKeepsItsLinesAtOneLeftEdge) {
     std::vector<int> lineStarts;
     bool lineStart = true;
     for (const auto& cell : t.GetCells()) {
-        if (lineStart) lineStarts.push_back(cell->GetOffset().x);
-        lineStart = cell->IsLineEnd();
+        if (lineStart) lineStarts.push_back(cell.GetOffset().x);
+        lineStart = cell.IsLineEnd();
     }
     ASSERT_EQ(lineStarts.size(), 3u);
     EXPECT_EQ(lineStarts[0], lineStarts[1]);
@@ -226,11 +256,19 @@ TEST(TextEncoding, DetectsEachEncoding) {
     EXPECT_EQ(DetectTextEncoding("plain"), TextEncoding::cp949);
     EXPECT_EQ(DetectTextEncoding("\xC7\xD1\xB1\xDB"), TextEncoding::cp949);
     EXPECT_EQ(DetectTextEncoding("\xED\x95\x9C"), TextEncoding::utf8);
-    EXPECT_EQ(DetectTextEncoding("\xEF\xBB\xBF" "a"), TextEncoding::utf8Bom);
-    EXPECT_EQ(DetectTextEncoding("\xFF\xFE" "a"), TextEncoding::utf16le);
-    EXPECT_EQ(DetectTextEncoding("\xFE\xFF" "a"), TextEncoding::utf16be);
+    EXPECT_EQ(DetectTextEncoding("\xEF\xBB\xBF"
+                                 "a"),
+              TextEncoding::utf8Bom);
+    EXPECT_EQ(DetectTextEncoding("\xFF\xFE"
+                                 "a"),
+              TextEncoding::utf16le);
+    EXPECT_EQ(DetectTextEncoding("\xFE\xFF"
+                                 "a"),
+              TextEncoding::utf16be);
     // A character CP949 cannot hold becomes a question mark.
-    EXPECT_EQ(TextToCp949("\xF0\x9F\x98\x80" "a"), "?a");
+    EXPECT_EQ(TextToCp949("\xF0\x9F\x98\x80"
+                          "a"),
+              "?a");
     EXPECT_EQ(TextToUtf8("\xC7\xD1"), "\xED\x95\x9C");
 }
 

@@ -42,7 +42,7 @@ int Descent(const CCharAttr& a) {
 
 std::vector<const CCharCell*> Cells(const CTextObject& t) {
     std::vector<const CCharCell*> v;
-    for (const auto& c : t.GetCells()) v.push_back(c.get());
+    for (const auto& c : t.GetCells()) v.push_back(&c);
     return v;
 }
 
@@ -179,7 +179,7 @@ TEST_F(TextObjectTest, NewTextHasOnlyItsEndCell) {
     CTextObject text(&page, CPoint(5, 5));
     EXPECT_EQ(text.CountCells(), 1);
     EXPECT_TRUE(text.IsEmpty());
-    EXPECT_TRUE(text.GetCells().back()->IsEndCell());
+    EXPECT_TRUE(text.GetCells().back().IsEndCell());
 }
 
 std::vector<uint8_t> Write(CTextObject& text) {
@@ -205,7 +205,7 @@ TEST_F(TextObjectTest, RecordRoundTripsAndBadCountsAreRefused) {
     Read(back, bytes);
     EXPECT_EQ(back.GetAlignment(), TEXT_CENTER);
     EXPECT_EQ(back.GetText(), text->GetText());
-    EXPECT_EQ(back.GetCells().front()->GetCharAttr(), back.GetCells().back()->GetCharAttr());
+    EXPECT_EQ(back.GetCells().front().GetCharAttr(), back.GetCells().back().GetCharAttr());
     EXPECT_EQ(Write(back), bytes);
 
     const size_t countAt = 24 + 4;
@@ -262,7 +262,7 @@ TEST_F(TextObjectTest, ATextWithoutItsEndCellIsRepaired) {
     CTextObject back(nullptr);
     Read(back, bytes);
     EXPECT_EQ(back.GetText(), std::string("BZ") + '\0');
-    EXPECT_TRUE(back.GetCells().back()->IsEndCell());
+    EXPECT_TRUE(back.GetCells().back().IsEndCell());
 }
 
 class TextCommandTest : public TextObjectTest {

@@ -129,8 +129,8 @@ protected:
         auto t = MakeText(&page, {100, 100}, Codes("AB CD"), MakeAttr({}), MakeFill());
         text = static_cast<CTextObject*>(page.InsertObject(t.release()));
         for (const auto& c : text->GetCells()) {
-            CRect r = c->GetGlyphBox();
-            r.OffsetRect(text->GetCellPosition(*c));
+            CRect r = c.GetGlyphBox();
+            r.OffsetRect(text->GetCellPosition(c));
             boxes.push_back(r);
         }
     }
@@ -140,7 +140,7 @@ protected:
         std::string s;
         int i = 0;
         for (const auto& c : text->GetCells()) {
-            if (!c->GetGlyphBox().IsRectEmpty() && device.Shows(boxes[i])) s += char(c->GetCode());
+            if (!c.GetGlyphBox().IsRectEmpty() && device.Shows(boxes[i])) s += char(c.GetCode());
             ++i;
         }
         return s;
@@ -168,7 +168,7 @@ TEST_F(RevealTest, CellsAppearInOrderOneWaitEach) {
     // About 100 ms per cell, six cells (space and end cell wait too).
     EXPECT_GE(clock.now, 6 * 100000);
     EXPECT_LT(clock.now, 7 * 100000);
-    EXPECT_EQ(page.GetRevealCursor(), text->GetCells().back().get());
+    EXPECT_EQ(page.GetRevealCursor(), &text->GetCells().back());
 }
 
 TEST_F(RevealTest, AStopShowsTheRestAtOnce) {

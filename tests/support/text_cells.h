@@ -11,7 +11,7 @@
 inline std::vector<uint16_t> CellCodes(const CTextObject& text) {
     std::vector<uint16_t> codes;
     for (const auto& c : text.GetCells())
-        if (!c->IsEndCell()) codes.push_back(c->GetCode());
+        if (!c.IsEndCell()) codes.push_back(c.GetCode());
     return codes;
 }
 

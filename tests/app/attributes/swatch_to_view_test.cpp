@@ -2,16 +2,16 @@
 
 #include <QCheckBox>
 
-#include "app/controls/num_edit.h"
-#include "app/controls/spin_buttons.h"
 #include "app/attributes/attr_pages.h"
 #include "app/attributes/attr_sheet.h"
+#include "app/attributes/attr_test_support.h"
 #include "app/attributes/char_attr_pane.h"
 #include "app/attributes/color_pane.h"
-#include "app/attributes/shape_attr_pane.h"
 #include "app/attributes/fill_swatch.h"
+#include "app/attributes/shape_attr_pane.h"
+#include "app/controls/num_edit.h"
+#include "app/controls/spin_buttons.h"
 #include "app/view_fixture.h"
-#include "app/attributes/attr_test_support.h"
 #include "model/char_cell.h"
 
 namespace {
@@ -40,9 +40,9 @@ TEST_F(SwatchToViewTest, AFillDraggedFromASwatchOntoATextIsOneUndoStep) {
     EXPECT_EQ(doc->GetUndoCount(), undoBefore + 1);
     int cells = 0;
     for (const auto& cell : text->GetCells()) {
-        if (cell->IsEndCell()) continue;
+        if (cell.IsEndCell()) continue;
         ++cells;
-        EXPECT_TRUE(cell->GetColorAttr()->GetColorSet(CColorAttr::kFace).IsEqual(green));
+        EXPECT_TRUE(cell.GetColorAttr()->GetColorSet(CColorAttr::kFace).IsEqual(green));
     }
     EXPECT_EQ(cells, 2);
 
@@ -58,9 +58,9 @@ TEST_F(SwatchToViewTest, AFillDraggedFromASwatchOntoATextIsOneUndoStep) {
             if (object->GetType() != OBJ_TEXT) continue;
             ++texts;
             for (const auto& cell : static_cast<CTextObject&>(*object).GetCells()) {
-                if (!cell->IsEndCell()) {
+                if (!cell.IsEndCell()) {
                     EXPECT_FALSE(
-                        cell->GetColorAttr()->GetColorSet(CColorAttr::kFace).IsEqual(green));
+                        cell.GetColorAttr()->GetColorSet(CColorAttr::kFace).IsEqual(green));
                 }
             }
         }
@@ -104,8 +104,8 @@ TEST_F(SwatchToViewTest, TheSheetFollowsTheViewAndItsPanesChangeTheSelection) {
     QCoreApplication::sendPostedEvents(view.get());
     EXPECT_EQ(view->GetCurrentCharAttr().m_bBold, 1);
     for (const auto& cell : text->GetCells()) {
-        if (!cell->IsEndCell()) {
-            EXPECT_EQ(cell->GetCharAttr()->m_bBold, 1);
+        if (!cell.IsEndCell()) {
+            EXPECT_EQ(cell.GetCharAttr()->m_bBold, 1);
         }
     }
 }

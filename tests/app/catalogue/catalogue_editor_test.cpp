@@ -29,7 +29,9 @@ protected:
         bar = std::make_unique<CCatalogueBar>();
         CCatManager* m = bar->CreateManagerFromClass(CMyCatManager::staticMetaObject);
         m->reportError = [this](const QString& t) { errors << t; };
-        m->choosePath = [this](bool) { return QString::fromStdString((dir / "fills.cat").string()); };
+        m->choosePath = [this](bool) {
+            return QString::fromStdString((dir / "fills.cat").string());
+        };
         bar->resize(210, 300);
         bar->show();
         QApplication::processEvents();
@@ -98,8 +100,7 @@ TEST_F(CatalogueEditorTest, AFillFromTheSwatchBecomesAnItemAndGoesBackOntoText) 
     QCoreApplication::sendEvent(catView.viewport(), &move);
     QDrag* drag = catView.findChild<QDrag*>();
     ASSERT_NE(drag, nullptr);
-    EXPECT_EQ(drag->mimeData()->data(ColorSetMimeType()),
-              fromSwatch->data(ColorSetMimeType()));
+    EXPECT_EQ(drag->mimeData()->data(ColorSetMimeType()), fromSwatch->data(ColorSetMimeType()));
     const CRect frame = target->PageFrame();
     EXPECT_TRUE(Drop(view->viewport(), *drag->mimeData(),
                      QPoint(frame.CenterPoint().x, frame.CenterPoint().y)));
@@ -107,9 +108,9 @@ TEST_F(CatalogueEditorTest, AFillFromTheSwatchBecomesAnItemAndGoesBackOntoText) 
     QTest::mouseRelease(catView.viewport(), Qt::LeftButton);
     int cells = 0;
     for (const auto& cell : target->GetCells()) {
-        if (cell->IsEndCell()) continue;
+        if (cell.IsEndCell()) continue;
         ++cells;
-        EXPECT_TRUE(cell->GetColorAttr()->GetColorSet(CColorAttr::kFace).IsEqual(green));
+        EXPECT_TRUE(cell.GetColorAttr()->GetColorSet(CColorAttr::kFace).IsEqual(green));
     }
     EXPECT_EQ(cells, 2);
 
@@ -126,7 +127,9 @@ TEST_F(CatalogueEditorTest, CharactersCopiedFromTheViewIntoACatalogueAndBack) {
     // The base manager takes any data; the editor's takes fills only.
     CCatManager manager;
     manager.reportError = [this](const QString& t) { errors << t; };
-    manager.choosePath = [this](bool) { return QString::fromStdString((dir / "any.cat").string()); };
+    manager.choosePath = [this](bool) {
+        return QString::fromStdString((dir / "any.cat").string());
+    };
     manager.resize(210, 300);
     manager.show();
     view->DoCommand(viewcmd::kTextMode);
