@@ -21,10 +21,12 @@ void Load(CVexalDoc& doc, const uint8_t* data, size_t size, int index) {
     doc.SerializeAt(index, ar);
 }
 
-// The same bytes read a small block at a time, as a file is read: the same outcome.
+// The same bytes read a small block at a time, as a file is read (every other input with
+// the blocks read ahead on their thread): the same outcome.
 bool LoadsInBlocks(CVexalDoc& doc, const uint8_t* data, size_t size) {
     platform::MemoryView view(data, size);
-    platform::BlockReader blocks(view, 61);
+    platform::BlockReader blocks(
+        view, 61, size % 2 ? platform::BlockReader::Ahead::on : platform::BlockReader::Ahead::off);
     platform::FwArchive ar(blocks, platform::FwArchive::load);
     try {
         doc.SerializeAt(1, ar);

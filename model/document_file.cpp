@@ -120,7 +120,8 @@ void CVexalDoc::InsertDocument(int index, const std::filesystem::path& path) {
     // Read as it is taken apart, a block at a time: no copy of the whole file in memory.
     // The thumbnails stay in the blocks they were read into.
     platform::File file(path, platform::File::Mode::Read);
-    platform::BlockReader in(file);
+    platform::BlockReader in(file, platform::BlockReader::kBlockSize,
+                             platform::BlockReader::Ahead::on);
     platform::FwArchive ar(in, platform::FwArchive::load);
     Load(index, ar, false);
 }

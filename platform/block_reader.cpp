@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "platform/file_exception.h"
 
 namespace platform {
 
-// The source stands at m_blockStart + m_filled between calls.
-BlockReader::BlockReader(ByteStream& source, size_t blockSize)
+// The source stands at m_blockStart + m_filled between calls, unless it is read ahead.
+BlockReader::BlockReader(ByteStream& source, size_t blockSize, Ahead ahead)
     : m_source(source),
       m_block(std::make_shared_for_overwrite<uint8_t[]>(std::max<size_t>(blockSize, 1))),
       m_capacity(std::max<size_t>(blockSize, 1)),
       m_blockStart(source.Tell()),
-      m_size(source.Size()) {}
+      m_size(source.Size()),
+      m_readAhead(ahead == Ahead::on) {}
 
 void BlockReader::Write(const void*, size_t) {
     throw FileException(FileException::accessDenied, EBADF, {});
@@ -32,6 +34,24 @@ bool BlockReader::Refill() {
     m_blockStart += m_filled;
     m_filled = m_next = 0;
     if (m_blockStart >= m_size) return false;
+    if (m_readAhead && !m_ahead && m_size - m_blockStart > m_capacity) {
+        try {
+            m_ahead = std::make_unique<ReadAhead>(m_source, m_size, m_capacity, kAheadBlocks);
+        } catch (const std::system_error&) {
+            m_readAhead = false;  // without a thread of its own, each block when it is wanted
+        }
+    }
+    if (m_ahead) {
+        ReadAhead::Block next = m_ahead->Next();  // a failed read throws here
+        if (!next.bytes) return false;
+        // The reading ahead gets a block for each one taken: this one, unless it lent bytes.
+        m_ahead->GiveBack(m_lent ? std::make_shared_for_overwrite<uint8_t[]>(m_capacity)
+                                 : std::move(m_block));
+        m_block = std::move(next.bytes);
+        m_lent = false;
+        m_filled = next.filled;
+        return true;
+    }
     if (m_lent) {  // what the block lent stays as it is
         m_block = std::make_shared_for_overwrite<uint8_t[]>(m_capacity);
         m_lent = false;
@@ -39,6 +59,13 @@ bool BlockReader::Refill() {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(m_capacity, m_size - m_blockStart));
     m_filled = m_source.Read(m_block.get(), want);  // fewer when the source shrank meanwhile
     return m_filled > 0;
+}
+
+void BlockReader::StopReadingAhead(uint64_t pos) {
+    m_readAhead = false;
+    if (!m_ahead) return;
+    m_ahead.reset();
+    m_source.Seek(pos);
 }
 
 size_t BlockReader::Read(void* dst, size_t n) {
@@ -50,6 +77,7 @@ size_t BlockReader::Read(void* dst, size_t n) {
             if (pos >= m_size) break;
             // What fills a block or more goes straight to its place.
             if (n - done >= m_capacity) {
+                StopReadingAhead(pos);
                 const size_t want = static_cast<size_t>(std::min<uint64_t>(n - done, m_size - pos));
                 const size_t got = m_source.Read(out + done, want);
                 done += got;
@@ -73,6 +101,8 @@ void BlockReader::Seek(uint64_t pos) {
         m_next = static_cast<size_t>(pos - m_blockStart);
         return;
     }
+    m_ahead.reset();
+    m_readAhead = false;
     m_source.Seek(pos);
     m_blockStart = pos;
     m_filled = m_next = 0;

@@ -8,14 +8,21 @@
 #include <memory>
 
 #include "platform/byte_stream.h"
+#include "platform/read_ahead.h"
 
 namespace platform {
 
 class BlockReader final : public ByteStream {
 public:
     static constexpr size_t kBlockSize = size_t{256} << 10;
+    // Ahead: the blocks are read on a thread of their own, a few ahead of the one taken
+    // apart; a failed read comes out where its bytes are wanted. The source is then touched
+    // only by the reader until it is gone. A seek out of the block ends the reading ahead.
+    enum class Ahead { off, on };
+    static constexpr size_t kAheadBlocks = 32;
     // The source outlives the reader; reading starts at its position.
-    explicit BlockReader(ByteStream& source, size_t blockSize = kBlockSize);
+    explicit BlockReader(ByteStream& source, size_t blockSize = kBlockSize,
+                         Ahead ahead = Ahead::off);
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
 
@@ -40,8 +47,10 @@ public:
     std::shared_ptr<const uint8_t> TakeShared(size_t n);
 
 private:
-    // Reads the next block from the source; false at the end.
+    // Reads the next block from the source, or takes the one read ahead; false at the end.
     bool Refill();
+    // Ends the reading ahead: the source stands at pos again.
+    void StopReadingAhead(uint64_t pos);
 
     ByteStream& m_source;
     std::shared_ptr<uint8_t[]> m_block;
@@ -51,6 +60,8 @@ private:
     size_t m_next = 0;      // the next of them to hand out
     uint64_t m_blockStart;  // source position of the block's first byte
     uint64_t m_size;
+    bool m_readAhead;
+    std::unique_ptr<ReadAhead> m_ahead;
 };
 
 }  // namespace platform

@@ -365,4 +365,101 @@ TEST(ArchivePaths, LentBytesStayAsReadWhileTheReaderReadsOn) {
     EXPECT_EQ(plain.Tell(), 0u);
 }
 
+// A source with a byte that cannot be read (a bad sector), which may say it is longer than
+// it is (a file cut short while it is read).
+class FailingSource final : public platform::ByteStream {
+public:
+    FailingSource(const Bytes& bytes, uint64_t badByte, uint64_t claimed)
+        : m_view(bytes), m_badByte(badByte), m_claimed(claimed) {}
+    size_t Read(void* dst, size_t n) override {
+        if (Tell() <= m_badByte && m_badByte - Tell() < n)
+            throw platform::FileException(platform::FileException::generic, 5, {});
+        return m_view.Read(dst, n);
+    }
+    void Write(const void*, size_t) override {}
+    uint64_t Tell() const override { return m_view.Tell(); }
+    void Seek(uint64_t pos) override { m_view.Seek(pos); }
+    uint64_t Size() const override { return m_claimed; }
+
+private:
+    MemoryView m_view;
+    const uint64_t m_badByte;
+    const uint64_t m_claimed;
+};
+
+// Reads n bytes at a time through blocks, in place where it can, until the end or a failure;
+// the bytes read, then "!" and where it failed.
+std::string ReadAll(platform::BlockReader& in, size_t n) {
+    FwArchive ar(in, FwArchive::load);
+    std::string out;
+    try {
+        for (size_t step = 0;; ++step) {
+            const size_t want = std::min<uint64_t>(n + step % 3, ar.BytesLeft());
+            if (want == 0) break;
+            Bytes b(want);
+            if (step % 4 == 3) {
+                const auto lent = ar.TakeShared(want);
+                if (lent) {
+                    std::copy(lent.get(), lent.get() + want, b.begin());
+                } else {
+                    ar.ReadExact(b.data(), want);
+                }
+            } else {
+                ar.ReadExact(b.data(), want);
+            }
+            out.append(b.begin(), b.end());
+        }
+    } catch (const std::exception&) {
+        out += "!" + std::to_string(out.size());
+    }
+    return out;
+}
+
+TEST(ArchivePaths, BlocksReadAheadOnTheirThreadGiveTheSameBytesAndFailures) {
+    Bytes source(5000);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    using Ahead = platform::BlockReader::Ahead;
+    for (size_t blockSize : {size_t{1}, size_t{7}, size_t{64}, size_t{333}, size_t{8192}}) {
+        for (size_t n : {size_t{1}, size_t{50}, size_t{700}}) {
+            // No bad byte, the first, one in the middle, the last; cut short by 1000 bytes.
+            for (uint64_t bad : {uint64_t{99999}, uint64_t{0}, uint64_t{2500}, uint64_t{4999}}) {
+                for (uint64_t claimed : {uint64_t{5000}, uint64_t{6000}}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << blockSize << " " << n << " " << bad << " " << claimed);
+                    FailingSource plainSource(source, bad, claimed);
+                    FailingSource aheadSource(source, bad, claimed);
+                    platform::BlockReader plain(plainSource, blockSize, Ahead::off);
+                    platform::BlockReader ahead(aheadSource, blockSize, Ahead::on);
+                    EXPECT_EQ(ReadAll(ahead, n), ReadAll(plain, n));
+                }
+            }
+        }
+    }
+}
+
+TEST(ArchivePaths, ASeekOutOfTheBlockEndsTheReadingAheadOnItsThread) {
+    Bytes source(100000);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i ^ i >> 9);
+    MemoryView view(source);
+    platform::BlockReader in(view, 100, platform::BlockReader::Ahead::on);
+    FwArchive ar(in, FwArchive::load);
+    auto at = [&source](uint64_t pos) {
+        return uint32_t(source[pos]) | uint32_t(source[pos + 1]) << 8 |
+               uint32_t(source[pos + 2]) << 16 | uint32_t(source[pos + 3]) << 24;
+    };
+    EXPECT_EQ(ar.ReadDword(), at(0));
+    ar.Skip(5000);  // within the blocks read ahead
+    EXPECT_EQ(ar.ReadDword(), at(5004));
+    ar.Seek(90000);  // away: the source is read from there on
+    EXPECT_EQ(ar.ReadDword(), at(90000));
+    ar.Seek(10);
+    EXPECT_EQ(ar.ReadDword(), at(10));
+    // A read of more than a block goes straight to its place.
+    Bytes big(30000);
+    ar.ReadExact(big.data(), big.size());
+    EXPECT_TRUE(std::equal(big.begin(), big.end(), source.begin() + 14));
+    EXPECT_EQ(ar.ReadDword(), at(30014));
+    EXPECT_EQ(ar.BytesLeft(), source.size() - 30018);
+}
+
 }  // namespace
