@@ -35,8 +35,11 @@ bool BlockReader::Refill() {
     m_filled = m_next = 0;
     if (m_blockStart >= m_size) return false;
     if (m_readAhead && !m_ahead && m_size - m_blockStart > m_capacity) {
+        // No more blocks than the rest of the stream fills.
+        m_aheadHeld = static_cast<size_t>(std::min<uint64_t>(
+            kAheadBlocks, (m_size - m_blockStart + m_capacity - 1) / m_capacity));
         try {
-            m_ahead = std::make_unique<ReadAhead>(m_source, m_size, m_capacity, kAheadBlocks);
+            m_ahead = std::make_unique<ReadAhead>(m_source, m_size, m_capacity, m_aheadHeld);
         } catch (const std::system_error&) {
             m_readAhead = false;  // without a thread of its own, each block when it is wanted
         }
@@ -44,9 +47,15 @@ bool BlockReader::Refill() {
     if (m_ahead) {
         ReadAhead::Block next = m_ahead->Next();  // a failed read throws here
         if (!next.bytes) return false;
-        // The reading ahead gets a block for each one taken: this one, unless it lent bytes.
-        m_ahead->GiveBack(m_lent ? std::make_shared_for_overwrite<uint8_t[]>(m_capacity)
-                                 : std::move(m_block));
+        --m_aheadHeld;
+        // The reading ahead gets a block back while the blocks it holds do not cover the
+        // rest: this one, unless it lent bytes.
+        const uint64_t unread = m_size - std::min(m_size, m_blockStart + next.filled);
+        if (unread > uint64_t{m_aheadHeld} * m_capacity) {
+            m_ahead->GiveBack(m_lent ? std::make_shared_for_overwrite<uint8_t[]>(m_capacity)
+                                     : std::move(m_block));
+            ++m_aheadHeld;
+        }
         m_block = std::move(next.bytes);
         m_lent = false;
         m_filled = next.filled;

@@ -62,6 +62,7 @@ private:
     uint64_t m_size;
     bool m_readAhead;
     std::unique_ptr<ReadAhead> m_ahead;
+    size_t m_aheadHeld = 0;  // blocks the reading ahead has, filled or to fill
 };
 
 }  // namespace platform

@@ -45,7 +45,6 @@ public:
     static std::vector<uint8_t> ReadAll(const std::filesystem::path& path);  // throws
 
 private:
-
     int m_fd = -1;
     std::filesystem::path m_path;
 };

@@ -13,8 +13,16 @@ struct CPoint {
     constexpr bool operator==(const CPoint&) const = default;
     constexpr CPoint operator+(const CPoint& o) const { return {x + o.x, y + o.y}; }
     constexpr CPoint operator-(const CPoint& o) const { return {x - o.x, y - o.y}; }
-    constexpr CPoint& operator+=(const CPoint& o) { x += o.x; y += o.y; return *this; }
-    constexpr CPoint& operator-=(const CPoint& o) { x -= o.x; y -= o.y; return *this; }
+    constexpr CPoint& operator+=(const CPoint& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr CPoint& operator-=(const CPoint& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
 };
 
 struct CSize {
@@ -32,7 +40,8 @@ struct CRect {
     int bottom = 0;
     constexpr CRect() = default;
     constexpr CRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
-    constexpr CRect(CPoint p, CSize s) : left(p.x), top(p.y), right(p.x + s.cx), bottom(p.y + s.cy) {}
+    constexpr CRect(CPoint p, CSize s)
+        : left(p.x), top(p.y), right(p.x + s.cx), bottom(p.y + s.cy) {}
     constexpr bool operator==(const CRect&) const = default;
 
     constexpr int Width() const { return right - left; }
@@ -49,9 +58,19 @@ struct CRect {
     }
     constexpr void SetRect(int l, int t, int r, int b) { *this = CRect(l, t, r, b); }
     constexpr void SetRectEmpty() { *this = CRect(); }
-    constexpr void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    constexpr void OffsetRect(int dx, int dy) {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     constexpr void OffsetRect(CPoint d) { OffsetRect(d.x, d.y); }
-    constexpr void InflateRect(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
+    constexpr void InflateRect(int dx, int dy) {
+        left -= dx;
+        right += dx;
+        top -= dy;
+        bottom += dy;
+    }
     constexpr void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
     constexpr void NormalizeRect() {
         if (left > right) std::swap(left, right);
@@ -61,14 +80,23 @@ struct CRect {
     constexpr bool IntersectRect(const CRect& a, const CRect& b) {
         CRect r(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
                 std::min(a.bottom, b.bottom));
-        if (r.IsRectEmpty()) { SetRectEmpty(); return false; }
+        if (r.IsRectEmpty()) {
+            SetRectEmpty();
+            return false;
+        }
         *this = r;
         return true;
     }
     // Bounding box of a and b; an empty operand is ignored.
     constexpr bool UnionRect(const CRect& a, const CRect& b) {
-        if (a.IsRectEmpty()) { *this = b.IsRectEmpty() ? CRect() : b; return !IsRectEmpty(); }
-        if (b.IsRectEmpty()) { *this = a; return true; }
+        if (a.IsRectEmpty()) {
+            *this = b.IsRectEmpty() ? CRect() : b;
+            return !IsRectEmpty();
+        }
+        if (b.IsRectEmpty()) {
+            *this = a;
+            return true;
+        }
         *this = CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                       std::max(a.bottom, b.bottom));
         return true;
@@ -76,15 +104,25 @@ struct CRect {
     // a minus b when b covers a whole side of a (else a); false when the result is empty.
     constexpr bool SubtractRect(const CRect& a, const CRect& b) {
         CRect r = a, i;
-        if (!i.IntersectRect(a, b)) { *this = a; return !IsRectEmpty(); }
-        if (i.left == a.left && i.right == a.right) {
-            if (i.top == a.top) r.top = i.bottom;
-            else if (i.bottom == a.bottom) r.bottom = i.top;
-        } else if (i.top == a.top && i.bottom == a.bottom) {
-            if (i.left == a.left) r.left = i.right;
-            else if (i.right == a.right) r.right = i.left;
+        if (!i.IntersectRect(a, b)) {
+            *this = a;
+            return !IsRectEmpty();
         }
-        if (r.IsRectEmpty()) { SetRectEmpty(); return false; }
+        if (i.left == a.left && i.right == a.right) {
+            if (i.top == a.top)
+                r.top = i.bottom;
+            else if (i.bottom == a.bottom)
+                r.bottom = i.top;
+        } else if (i.top == a.top && i.bottom == a.bottom) {
+            if (i.left == a.left)
+                r.left = i.right;
+            else if (i.right == a.right)
+                r.right = i.left;
+        }
+        if (r.IsRectEmpty()) {
+            SetRectEmpty();
+            return false;
+        }
         *this = r;
         return true;
     }

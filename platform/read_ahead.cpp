@@ -47,23 +47,29 @@ void ReadAhead::GiveBack(std::shared_ptr<uint8_t[]> bytes) {
     {
         std::lock_guard lock(m_mutex);
         m_free.push_back(std::move(bytes));
-        wake = m_reading && m_free.size() >= m_wakeAt;
+        wake = m_reading && m_free.size() >= Wanted();
     }
     if (wake) m_cv.notify_all();
 }
 
+size_t ReadAhead::Wanted() const {
+    const uint64_t rest = (m_size - std::min(m_pos, m_size) + m_blockSize - 1) / m_blockSize;
+    return static_cast<size_t>(std::min<uint64_t>(m_wakeAt, rest));
+}
+
 void ReadAhead::Run() {
-    uint64_t pos = m_source.Tell();
     std::unique_lock lock(m_mutex);
-    while (pos < m_size) {
+    m_pos = m_source.Tell();
+    while (m_pos < m_size) {
         if (m_free.empty() && !m_stop) {
             m_reading = true;
-            m_cv.wait(lock, [this] { return m_free.size() >= m_wakeAt || m_stop; });
+            m_cv.wait(lock, [this] { return m_free.size() >= Wanted() || m_stop; });
             m_reading = false;
         }
         if (m_stop) break;
         std::shared_ptr<uint8_t[]> into = std::move(m_free.front());
         m_free.pop_front();
+        const uint64_t pos = m_pos;
         lock.unlock();
         const size_t want = static_cast<size_t>(std::min<uint64_t>(m_blockSize, m_size - pos));
         size_t got = 0;
@@ -80,7 +86,7 @@ void ReadAhead::Run() {
         }
         if (got == 0) break;  // the source shrank meanwhile
         m_ready.push_back({std::move(into), got});
-        pos += got;
+        m_pos = pos + got;
         if (m_taking) m_cv.notify_all();
     }
     m_ended = true;

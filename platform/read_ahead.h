@@ -37,11 +37,14 @@ public:
 
 private:
     void Run();
+    // Free blocks worth waking the thread for: enough for the rest of the stream, or half.
+    size_t Wanted() const;
 
     ByteStream& m_source;
     const uint64_t m_size;
     const size_t m_blockSize;
-    // A thread that ran out of blocks is woken when this many are free again, not for each.
+    // A thread that ran out of blocks is woken when this many are free again, not for each
+    // (or fewer, enough for the rest).
     const size_t m_wakeAt;
     std::mutex m_mutex;
     std::condition_variable m_cv;
@@ -49,6 +52,7 @@ private:
     std::deque<std::shared_ptr<uint8_t[]>> m_free;  // blocks for the thread to fill
     std::deque<Block> m_ready;                      // filled, in order
     std::exception_ptr m_error;                     // after the ready blocks
+    uint64_t m_pos = 0;                             // where the thread reads next
     bool m_ended = false;                           // nothing more will be ready
     bool m_stop = false;
     bool m_taking = false;   // Next waits

@@ -42,7 +42,9 @@ void SetSerialDeviceName(int index, const std::string& device) {
         NamedDevices()[index] = device;
 }
 
-CSerialPort::~CSerialPort() { Close(); }
+CSerialPort::~CSerialPort() {
+    Close();
+}
 
 bool CSerialPort::Open(const std::string& device, std::string* error) {
     Close();

@@ -11,7 +11,7 @@ namespace platform {
 struct SerialLineSettings {
     static constexpr int kBaudRate = 19200;
     static constexpr int kDataBits = 8;
-    static constexpr int kParity = 0;       // "No Parity"
+    static constexpr int kParity = 0;  // "No Parity"
     static constexpr int kStopBits = 1;
     static constexpr int kFlowControl = 0;  // "None"
 };

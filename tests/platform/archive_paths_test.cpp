@@ -419,8 +419,10 @@ TEST(ArchivePaths, BlocksReadAheadOnTheirThreadGiveTheSameBytesAndFailures) {
     Bytes source(5000);
     for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 7 + i / 256);
     using Ahead = platform::BlockReader::Ahead;
-    for (size_t blockSize : {size_t{1}, size_t{7}, size_t{64}, size_t{333}, size_t{8192}}) {
-        for (size_t n : {size_t{1}, size_t{50}, size_t{700}}) {
+    // 125 blocks of 40 bytes, each lending some: more than the reader holds ahead.
+    for (size_t blockSize :
+         {size_t{1}, size_t{7}, size_t{40}, size_t{64}, size_t{333}, size_t{8192}}) {
+        for (size_t n : {size_t{1}, size_t{10}, size_t{50}, size_t{700}}) {
             // No bad byte, the first, one in the middle, the last; cut short by 1000 bytes.
             for (uint64_t bad : {uint64_t{99999}, uint64_t{0}, uint64_t{2500}, uint64_t{4999}}) {
                 for (uint64_t claimed : {uint64_t{5000}, uint64_t{6000}}) {
