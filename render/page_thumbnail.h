@@ -37,7 +37,8 @@ public:
 
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
-    // Aligned for 32-bit scan lines (cells lying unaligned in a read block are copied first).
+    // Aligned for 32-bit scan lines (cells lying unaligned in a read block are copied first,
+    // so not from two threads at once).
     const WORD* GetPixels() const;
     CRect GetDirtyRect() const { return m_dirty; }
     int GetVersion() const { return m_version; }
