@@ -72,7 +72,7 @@ private:
 };
 
 // Rounds on each side: on a shared machine the best of few runs is still disturbed.
-constexpr int kRounds = 20;
+constexpr int kRounds = 40;
 
 template <class F>
 double BestNanoseconds(F&& body) {
