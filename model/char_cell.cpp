@@ -189,8 +189,9 @@ CColorAttr* CellAttrReader::NewFill(int32_t index, platform::FwArchive& ar) {
 CCharCell* CCharCell::Clone() const {
     auto* cell = new CCharCell(m_code, CloneCopyOf(m_attr.get()), CloneCopyOf(m_fill.get()));
     cell->m_offset = m_offset;
-    cell->m_layoutBox = m_layoutBox;
-    cell->m_glyphBox = m_glyphBox;
+    cell->m_layoutTop = m_layoutTop;
+    cell->m_layoutBottom = m_layoutBottom;
+    cell->m_glyph = m_glyph;
     cell->m_advance = m_advance;
     cell->m_spacing = m_spacing;
     return cell;
@@ -198,30 +199,32 @@ CCharCell* CCharCell::Clone() const {
 
 void CCharCell::Measure() {
     const int thickness = m_attr->m_nThickness;
+    CRect glyph;
     if (GlyphRasterizer* r = CellRasterizer()) {
         GlyphStyleLock lock(*r);
         m_attr->SelectIntoRasterizer();
         r->MeasureGlyph(m_code);
         m_advance = r->GetAdvance();
-        r->GetGlyphBox(m_glyphBox);
+        r->GetGlyphBox(glyph);
         SetSpacing(m_code == CELL_LINE_END ? m_attr->m_nLineSpacing : r->GetLetterSpacing());
     } else {
         m_advance = 0;
-        m_glyphBox.SetRectEmpty();
         SetSpacing(m_code == CELL_LINE_END ? m_attr->m_nLineSpacing : m_attr->m_nLetterSpacing);
     }
-    m_glyphBox.InflateRect(thickness, thickness);
+    glyph.InflateRect(thickness, thickness);
     if (g_options.SoftenFont) {
-        ++m_glyphBox.right;
-        ++m_glyphBox.bottom;
+        ++glyph.right;
+        ++glyph.bottom;
     }
+    m_glyph = {Narrow(glyph.left), Narrow(glyph.top), Narrow(glyph.right), Narrow(glyph.bottom)};
     TEXTMETRICA tm;
     m_attr->GetTextMetrics(tm);
-    m_layoutBox = CRect(0, 1 - tm.tmAscent, m_advance, tm.tmDescent);
+    m_layoutTop = Narrow(1 - tm.tmAscent);
+    m_layoutBottom = Narrow(tm.tmDescent);
 }
 
 CRect CCharCell::GetGrownRect() const {
-    return m_attr ? m_attr->GetShadowedBounds(m_glyphBox) : m_glyphBox;
+    return m_attr ? m_attr->GetShadowedBounds(GetGlyphBox()) : GetGlyphBox();
 }
 
 void CCharCell::Draw(CRenderCanvas& canvas, int x, int y) const {
@@ -239,7 +242,7 @@ void CCharCell::Draw(CRenderCanvas& canvas, int x, int y) const {
     const GreyGlyph glyph = r->GetGreyGlyph();
     if (glyph.box.IsRectEmpty() || !glyph.bits) return;
     const bool soften = g_options.SoftenFont != 0;
-    CRect box = m_glyphBox;
+    CRect box = GetGlyphBox();
     box.OffsetRect(pen);
     // Masks depend on the work area only through its clipping: an unclipped cell is the
     // same at every pen position, so its masks are kept and put back.

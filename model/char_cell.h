@@ -118,31 +118,39 @@ public:
     CPoint GetOffset() const { return m_offset; }
     void SetOffset(CPoint offset) { m_offset = offset; }
     bool IsPlaced() const { return m_offset.x != CELL_UNPLACED || m_offset.y != CELL_UNPLACED; }
-    const CRect& GetLayoutBox() const { return m_layoutBox; }
-    const CRect& GetGlyphBox() const { return m_glyphBox; }
+    CRect GetLayoutBox() const { return CRect(0, m_layoutTop, m_advance, m_layoutBottom); }
+    CRect GetGlyphBox() const {
+        return CRect(m_glyph.left, m_glyph.top, m_glyph.right, m_glyph.bottom);
+    }
     int GetAdvance() const { return m_advance; }
     int GetSpacing() const { return m_spacing; }
     // The glyph box grown by the border and shadow, relative to the pen position.
     CRect GetGrownRect() const;
 
 private:
-    // Spacings are bounded far inside 16 bits (the editor's and a file's ranges); anything
-    // beyond stops at the bound rather than wrapping.
-    void SetSpacing(int spacing) {
-        m_spacing = static_cast<int16_t>(std::clamp(spacing, INT16_MIN, INT16_MAX));
+    // Spacings, metrics and glyph boxes are bounded far inside 16 bits (by the sizes and
+    // spacings the editor and a file allow); anything beyond stops at the bound rather than
+    // wrapping.
+    static int16_t Narrow(int v) {
+        return static_cast<int16_t>(std::clamp(v, INT16_MIN, INT16_MAX));
     }
+    void SetSpacing(int spacing) { m_spacing = Narrow(spacing); }
 
-    // 80 bytes with the links: documents hold cells by the hundred thousand.
+    // 64 bytes with the links: documents hold cells by the hundred thousand.
     AttrRef<CCharAttr> m_attr;
     AttrRef<CColorAttr> m_fill;
     uint16_t m_code = CELL_END;
     int16_t m_spacing = 0;
+    // The layout box runs from 0 to the advance across, and over these rows.
+    int16_t m_layoutTop = 0;
+    int16_t m_layoutBottom = 0;
     CPoint m_offset{CELL_UNPLACED, CELL_UNPLACED};
-    CRect m_layoutBox;
-    CRect m_glyphBox;
+    struct {
+        int16_t left, top, right, bottom;
+    } m_glyph{};
     int32_t m_advance = 0;
 };
-static_assert(sizeof(void*) != 8 || sizeof(CCharCell) == 80, "a cell grew");
+static_assert(sizeof(void*) != 8 || sizeof(CCharCell) == 64, "a cell grew");
 
 // Brings the values of an attribute read from a file into the ranges the editor can make.
 void BoundCharAttr(CCharAttr& attr);

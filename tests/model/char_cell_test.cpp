@@ -219,6 +219,30 @@ TEST_F(CharCellTest, MeasuresSpacingAndBoxes) {
     EXPECT_EQ(soft, CRect(thick.left, thick.top, thick.right + 1, thick.bottom + 1));
 }
 
+// A cell keeps its boxes and spacing in 16 bits: the largest look the editor or a file can
+// give still fits them whole.
+TEST_F(CharCellTest, TheLargestLookKeepsItsBoxesWhole) {
+    Look largest;
+    largest.height = 2000;
+    largest.width = 1000;
+    largest.thickness = 255;
+    largest.letterSpacing = -2000;
+    CCharAttr* attr = MakeAttr(largest);
+    CCharCell wide('W', attr, MakeFill());
+    wide.Measure();
+    const CRect box = wide.GetGlyphBox();
+    EXPECT_GT(box.Width(), 15000);
+    EXPECT_LT(box.right, INT16_MAX);
+    EXPECT_GT(box.top, INT16_MIN);
+    EXPECT_EQ(wide.GetSpacing(), -2000);
+    TEXTMETRICA tm;
+    attr->GetTextMetrics(tm);
+    EXPECT_EQ(wide.GetLayoutBox(), CRect(0, 1 - tm.tmAscent, wide.GetAdvance(), tm.tmDescent));
+    std::unique_ptr<CCharCell> copy(wide.Clone());
+    EXPECT_EQ(copy->GetGlyphBox(), box);
+    EXPECT_EQ(copy->GetLayoutBox(), wide.GetLayoutBox());
+}
+
 TEST_F(CharCellTest, ClonesShareCopiesAmongThemselvesOnly) {
     CCharAttr* attr = MakeAttr({});
     CColorAttr* fill = MakeFill();
