@@ -3,6 +3,10 @@
 #include <cstring>
 #include <mutex>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
 // The sanitisers watch every object as an allocation of its own.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define TOVIK_CELL_SLOTS 0
@@ -28,6 +32,25 @@ constexpr size_t kBlockBytes = size_t{64} << 10;
 
 size_t ClassOf(size_t size) {
     return (size + kStep - 1) / kStep - 1;
+}
+
+#if defined(__x86_64__)
+const bool g_prefetchForOwning = [] {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid(0x80000001, &a, &b, &c, &d) && (c & bit_PRFCHW) != 0;
+}();
+#endif
+
+// Fetches the slot's line to be written: owned at once where the processor can, so that the
+// first store into it does not have to ask for it again.
+inline void PrefetchToWrite(const void* p) {
+#if defined(__x86_64__)
+    if (g_prefetchForOwning) {
+        __asm__ volatile("prefetchw %0" : : "m"(*static_cast<const char*>(p)));
+        return;
+    }
+#endif
+    __builtin_prefetch(p, 1);
 }
 
 // Free slots of one size. The addresses are kept apart from the slots: taking one reads
@@ -147,7 +170,7 @@ void* Take(size_t size) {
     // and the slots a few takes ahead are fetched for writing.
     if (mine.count > 16) {
         __builtin_prefetch(mine.slots + mine.count - 16);
-        __builtin_prefetch(mine.slots[mine.count - 8], 1);
+        PrefetchToWrite(mine.slots[mine.count - 8]);
     }
     return mine.slots[--mine.count];
 }
