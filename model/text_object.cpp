@@ -48,19 +48,7 @@ void CTextObject::Serialize(platform::FwArchive& ar) {
         CPageObject::Serialize(ar);
         ar.WriteInt(m_alignment);
         ar.WriteInt(static_cast<int32_t>(m_cells.size()));
-        // A cell lies apart from its link and is rarely in the cache when a document is
-        // saved: each is fetched a few links ahead of its turn.
-        constexpr int kAhead = 4;
-        auto ahead = m_cells.begin();
-        for (int i = 0; i < kAhead && ahead != m_cells.end(); ++i, ++ahead)
-            __builtin_prefetch(&*ahead);
-        for (auto& cell : m_cells) {
-            if (ahead != m_cells.end()) {
-                __builtin_prefetch(&*ahead);
-                ++ahead;
-            }
-            cell.Serialize(ar, table);
-        }
+        for (auto& cell : m_cells) cell.Serialize(ar, table);
         return;
     }
     SharedAttrTable& table = streamTable ? *streamTable : ownTable;
