@@ -48,7 +48,6 @@ public:
         explicit iterator(CellLink* link) : m_link(link) {}
         CellLink* m_link = nullptr;
     };
-    using const_iterator = iterator;
 
     CellList() = default;
     ~CellList() { clear(); }

@@ -1,8 +1,8 @@
 // Storage for the objects that documents hold by the hundred thousand, character cells, made
-// and dropped a text at a time. Small sizes come from slots:
-// a thread keeps the slots it frees for the next objects it makes and takes fresh ones a
-// block at a time, so that reading a document costs no search of the heap per cell. A thread
-// that ends hands its free slots on; blocks stay for later documents.
+// and dropped a text at a time. Small sizes come from slots: a thread keeps the slots it
+// frees for the next objects it makes and takes fresh ones a block at a time, so that reading
+// a document costs no search of the heap per cell. A thread that ends hands its free slots
+// on; blocks stay for later documents.
 #pragma once
 
 #include <cstddef>

@@ -38,7 +38,7 @@ void KeysHeld(bool& shift, bool& ctrl) {
 }  // namespace
 
 int CTextObject::IndexOf(CellPos pos) const {
-    return static_cast<int>(std::distance(m_cells.begin(), CellList::const_iterator(pos)));
+    return static_cast<int>(std::distance(m_cells.begin(), pos));
 }
 
 void CTextObject::SetSelection(const CellPos* end, CellPos pos) {
@@ -60,14 +60,13 @@ void CTextObject::SetSelection(const CellPos* end, CellPos pos) {
 
 int CTextObject::CountSelectedCells() const {
     if (m_selStart == m_selEnd || m_cells.empty()) return 0;
-    return static_cast<int>(
-        std::distance(CellList::const_iterator(m_selStart), CellList::const_iterator(m_selEnd)));
+    return static_cast<int>(std::distance(m_selStart, m_selEnd));
 }
 
 bool CTextObject::GetSelectedText(std::string& out) const {
     out.clear();
     if (m_selStart == m_selEnd) return false;
-    for (auto it = CellList::const_iterator(m_selStart); it != m_selEnd; ++it) {
+    for (auto it = m_selStart; it != m_selEnd; ++it) {
         const uint16_t code = it->GetCode();
         if (code == CELL_LINE_END) {
             out += "\r\n";

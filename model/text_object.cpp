@@ -139,8 +139,7 @@ void CTextObject::Relayout() {
     RecalcBounds();
 }
 
-void CTextObject::DrawCells(CRenderCanvas& canvas, CellList::const_iterator first,
-                            CellList::const_iterator last) const {
+void CTextObject::DrawCells(CRenderCanvas& canvas, CellPos first, CellPos last) const {
     for (auto it = first; it != last; ++it) it->Draw(canvas, m_pos.x, m_pos.y);
 }
 

@@ -144,8 +144,7 @@ private:
     // Finds the line holding local y: its first cell and its last cell.
     void LineFromPoint(CPoint p, CellPos& first, CellPos& last);
     // The cells of [first, last) draw themselves at the position.
-    void DrawCells(CRenderCanvas& canvas, CellList::const_iterator first,
-                   CellList::const_iterator last) const;
+    void DrawCells(CRenderCanvas& canvas, CellPos first, CellPos last) const;
     void ScaleToTracking();
     void MoveToTracking();
     // Cells that an attribute command changes.

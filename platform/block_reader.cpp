@@ -110,8 +110,7 @@ void BlockReader::Seek(uint64_t pos) {
         m_next = static_cast<size_t>(pos - m_blockStart);
         return;
     }
-    m_ahead.reset();
-    m_readAhead = false;
+    StopReadingAhead(pos);
     m_source.Seek(pos);
     m_blockStart = pos;
     m_filled = m_next = 0;

@@ -10,16 +10,9 @@
 
 std::atomic<int> g_thumbnailVersion{0};
 
-namespace {
-
-size_t CellsOf(CSize size) {
-    return static_cast<size_t>(std::max(size.cx, 0)) * std::max(size.cy, 0);
-}
-
-}  // namespace
-
 CPageThumbnail::CPageThumbnail(CSize size)
-    : m_pixels(CellsOf(size), 0), m_width(std::max(size.cx, 0)), m_height(std::max(size.cy, 0)) {
+    : m_width(std::max(size.cx, 0)), m_height(std::max(size.cy, 0)) {
+    m_pixels.assign(CellCount(), WORD{0});
     NewVersion();
 }
 
