@@ -125,53 +125,92 @@ bool CQX710SettingsCore::Enabled(int id) const {
 bool CQX710SettingsCore::Checked(int id) const {
     if (id >= kInputFirst && id < kInputFirst + 4) return m_in.input == id - kInputFirst;
     switch (id) {
-        case kNtsc: return m_in.standard == 0;
-        case kPal: return m_in.standard == 1;
-        case kHpllVtr: return m_in.hpll == 1;
-        case kHpllTv: return m_in.hpll == 0;
-        case kDigitalKeyer: return m_out.digitalKeyer != 0;
-        case kGenlockVtr: return m_out.genlockMode == 1;
-        case kGenlockTv: return m_out.genlockMode == 0;
-        case kSourceExternal: return m_out.genlockSource == 0;
-        case kSourceInternal: return m_out.genlockSource != 0;
-        case kSelectInput: return m_out.genlockSelect == 1;
-        case kSelectBlack: return m_out.genlockSelect == 0;
-        case kProgramCvbs: return m_out.compositeFormat[0] == 0;
-        case kProgramSVideo: return m_out.compositeFormat[0] == 1;
-        case kProgramTelop: return m_out.mix[0] == 0;
-        case kProgramSuper: return m_out.mix[0] == 1;
-        case kProgramYuv: return m_out.componentFormat[0] == 0;
-        case kProgramRgb: return m_out.componentFormat[0] == 1;
-        case kPreviewCvbs: return m_out.compositeFormat[1] == 0;
-        case kPreviewSVideo: return m_out.compositeFormat[1] == 1;
-        case kPreviewTelop: return m_out.mix[1] == 0;
-        case kPreviewSuper: return m_out.mix[1] == 1;
-        case kPreviewYuv: return m_out.componentFormat[1] == 0;
-        case kPreviewRgb: return m_out.componentFormat[1] == 1;
-        case kRgbCenter: return m_out.rgbCenter != 0;
-        case kDualMix: return m_out.dualMix != 0;
-        case kProgramBOnTop: return m_out.programBOnTop != 0;
-        case kSuperimpose: return m_out.superimpose != 0;
-        case kNoPreview: return m_out.noPreview != 0;
-        case kEditAsProgram: return m_out.editAsProgram != 0;
-        case kUnlock: return m_unlocked;
-        default: return false;
+        case kNtsc:
+            return m_in.standard == 0;
+        case kPal:
+            return m_in.standard == 1;
+        case kHpllVtr:
+            return m_in.hpll == 1;
+        case kHpllTv:
+            return m_in.hpll == 0;
+        case kDigitalKeyer:
+            return m_out.digitalKeyer != 0;
+        case kGenlockVtr:
+            return m_out.genlockMode == 1;
+        case kGenlockTv:
+            return m_out.genlockMode == 0;
+        case kSourceExternal:
+            return m_out.genlockSource == 0;
+        case kSourceInternal:
+            return m_out.genlockSource != 0;
+        case kSelectInput:
+            return m_out.genlockSelect == 1;
+        case kSelectBlack:
+            return m_out.genlockSelect == 0;
+        case kProgramCvbs:
+            return m_out.compositeFormat[0] == 0;
+        case kProgramSVideo:
+            return m_out.compositeFormat[0] == 1;
+        case kProgramTelop:
+            return m_out.mix[0] == 0;
+        case kProgramSuper:
+            return m_out.mix[0] == 1;
+        case kProgramYuv:
+            return m_out.componentFormat[0] == 0;
+        case kProgramRgb:
+            return m_out.componentFormat[0] == 1;
+        case kPreviewCvbs:
+            return m_out.compositeFormat[1] == 0;
+        case kPreviewSVideo:
+            return m_out.compositeFormat[1] == 1;
+        case kPreviewTelop:
+            return m_out.mix[1] == 0;
+        case kPreviewSuper:
+            return m_out.mix[1] == 1;
+        case kPreviewYuv:
+            return m_out.componentFormat[1] == 0;
+        case kPreviewRgb:
+            return m_out.componentFormat[1] == 1;
+        case kRgbCenter:
+            return m_out.rgbCenter != 0;
+        case kDualMix:
+            return m_out.dualMix != 0;
+        case kProgramBOnTop:
+            return m_out.programBOnTop != 0;
+        case kSuperimpose:
+            return m_out.superimpose != 0;
+        case kNoPreview:
+            return m_out.noPreview != 0;
+        case kEditAsProgram:
+            return m_out.editAsProgram != 0;
+        case kUnlock:
+            return m_unlocked;
+        default:
+            return false;
     }
 }
 
 int CQX710SettingsCore::Position(int id) const {
     auto it = m_positions.find(id);
-    return it == m_positions.end() ? 0 : std::clamp(it->second, id == kProgramKeyPhase || id == kPreviewKeyPhase ? -3 : 0, Maximum(id));
+    return it == m_positions.end()
+               ? 0
+               : std::clamp(it->second, id == kProgramKeyPhase || id == kPreviewKeyPhase ? -3 : 0,
+                            Maximum(id));
 }
 
 int CQX710SettingsCore::DisplayValue(int id) const {
     std::optional<QX710Levels> levels = LevelsOfInput(m_in, m_out);
     switch (id) {
-        case kBrightness: return levels ? levels->brightness : 0;
-        case kContrast: return levels ? levels->contrast : 0;
-        case kSaturation: return levels ? levels->saturation : 0;
-        case kHue: return levels ? levels->hue : 0;
-        default: return Position(id);
+        case kBrightness:
+            return levels ? levels->brightness : 0;
+        case kContrast:
+            return levels ? levels->contrast : 0;
+        case kSaturation:
+            return levels ? levels->saturation : 0;
+        case kHue:
+            return levels ? levels->hue : 0;
+        default:
+            return Position(id);
     }
 }
 
@@ -238,7 +277,8 @@ void CQX710SettingsCore::OnRadio(int id) {
         case kHpllVtr:
         case kHpllTv:
             m_in.hpll = id == kHpllVtr;
-            if (CIicDevice* d = m_board.GetIicDevice(kChipDecoder)) d->SetReg8Mode(m_in.standard == 1, m_in.hpll);
+            if (CIicDevice* d = m_board.GetIicDevice(kChipDecoder))
+                d->SetReg8Mode(m_in.standard == 1, m_in.hpll);
             return;
         case kProgramYuv:
         case kProgramRgb:
@@ -248,7 +288,8 @@ void CQX710SettingsCore::OnRadio(int id) {
                 m_out.componentFormat[0] = id == kProgramRgb;
             else
                 m_out.compositeFormat[0] = id == kProgramSVideo;
-            if (program) program->SetEncoderFormat(m_out.componentFormat[0], m_out.compositeFormat[0]);
+            if (program)
+                program->SetEncoderFormat(m_out.componentFormat[0], m_out.compositeFormat[0]);
             return;
         case kPreviewYuv:
         case kPreviewRgb:
@@ -326,11 +367,16 @@ void CQX710SettingsCore::StoreLevel(int id, int position) {
     const int input = m_in.input;
     if (input == 3) return;
     const bool yuv = input == 2;
-    uint8_t* brightness = input == 0 ? &m_in.compBrightness
+    uint8_t* brightness = input == 0   ? &m_in.compBrightness
                           : input == 1 ? &m_in.svBrightness
-                          : (m_out.genlockSource == 1 ? &m_in.yuvInternalBrightness : &m_in.yuvBrightness);
-    int8_t* contrast = input == 0 ? &m_in.compContrast : input == 1 ? &m_in.svContrast : &m_in.yuvContrast;
-    int8_t* saturation = input == 0 ? &m_in.compSaturation : input == 1 ? &m_in.svSaturation : &m_in.yuvSaturation;
+                                       : (m_out.genlockSource == 1 ? &m_in.yuvInternalBrightness
+                                                                   : &m_in.yuvBrightness);
+    int8_t* contrast = input == 0   ? &m_in.compContrast
+                       : input == 1 ? &m_in.svContrast
+                                    : &m_in.yuvContrast;
+    int8_t* saturation = input == 0   ? &m_in.compSaturation
+                         : input == 1 ? &m_in.svSaturation
+                                      : &m_in.yuvSaturation;
     uint8_t* hue = input == 0 ? &m_in.compHue : input == 1 ? &m_in.svHue : &m_in.yuvHue;
     CIicDevice* decoder = m_board.GetIicDevice(kChipDecoder);
     // Bytes take the position as the scroll message carries it: contrast and saturation are
@@ -389,7 +435,8 @@ void CQX710SettingsCore::StoreTiming(int id, int position) {
         case kPreviewSubcarrier: {
             const int page = id == kPreviewSubcarrier;
             m_out.subcarrier[page] = static_cast<uint8_t>(position);
-            if (CIicDevice* e = m_board.GetIicDevice(page ? kChipPreviewA : kChipProgramA)) e->SetReg90(m_out.subcarrier[page]);
+            if (CIicDevice* e = m_board.GetIicDevice(page ? kChipPreviewA : kChipProgramA))
+                e->SetReg90(m_out.subcarrier[page]);
             break;
         }
         default:
@@ -406,15 +453,30 @@ void CQX710SettingsCore::OnHScroll(int id, int code, int thumb) {
     const int max = Maximum(id);
     int next = current;
     switch (code) {
-        case SB_LINELEFT: next = std::max(0, current - 1); break;
-        case SB_LINERIGHT: next = std::min(max, current + 1); break;
-        case SB_PAGELEFT: next = std::max(0, current - 16); break;
-        case SB_PAGERIGHT: next = std::min(max, current + 16); break;
+        case SB_LINELEFT:
+            next = std::max(0, current - 1);
+            break;
+        case SB_LINERIGHT:
+            next = std::min(max, current + 1);
+            break;
+        case SB_PAGELEFT:
+            next = std::max(0, current - 16);
+            break;
+        case SB_PAGERIGHT:
+            next = std::min(max, current + 16);
+            break;
         case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: next = level ? thumb : std::clamp(thumb, 0, max); break;
-        case SB_LEFT: next = 0; break;
-        case SB_RIGHT: next = max; break;
-        default: return;
+        case SB_THUMBTRACK:
+            next = level ? thumb : std::clamp(thumb, 0, max);
+            break;
+        case SB_LEFT:
+            next = 0;
+            break;
+        case SB_RIGHT:
+            next = max;
+            break;
+        default:
+            return;
     }
     if (next == current) return;
     if (level)
@@ -468,68 +530,74 @@ void CQX710SettingsCore::OnDefaults() {
 
 bool CQX710SettingsCore::Control(int code, intptr_t value) {
     const int thumb = static_cast<int>(value & 0xFFFF);
+    // A radio code checks the button its value names; a value naming no button checks nothing.
+    auto pair = [&](int on, int off) {
+        if (IsFlag(value)) OnRadio(value ? on : off);
+        return true;
+    };
     switch (code) {
         case 0:
+            // The record is written through the caller's pointer: a null one is refused.
             if (!value) return false;
             FillSettingsRecord(m_in, m_out, reinterpret_cast<uint8_t*>(value));
             return true;
         case 1:
-            if (value < 0 || value > 3) return false;
-            OnRadio(kInputFirst + static_cast<int>(value));
+            if (value >= 0 && value <= 3) OnRadio(kInputFirst + static_cast<int>(value));
             return true;
         case 2:
-            if (!IsFlag(value) || !Enabled(kNtsc + static_cast<int>(value))) return false;
-            OnRadio(kNtsc + static_cast<int>(value));
-            return true;
+            return pair(kPal, kNtsc);
         case 3:
-            if (!IsFlag(value)) return false;
-            OnRadio(value ? kHpllVtr : kHpllTv);
+            return pair(kHpllVtr, kHpllTv);
+        case 4:
+            OnHScroll(kBrightness, SB_THUMBPOSITION, thumb);
             return true;
-        case 4: OnHScroll(kBrightness, SB_THUMBPOSITION, thumb); return true;
-        case 5: OnHScroll(kContrast, SB_THUMBPOSITION, thumb); return true;
-        case 6: OnHScroll(kSaturation, SB_THUMBPOSITION, thumb); return true;
-        case 7: OnHScroll(kHue, SB_THUMBPOSITION, thumb); return true;
+        case 5:
+            OnHScroll(kContrast, SB_THUMBPOSITION, thumb);
+            return true;
+        case 6:
+            OnHScroll(kSaturation, SB_THUMBPOSITION, thumb);
+            return true;
+        case 7:
+            OnHScroll(kHue, SB_THUMBPOSITION, thumb);
+            return true;
         case 8:
-            if (!IsFlag(value)) return false;
-            OnRadio(value ? kGenlockVtr : kGenlockTv);
-            return true;
+            return pair(kGenlockVtr, kGenlockTv);
         case 9:
             OnRadio(value == 0 ? kSourceExternal : kSourceInternal);
             return true;
         case 10:
-            if (!IsFlag(value)) return false;
-            OnRadio(value ? kSelectInput : kSelectBlack);
-            return true;
+            return pair(kSelectInput, kSelectBlack);
         case 11:
             if (value < 1 || value > 525) return false;
             OnVSyncEditChanged(static_cast<int>(value));
             return true;
-        case 12: OnHScroll(kProgramHSync, SB_THUMBPOSITION, thumb); return true;
-        case 13: OnHScroll(kProgramSubcarrier, SB_THUMBPOSITION, thumb); return true;
-        case 14: OnHScroll(kProgramKeyDelay, SB_THUMBPOSITION, thumb); return true;
+        case 12:
+            OnHScroll(kProgramHSync, SB_THUMBPOSITION, thumb);
+            return true;
+        case 13:
+            OnHScroll(kProgramSubcarrier, SB_THUMBPOSITION, thumb);
+            return true;
+        case 14:
+            OnHScroll(kProgramKeyDelay, SB_THUMBPOSITION, thumb);
+            return true;
         case 15:
-            if (!IsFlag(value)) return false;
-            OnRadio(value ? kProgramSVideo : kProgramCvbs);
-            return true;
+            return pair(kProgramSVideo, kProgramCvbs);
         case 16:
-            if (!IsFlag(value)) return false;
-            OnRadio(value ? kProgramSuper : kProgramTelop);
-            return true;
+            return pair(kProgramSuper, kProgramTelop);
         case 17:
-            if (!IsFlag(value)) return false;
-            OnRadio(value ? kProgramRgb : kProgramYuv);
-            return true;
+            return pair(kProgramRgb, kProgramYuv);
         case 18:
             OnCheck(kDigitalKeyer, value != 0);
             return true;
         case 19:
-            if (value < -3 || value > 3) return false;
-            OnSlider(kProgramKeyPhase, static_cast<int>(value));
+            // The slider keeps its position within its range, as dragging would.
+            OnSlider(kProgramKeyPhase, static_cast<int>(std::clamp<intptr_t>(value, -3, 3)));
             return true;
         case 99:
             OnDefaults();
             return true;
         default:
-            return false;
+            // Codes of other library versions do nothing and report success.
+            return true;
     }
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 std::string Shell(const std::string& command) {
     std::string out;
     FILE* p = ::popen(command.c_str(), "r");
@@ -66,7 +65,8 @@ protected:
         ASSERT_TRUE(QX710_Open && QX710_Close);
     }
     std::string Probe(const std::string& args, const std::string& boards = "qx710:ntsc") {
-        return Shell("TOVIK_BOARDS=" + boards + " " + QX710_PROBE_PATH + " " + QX710LIB_PATH + " " + args);
+        return Shell("TOVIK_BOARDS=" + boards + " " + QX710_PROBE_PATH + " " + QX710LIB_PATH + " " +
+                     args);
     }
     // One simulated board of this set-up, the driver told of it.
     void OneBoard(const drv::SimCaptureConfig& config = Board()) {
@@ -134,12 +134,13 @@ TEST_F(ExportsTest, EveryCurrentBoardExportAnswersNoBoardAfterTheCloseOfTheCurre
     EXPECT_EQ(EXPORT(QX710_IIC_SetMask)(0, 0, 0, 0), none);
     EXPECT_EQ(EXPORT(QX710_SetDisplayStart)(0, 0), none);
     EXPECT_EQ(EXPORT(QX710_StartDMATransfer)(0, 0, 1, 1), none);
-    for (const char* name : {"QX710_EndCapture", "QX710_EndDMATransfer", "QX710_EnterConfigurationMode",
-                             "QX710_GetBoardID", "QX710_GetCurrentField", "QX710_Reset", "QX710_StartCapture",
-                             "QX710_WaitForDMA", "QX710_WaitForVSync"})
+    for (const char* name :
+         {"QX710_EndCapture", "QX710_EndDMATransfer", "QX710_EnterConfigurationMode",
+          "QX710_GetBoardID", "QX710_GetCurrentField", "QX710_Reset", "QX710_StartCapture",
+          "QX710_WaitForDMA", "QX710_WaitForVSync"})
         EXPECT_EQ(m_lib.Get<int32_t()>(name)(), none) << name;
-    for (const char* name : {"QX710_LeaveConfigurationMode", "QX710_SetDMAFrameMode", "QX710_SetFadeLevel",
-                             "QX710_SetMixMode"})
+    for (const char* name : {"QX710_LeaveConfigurationMode", "QX710_SetDMAFrameMode",
+                             "QX710_SetFadeLevel", "QX710_SetMixMode"})
         EXPECT_EQ(m_lib.Get<int32_t(int32_t)>(name)(0), none) << name;
 }
 
@@ -154,8 +155,9 @@ TEST_F(ExportsTest, ConfigurationCodesNeedConfigurationMode) {
     EXPECT_EQ(QX710_ConfigurationControl(1, 1), QX710_ERR_CODE_NOT_CONFIGURING);
     EXPECT_EQ(QX710_EnterConfigurationMode(), 0);
     EXPECT_EQ(QX710_ConfigurationControl(1, 1), 0);
-    EXPECT_EQ(QX710_ConfigurationControl(1, 9), QX710_ERR_CODE_REFUSED);
-    EXPECT_EQ(QX710_ConfigurationControl(55, 0), QX710_ERR_CODE_REFUSED);
+    EXPECT_EQ(QX710_ConfigurationControl(1, 9), 0);   // names no input: nothing
+    EXPECT_EQ(QX710_ConfigurationControl(55, 0), 0);  // unknown code: nothing
+    EXPECT_EQ(QX710_ConfigurationControl(11, 0), QX710_ERR_CODE_REFUSED);  // vsync 1..525
     EXPECT_EQ(QX710_LeaveConfigurationMode(1), 0);
     EXPECT_EQ(QX710_IIC_Set(7, 0, 0), 0);
     EXPECT_EQ(QX710_IIC_Read(7, 0), 0);

@@ -1,4 +1,5 @@
 // The parameter file, the settings record and configuration mode.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -59,10 +60,13 @@ TEST(ParameterFileTest, AcceptsAndRejects) {
         {"empty", [](std::vector<uint8_t>& f) { f.clear(); }, false},
         {"input 7", [](std::vector<uint8_t>& f) { f[13 + 8] = 7; }, false},
         {"standard 2", [](std::vector<uint8_t>& f) { f[13] = 2; }, false},
-        {"vertical sync 0", [](std::vector<uint8_t>& f) { f[13 + 36 + 86] = 0, f[13 + 36 + 87] = 0; }, false},
-        {"vertical sync 600", [](std::vector<uint8_t>& f) { f[13 + 36 + 86] = 0x58, f[13 + 36 + 87] = 2; }, false},
+        {"vertical sync 0",
+         [](std::vector<uint8_t>& f) { f[13 + 36 + 86] = 0, f[13 + 36 + 87] = 0; }, false},
+        {"vertical sync 600",
+         [](std::vector<uint8_t>& f) { f[13 + 36 + 86] = 0x58, f[13 + 36 + 87] = 2; }, false},
         {"key phase 4", [](std::vector<uint8_t>& f) { f[13 + 36 + 84] = 4; }, false},
-        {"hsync 512", [](std::vector<uint8_t>& f) { f[13 + 36 + 8] = 0, f[13 + 36 + 9] = 2; }, false},
+        {"hsync 512", [](std::vector<uint8_t>& f) { f[13 + 36 + 8] = 0, f[13 + 36 + 9] = 2; },
+         false},
         {"genlock source 5", [](std::vector<uint8_t>& f) { f[13 + 36 + 40] = 5; }, false},
     };
     for (const Case& c : cases) {
@@ -182,16 +186,18 @@ TEST_F(BoardSettingsTest, ConfigurationCodesReachTheBoard) {
         int code;
         intptr_t value;
         bool accepted;
-    } cases[] = {{1, 2, true}, {1, 7, false}, {1, -1, false}, {3, 1, true}, {3, 2, false}, {8, 1, true},
-                 {9, 5, true}, {10, 0, true}, {11, 0, false}, {11, 526, false}, {11, 263, true},
-                 {15, 1, true}, {16, 0, true}, {17, 1, true}, {19, 3, true}, {19, 4, false},
-                 {20, 0, false}, {42, 0, false}, {-1, 0, false}, {0, 0, false}};
-    for (const Case& c : cases) EXPECT_EQ(board->ConfigurationControl(c.code, c.value), c.accepted) << c.code << " " << c.value;
+    } cases[] = {{1, 2, true},    {1, 7, true},  {1, -1, true}, {3, 1, true},   {3, 2, true},
+                 {8, 1, true},    {9, 5, true},  {10, 0, true}, {11, 0, false}, {11, 526, false},
+                 {11, 263, true}, {15, 1, true}, {16, 0, true}, {17, 1, true},  {19, 3, true},
+                 {19, 4, true},   {20, 0, true}, {42, 0, true}, {-1, 0, true},  {0, 0, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(board->ConfigurationControl(c.code, c.value), c.accepted)
+            << c.code << " " << c.value;
     const SettingsRecord record = WorkingRecord(*board);
-    EXPECT_EQ(record.I32(0), 2);   // input
-    EXPECT_EQ(record.I32(32), 1);  // source
-    EXPECT_EQ(record.I32(36), 0);  // select
-    EXPECT_EQ(Reg(kRegInputType) & 0xFC, 4u);       // YUV
+    EXPECT_EQ(record.I32(0), 2);               // input
+    EXPECT_EQ(record.I32(32), 1);              // source
+    EXPECT_EQ(record.I32(36), 0);              // select
+    EXPECT_EQ(Reg(kRegInputType) & 0xFC, 4u);  // YUV
     EXPECT_EQ(Reg(kRegVSync) & 0xFFFF, 263u);
     EXPECT_EQ((Reg(kRegKeyPhase)) & 0xFF, 12u);
     EXPECT_EQ(m_sim->ChipReg(kChipDecoder, 8), 200);  // NTSC, VTR
@@ -214,12 +220,31 @@ TEST_F(BoardSettingsTest, ContrastAndSaturationPositionsAreKeptModulo256) {
     EXPECT_EQ(static_cast<int8_t>(WorkingRecord(*board)[14]), -63);
 }
 
-TEST_F(BoardSettingsTest, StandardCodeIsRefusedOnABoardThatCannotSwitch) {
+TEST_F(BoardSettingsTest, StandardCodeDoesNothingOnABoardThatCannotSwitch) {
     auto board = OpenOne(Board(0x0000));
     ASSERT_TRUE(board->EnterConfigurationMode());
-    EXPECT_FALSE(board->ConfigurationControl(2, 1));
+    EXPECT_TRUE(board->ConfigurationControl(2, 1));
     EXPECT_TRUE(board->ConfigurationControl(2, 0));
     EXPECT_EQ(Reg(kRegStandard) >> 31, 0u);
+    EXPECT_EQ(WorkingRecord(*board).I32(4), 0);
+}
+
+// Unknown codes, and values that name no button of a radio code, change nothing on the
+// board or in the working copy, and succeed.
+TEST_F(BoardSettingsTest, UnknownCodesAndValuesNamingNoButtonDoNothing) {
+    auto board = OpenOne();
+    ASSERT_TRUE(board->EnterConfigurationMode());
+    const SettingsRecord before = WorkingRecord(*board);
+    m_sim->ClearIicLog();
+    const std::vector<uint8_t> regs(m_sim->Registers(), m_sim->Registers() + 520);
+    const std::pair<int, intptr_t> cases[] = {{20, 0}, {42, 7}, {98, 1}, {100, 0}, {-1, 0},
+                                              {1, 4},  {1, -1}, {2, 2},  {3, 2},   {8, -1},
+                                              {10, 3}, {15, 2}, {16, 5}, {17, -7}};
+    for (const auto& [code, value] : cases)
+        EXPECT_TRUE(board->ConfigurationControl(code, value)) << code;
+    EXPECT_EQ(std::memcmp(WorkingRecord(*board).bytes, before.bytes, sizeof before.bytes), 0);
+    EXPECT_TRUE(m_sim->IicLog().empty());
+    EXPECT_TRUE(std::equal(regs.begin(), regs.end(), m_sim->Registers()));
 }
 
 TEST_F(BoardSettingsTest, LeavingWithoutKeepingAfterAStandardChangeResetsInTheSavedStandard) {
@@ -267,7 +292,7 @@ TEST_F(BoardSettingsTest, HSyncMovesTheKeyDelayWithinItsRange) {
     auto board = OpenOne();
     ASSERT_TRUE(board->EnterConfigurationMode());
     board->ConfigurationControl(14, 10);
-    board->ConfigurationControl(12, 250);  // 279 -> 250: the delay follows down to 0
+    board->ConfigurationControl(12, 250);         // 279 -> 250: the delay follows down to 0
     EXPECT_EQ(WorkingRecord(*board).I16(46), 0);  // the key delay
     EXPECT_EQ((Reg(kRegSync[0]) >> 16) & 0x1FF, 0u);
 }
@@ -311,7 +336,9 @@ TEST_F(BoardSettingsTest, TheModalDialogKeepsOnOkAndRestoresOnCancel) {
     }));
     EXPECT_EQ(Reg(kRegSync[0]) & 0x1FF, 295u);
     EXPECT_EQ(board->OutputSettings().hsync[0], 295);
-    EXPECT_EQ(ParseParameterFile(platform::File::ReadAll(SettingsFolder() / "QX710.ini"))->output.hsync[0], 295);
+    EXPECT_EQ(ParseParameterFile(platform::File::ReadAll(SettingsFolder() / "QX710.ini"))
+                  ->output.hsync[0],
+              295);
 }
 
 }  // namespace
