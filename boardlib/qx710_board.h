@@ -31,7 +31,8 @@ protected:
 
 // Board count of the driver: present interfaces (NT) or virtual-driver instances (9x).
 int QX710CountBoards();
-platform::drivers::Handle OpenBoardInterface(const platform::drivers::Guid& guid, int index, int* error);
+platform::drivers::Handle OpenBoardInterface(const platform::drivers::Guid& guid, int index,
+                                             int* error);
 
 // Where the parameter files live; the folder is created on demand.
 std::filesystem::path QX710SettingsFolder();
@@ -88,7 +89,8 @@ public:
     void SetFadeByte(int page, int level);
     void SetKeySource(int page, int source);
     void SetMixMode(int page, int mode);
-    void UpdateMixer(bool keyerOn, bool dualMix, bool superimpose, int programMode, int previewMode);
+    void UpdateMixer(bool keyerOn, bool dualMix, bool superimpose, int programMode,
+                     int previewMode);
     void SetKeyWindow(bool dualOn, bool programBOnTop);
     void SetKeyEnable(bool keyerOn, bool digitalInput);
     void SetHSync(int page, int v);
@@ -123,24 +125,28 @@ public:
     int WaitDmaTwice(int page);
     void FlushPage(bool page0);
 
-    // Page memory. The memory writers take a page flag: true page 0, false page 1. Every
-    // rectangle is clipped to the page's memory.
+    // Page memory. The memory writers take a page flag: true page 0, false page 1. Columns
+    // wrap at 1024 as the board addresses them (BitBlt on a board without DMA also wraps
+    // lines at 1024); whatever would still fall outside the page's memory is not written.
     uint32_t* GetFrameMemory(int page);
     uint32_t* GetDmaPage(int page, int* w, int* h);
-    void BitBlt(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX, int srcY, int srcStride);
-    void DmaCopyRows(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX, int srcY,
-                     int srcStride, bool wait = true);
-    void DmaCopyRect(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX, int srcY, int srcStride);
+    void BitBlt(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX, int srcY,
+                int srcStride);
+    void DmaCopyRows(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX,
+                     int srcY, int srcStride, bool wait = true);
+    void DmaCopyRect(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX,
+                     int srcY, int srcStride);
     void FillRect(bool page0, int x, int y, int w, int h, uint32_t colour);
     // Blending writes: 1024-pixel rows, x wrapped at 1024 and y at 2048; source pixels equal
     // to the clear colour are skipped, transparent ones stored, others blended; then the page
     // is sent out.
     static uint32_t BlendPixel(uint32_t source, uint32_t destination);
     void FillRectBlend(bool page0, int x, int y, int w, int h, uint32_t colour);
-    void BlitBlend(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX, int srcY, int srcStride);
+    void BlitBlend(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX, int srcY,
+                   int srcStride);
     // flags: bit 0 source rows from the last, bit 1 transposed, bit 15 key skip and blending.
-    void BlitFlags(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX, int srcY, int srcStride,
-                   int flags);
+    void BlitFlags(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX, int srcY,
+                   int srcStride, int flags);
     int PagePitch() const { return IsDmaBoard() ? 1024 : 2048; }
 
     // Pages and claims.
@@ -201,8 +207,12 @@ private:
     void ReleaseAll();
     uint32_t Read(uint32_t reg) { return m_port->Read32(reg); }
     void Write(uint32_t reg, uint32_t v) { m_port->Write32(reg, v); }
-    void WriteMasked(uint32_t reg, uint32_t mask, uint32_t bits) { Write(reg, (Read(reg) & ~mask) | (bits & mask)); }
-    void WriteBit(uint32_t reg, int bit, bool on) { WriteMasked(reg, 1u << bit, on ? 1u << bit : 0); }
+    void WriteMasked(uint32_t reg, uint32_t mask, uint32_t bits) {
+        Write(reg, (Read(reg) & ~mask) | (bits & mask));
+    }
+    void WriteBit(uint32_t reg, int bit, bool on) {
+        WriteMasked(reg, 1u << bit, on ? 1u << bit : 0);
+    }
     void PulseRun();
     uint32_t* PageMemory(bool page0) { return page0 ? m_page0 : m_page1; }
     int PageLines() const { return 2048; }

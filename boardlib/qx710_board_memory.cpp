@@ -10,33 +10,54 @@ using namespace qx710;
 
 namespace {
 
-// A destination rectangle clipped to a page of pitch x lines, with the source offset that
-// the clipping moved by.
-struct Clip {
-    int x, y, w, h, dx, dy;
-    bool Empty() const { return w <= 0 || h <= 0; }
+// The columns [from, to) of a row of w pixels that start at column x and are kept within
+// [0, limit), and the row indices [from, to) likewise for lines.
+struct Span {
+    int from, to;
+    bool Empty() const { return from >= to; }
 };
 
-Clip ClipToPage(int x, int y, int w, int h, int pitch, int lines) {
-    Clip c{x, y, w, h, 0, 0};
-    if (c.x < 0) c.dx = -c.x, c.w += c.x, c.x = 0;
-    if (c.y < 0) c.dy = -c.y, c.h += c.y, c.y = 0;
-    c.w = std::min(c.w, pitch - c.x);
-    c.h = std::min(c.h, lines - c.y);
-    return c;
+Span Within(int64_t start, int count, int64_t limit) {
+    return {static_cast<int>(std::clamp<int64_t>(-start, 0, std::max(count, 0))),
+            static_cast<int>(std::clamp<int64_t>(limit - start, 0, std::max(count, 0)))};
 }
 
-// Rows of w pixels from src (stride pixels apart) to dst (pitch pixels apart).
-void CopyRows(uint32_t* dst, int pitch, const uint32_t* src, ptrdiff_t stride, int w, int h) {
-    for (int i = 0; i < h; ++i)
-        std::memcpy(dst + static_cast<ptrdiff_t>(i) * pitch, src + i * stride, static_cast<size_t>(w) * 4);
+// Pixel j of a row of w pixels lands in column (x + j) & 1023. The segments are written in
+// order, so that a row longer than 1024 pixels ends as its last 1024 pixels; put(column,
+// j, n) writes pixels j .. j + n - 1 from that column on.
+template <class Put>
+void ForWrappedColumns(int x, int w, Put put) {
+    for (int j = std::max(0, w - 1024); j < w;) {
+        const int col =
+            static_cast<int>((static_cast<uint32_t>(x) + static_cast<uint32_t>(j)) & 0x3FF);
+        const int n = std::min(w - j, 1024 - col);
+        put(col, j, n);
+        j += n;
+    }
+}
+
+void CopyWrappedRow(uint32_t* line, int x, const uint32_t* src, int w) {
+    ForWrappedColumns(x, w, [&](int col, int j, int n) {
+        std::memcpy(line + col, src + j, static_cast<size_t>(n) * 4);
+    });
+}
+
+void FillWrappedRow(uint32_t* line, int x, int w, uint32_t colour) {
+    ForWrappedColumns(x, w,
+                      [&](int col, int, int n) { std::fill(line + col, line + col + n, colour); });
+}
+
+// Row i of a caller's picture whose rectangle starts at (srcX, srcY).
+const uint32_t* SourceRow(const uint32_t* src, int srcX, int srcY, int srcStride, int i) {
+    return src + srcX + (static_cast<ptrdiff_t>(srcY) + i) * srcStride;
 }
 
 }  // namespace
 
 void CQX710Board::SetWindowPos(int page, int x, int y) {
     if (!m_port || !IsDmaBoard()) return;
-    Write(kRegWindowPos[page ? 1 : 0], (static_cast<uint32_t>(x) & 0x7FF) << 16 | (static_cast<uint32_t>(y) & 0x3FF));
+    Write(kRegWindowPos[page ? 1 : 0],
+          (static_cast<uint32_t>(x) & 0x7FF) << 16 | (static_cast<uint32_t>(y) & 0x3FF));
 }
 
 void CQX710Board::SetWindowSize(int page, int w, int h) {
@@ -97,49 +118,73 @@ uint32_t* CQX710Board::GetDmaPage(int page, int* w, int* h) {
     return static_cast<uint32_t*>(m_dma[page ? 2 : 1].pointer);
 }
 
-void CQX710Board::BitBlt(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX, int srcY,
-                         int srcStride) {
+void CQX710Board::BitBlt(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX,
+                         int srcY, int srcStride) {
     if (!m_opened || !src) return;
     if (IsDmaBoard()) {
         DmaCopyRows(page0, x, y, w, h, src, srcX, srcY, srcStride);
         return;
     }
-    // Lines of 2048 pixels; the board wraps x at 1024.
-    Clip c = ClipToPage(x, y, w, h, 1024, kPageLines);
-    if (c.Empty()) return;
-    const uint32_t* from = src + srcX + c.dx + static_cast<ptrdiff_t>(srcY + c.dy) * srcStride;
-    CopyRows(PageMemory(page0) + c.x + static_cast<size_t>(c.y) * kVideoPitch, kVideoPitch, from, srcStride, c.w, c.h);
+    // Lines of 2048 pixels; the board wraps x at 1024 and y at 1024 lines, so a rectangle
+    // taller than that ends as its last 1024 rows.
+    uint32_t* page = PageMemory(page0);
+    for (int i = std::max(0, h - 1024); i < h; ++i) {
+        const uint32_t line = (static_cast<uint32_t>(y) + static_cast<uint32_t>(i)) & 0x3FF;
+        CopyWrappedRow(page + static_cast<size_t>(line) * kVideoPitch, x,
+                       SourceRow(src, srcX, srcY, srcStride, i), w);
+    }
 }
 
-void CQX710Board::DmaCopyRows(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX, int srcY,
-                              int srcStride, bool wait) {
+void CQX710Board::DmaCopyRows(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX,
+                              int srcY, int srcStride, bool wait) {
     if (!m_opened || !src || !IsDmaBoard()) return;
     if (wait) WaitForDma(page0 ? 0 : 1);
     auto* control = static_cast<uint32_t*>(m_dma[0].pointer);
-    for (int offset : {12, 16, 20}) __atomic_store_n(&control[offset / 4], page0 ? 1u : 2u, __ATOMIC_RELAXED);
-    Clip c = ClipToPage(x, y, w, h, kDmaPitch, kPageLines);
-    if (c.Empty()) return;
-    const uint32_t* from = src + srcX + c.dx + static_cast<ptrdiff_t>(srcY + c.dy) * srcStride;
-    CopyRows(PageMemory(page0) + c.x + static_cast<size_t>(c.y) * kDmaPitch, kDmaPitch, from, srcStride, c.w, c.h);
+    for (int offset : {12, 16, 20})
+        __atomic_store_n(&control[offset / 4], page0 ? 1u : 2u, __ATOMIC_RELAXED);
+    if (y > m_height) y = 0;
+    // Rows 1024 pixels apart from (x, y); what would fall outside the buffer is not written.
+    const Span cols = Within(x, w, kDmaPitch), rows = Within(y, h, kPageLines);
+    if (cols.Empty()) return;
+    uint32_t* page = PageMemory(page0);
+    for (int i = rows.from; i < rows.to; ++i)
+        std::memcpy(page + static_cast<size_t>(y + i) * kDmaPitch + x + cols.from,
+                    SourceRow(src, srcX, srcY, srcStride, i) + cols.from,
+                    static_cast<size_t>(cols.to - cols.from) * 4);
 }
 
-void CQX710Board::DmaCopyRect(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX, int srcY,
-                              int srcStride) {
+void CQX710Board::DmaCopyRect(bool page0, int x, int y, int w, int h, const uint32_t* src, int srcX,
+                              int srcY, int srcStride) {
     if (!m_opened || !src) return;
-    const int pitch = PagePitch();
-    Clip c = ClipToPage(x, y, w, h, IsDmaBoard() ? kDmaPitch : 1024, kPageLines);
-    if (c.Empty()) return;
-    const uint32_t* from = src + srcX + c.dx + static_cast<ptrdiff_t>(srcY + c.dy) * srcStride;
-    CopyRows(PageMemory(page0) + c.x + static_cast<size_t>(c.y) * pitch, pitch, from, srcStride, c.w, c.h);
+    uint32_t* page = PageMemory(page0);
+    if (IsDmaBoard()) {
+        // Rows at line (y & 0xFFFFF) + i of 1024 pixels, x wrapped at 1024; lines past the
+        // buffer are not written.
+        const int64_t top = static_cast<uint32_t>(y) & 0xFFFFF;
+        const Span rows = Within(top, h, kPageLines);
+        for (int i = rows.from; i < rows.to; ++i)
+            CopyWrappedRow(page + static_cast<size_t>(top + i) * kDmaPitch, x,
+                           SourceRow(src, srcX, srcY, srcStride, i), w);
+        return;
+    }
+    // Rows 2048 pixels apart at x + (y & 0x7FFFF) x 2048, kept within the page.
+    const int64_t top = static_cast<uint32_t>(y) & 0x7FFFF;
+    const Span cols = Within(x, w, kVideoPitch), rows = Within(top, h, kPageLines);
+    if (cols.Empty()) return;
+    for (int i = rows.from; i < rows.to; ++i)
+        std::memcpy(page + static_cast<size_t>(top + i) * kVideoPitch + x + cols.from,
+                    SourceRow(src, srcX, srcY, srcStride, i) + cols.from,
+                    static_cast<size_t>(cols.to - cols.from) * 4);
 }
 
 void CQX710Board::FillRect(bool page0, int x, int y, int w, int h, uint32_t colour) {
     if (!m_opened) return;
+    // Rows of the page's pitch, x wrapped at 1024; lines outside the page are not written.
     const int pitch = PagePitch();
-    Clip c = ClipToPage(x, y, w, h, 1024, kPageLines);
-    if (c.Empty()) return;
-    uint32_t* row = PageMemory(page0) + c.x + static_cast<size_t>(c.y) * pitch;
-    for (int i = 0; i < c.h; ++i, row += pitch) std::fill(row, row + c.w, colour);
+    const Span rows = Within(y, h, kPageLines);
+    uint32_t* page = PageMemory(page0);
+    for (int i = rows.from; i < rows.to; ++i)
+        FillWrappedRow(page + static_cast<size_t>(y + i) * pitch, x, w, colour);
 }
 
 void CQX710Board::SelectPage0() {
