@@ -5,15 +5,20 @@
 #include "boardaccess/trimova_board.h"
 #include "boardlib/QX710Lib.h"
 #include "controlpanel/trimova3_board.h"
-#include "platform/file.h"
-#include "render/bmp_codec.h"
 
 namespace {
 
 QStringList PatternNames(bool with100_75, int items) {
     QStringList names{"None", "75% Color Bars", "100% Color Bars"};
     if (with100_75) names << "100/75% Color Bars";
-    names << "Rainbow" << "White" << "Red" << "Green" << "Blue" << "Alpha" << "Key Bands" << "Key Adjust";
+    names << "Rainbow"
+          << "White"
+          << "Red"
+          << "Green"
+          << "Blue"
+          << "Alpha"
+          << "Key Bands"
+          << "Key Adjust";
     return names.mid(0, items);
 }
 
@@ -98,7 +103,8 @@ void CBitmapPatternDlg::DrawPattern(int index) {
     int w = 0, h = 0;
     m_board->GetDisplaySize(&w, &h);
     if (index >= kPattern75Bars && index <= kPattern100_75Bars) {
-        DrawBitmapFile(PatternBitmapPath(PatternFolder(), index, m_board->IsPAL()));
+        if (auto picture = PatternPictureFor(PatternFolder(), index, m_board->IsPAL(), w, h))
+            DrawPicture(*picture);
         return;
     }
     QX710_SetDisplayStart(0, 0);
@@ -107,19 +113,17 @@ void CBitmapPatternDlg::DrawPattern(int index) {
 
 bool CBitmapPatternDlg::DrawBitmapFile(const std::filesystem::path& path) {
     if (!m_memory || !m_board) return false;
-    KitBitmap bitmap;
-    try {
-        if (!DecodeBmp(platform::File::ReadAll(path), bitmap)) return false;
-    } catch (const std::exception&) {
-        return false;  // a missing file leaves the memory as it was
-    }
-    std::vector<uint32_t> pixels(static_cast<size_t>(bitmap.Width()) * bitmap.Height());
-    bitmap.ExportRows(32, false, reinterpret_cast<uint8_t*>(pixels.data()), static_cast<size_t>(bitmap.Width()) * 4);
+    std::optional<PatternPicture> picture = LoadPatternPicture(path);
+    if (!picture) return false;  // a missing file leaves the memory as it was
+    DrawPicture(*picture);
+    return true;
+}
+
+void CBitmapPatternDlg::DrawPicture(const PatternPicture& picture) {
     QX710_SetDisplayStart(0, 0);
     int w = 0, h = 0;
     m_board->GetDisplaySize(&w, &h);
-    CopyPatternPicture(Memory(), w, h, pixels, bitmap.Width(), bitmap.Height());
-    return true;
+    CopyPatternPicture(Memory(), w, h, picture.pixels, picture.width, picture.height);
 }
 
 void CBitmapPatternDlg::AddPatternCombo() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "controlpanel/panel_dialog.h"
+#include "controlpanel/pattern_pictures.h"
 #include "controlpanel/test_patterns.h"
 #include "controlpanel/trimova3_board.h"
 
@@ -44,6 +45,7 @@ protected:
     void AddPatternCombo();
     PatternMemory Memory() const;
     void TakeMemory();
+    void DrawPicture(const PatternPicture& picture);
     CTrimova3Board* m_board = nullptr;
     std::unique_ptr<CTrimova3Board> m_own;
     uint32_t* m_memory = nullptr;
