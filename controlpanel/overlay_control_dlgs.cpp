@@ -11,13 +11,17 @@
 #include "boardaccess/trimova_board.h"
 
 void COverlayControlDlg::reject() {
-    for (auto& restore : m_restore) restore();
+    // In the order read, so that a value that depends on an earlier one (the per-input
+    // timing follows the input) is compared once that one is back.
+    if (m_changed)
+        for (const Kept& kept : m_kept)
+            if (kept.get() != kept.value) kept.set(kept.value);
     CTestPatternDlg::reject();
 }
 
 void COverlayControlDlg::Keep(std::function<int()> get, std::function<void(int)> set) {
     const int value = get();
-    m_restore.push_back([set, value] { set(value); });
+    m_kept.push_back({std::move(get), std::move(set), value});
 }
 
 void COverlayControlDlg::AddOkCancel(int okId, int cancelId) {
@@ -32,9 +36,13 @@ void COverlayControlDlg::AddOkCancel(int okId, int cancelId) {
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QSlider* COverlayControlDlg::LiveSlider(int id, int displayId, const QString& label, int min, int max,
-                                        std::function<void(int)> set, bool onRelease) {
+QSlider* COverlayControlDlg::LiveSlider(int id, int displayId, const QString& label, int min,
+                                        int max, std::function<void(int)> send, bool onRelease) {
     QSlider* s = Slider(id, displayId, label, min, max);
+    auto set = [this, send = std::move(send)](int v) {
+        MarkChanged();
+        send(v);
+    };
     if (onRelease) {
         connect(s, &QSlider::sliderReleased, this, [this, s, set] {
             if (!m_loading) set(s->value());
@@ -55,7 +63,9 @@ QComboBox* COverlayControlDlg::LiveCombo(int id, const QString& label, const QSt
                                          std::function<void(int)> set) {
     QComboBox* c = Combo(id, label, items);
     connect(c, &QComboBox::currentIndexChanged, this, [this, set](int i) {
-        if (!m_loading && i >= 0) set(i);
+        if (m_loading || i < 0) return;
+        MarkChanged();
+        set(i);
     });
     return c;
 }
@@ -73,15 +83,18 @@ int ItemOf(const int (&codes)[3], int code) {
 
 }  // namespace
 
-CTrimovaControlDlg::CTrimovaControlDlg(CTrimovaBoard& board, QWidget* parent) : COverlayControlDlg(parent) {
+CTrimovaControlDlg::CTrimovaControlDlg(CTrimovaBoard& board, QWidget* parent)
+    : COverlayControlDlg(parent) {
     setWindowTitle("Trimova Control v3.0");
+    UsePanelLook();
     Attach(&board);
     CTrimovaBoard* b = &board;
     const bool nt = IsWindowsNT() != 0;
     // Kept for Cancel, in the order read.
-    Keep([b] { return b->GetVideoStandard(); }, [b, nt](int v) {
-        if (nt) b->SetVideoMode(v);
-    });
+    Keep([b] { return b->GetVideoStandard(); },
+         [b, nt](int v) {
+             if (nt) b->SetVideoMode(v);
+         });
     Keep([b] { return b->GetInputMode(); }, [b](int v) { b->SetInputMode(v); });
     Keep([b] { return b->GetOutputMode(); }, [b](int v) { b->SetOutputMode(v); });
     Keep([b] { return b->GetGenlockMode(); }, [b](int v) { b->SetGenlockMode(v); });
@@ -91,9 +104,13 @@ CTrimovaControlDlg::CTrimovaControlDlg(CTrimovaBoard& board, QWidget* parent) : 
     Keep([b] { return b->GetHPhase(); }, [b](int v) { b->SetHPhase(v); });
     Keep([b] { return b->GetScPhase(); }, [b](int v) { b->SetScPhase(v); });
     Keep([b] { return b->GetKeyDelay(); }, [b](int v) { b->SetKeyDelay(v); });
-    int r = 0, g = 0, bl = 0;
-    b->GetKeyColor(&r, &g, &bl);
-    Keep([r, g, bl] { return r << 16 | g << 8 | bl; }, [b](int v) { b->SetKeyColor(v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF); });
+    Keep(
+        [b] {
+            int r = 0, g = 0, bl = 0;
+            b->GetKeyColor(&r, &g, &bl);
+            return r << 16 | g << 8 | bl;
+        },
+        [b](int v) { b->SetKeyColor(v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF); });
     Keep([b] { return b->GetFlatKeyValue(); }, [b](int v) { b->SetFlatKeyValue(v); });
     Keep([b] { return b->GetDigitalColor(); }, [b](int v) { b->SetDigitalColor(v); });
     Keep([b] { return b->GetDigitalClock(); }, [b](int v) { b->SetDigitalClock(v); });
@@ -107,14 +124,16 @@ CTrimovaControlDlg::CTrimovaControlDlg(CTrimovaBoard& board, QWidget* parent) : 
     QComboBox* mode = LiveCombo(5013, "Video Mode:", {"NTSC", "PAL"}, [b, nt](int i) {
         if (nt) b->SetVideoMode(i);
     });
-    QComboBox* input = LiveCombo(5009, "Input Mode:", {"Composite", "S-Video", "YUV", "RGB"}, [b, reloadOnRev4](int i) {
-        b->SetInputMode(i);
-        reloadOnRev4();
-    });
-    LiveCombo(5010, "Output Mode:", {"Graphic Only", "Live Only", "Overlay"}, [b, reloadOnRev4](int i) {
-        b->SetOutputMode(kOutputModes[i]);
-        reloadOnRev4();
-    });
+    QComboBox* input = LiveCombo(5009, "Input Mode:", {"Composite", "S-Video", "YUV", "RGB"},
+                                 [b, reloadOnRev4](int i) {
+                                     b->SetInputMode(i);
+                                     reloadOnRev4();
+                                 });
+    LiveCombo(5010, "Output Mode:", {"Graphic Only", "Live Only", "Overlay"},
+              [b, reloadOnRev4](int i) {
+                  b->SetOutputMode(kOutputModes[i]);
+                  reloadOnRev4();
+              });
     LiveCombo(5060, "Genlock Mode:", {"TV", "VCR"}, [b](int i) { b->SetGenlockMode(i); });
     LiveCombo(5012, "Key Mode:", {"Flat", "Alpha", "Color"}, [this, b](int i) {
         b->SetKeyMode(kKeyModes[i]);
@@ -124,7 +143,8 @@ CTrimovaControlDlg::CTrimovaControlDlg(CTrimovaBoard& board, QWidget* parent) : 
             SetCombo(5011, 0);
         }
     });
-    LiveSlider(5044, 5068, "Video Gain:", 120, 255, [b](int v) { b->SetVideoGain(v); }, true);
+    LiveSlider(
+        5044, 5068, "Video Gain:", 120, 255, [b](int v) { b->SetVideoGain(v); }, true);
     LiveSlider(5045, 5069, "H-Phase:", 0, 63, [b](int v) { b->SetHPhase(v); });
     LiveSlider(5046, 5070, "SC-Phase:", 0, 255, [b](int v) { b->SetScPhase(v); });
     LiveSlider(5047, 5072, "Key Delay:", 0, 255, [b](int v) { b->SetKeyDelay(v); });
@@ -132,7 +152,10 @@ CTrimovaControlDlg::CTrimovaControlDlg(CTrimovaBoard& board, QWidget* parent) : 
         auto value = [this](int id) { return qobject_cast<QSlider*>(Control(id))->value(); };
         b->SetKeyColor(value(5048), value(5049), value(5050));
         auto* swatch = qobject_cast<QLabel*>(Control(5078));
-        swatch->setStyleSheet(QString("background: rgb(%1,%2,%3)").arg(value(5048)).arg(value(5049)).arg(value(5050)));
+        swatch->setStyleSheet(QString("background: rgb(%1,%2,%3)")
+                                  .arg(value(5048))
+                                  .arg(value(5049))
+                                  .arg(value(5050)));
     };
     LiveSlider(5048, 5073, "Key Color: R", 0, 255, sendColour, true);
     LiveSlider(5049, 5076, "Key Color: G", 0, 255, sendColour, true);
@@ -142,15 +165,16 @@ CTrimovaControlDlg::CTrimovaControlDlg(CTrimovaBoard& board, QWidget* parent) : 
     m_controls[5078] = swatch;
     Grid()->addWidget(swatch, NextRow(), 1);
     LiveSlider(5051, 5074, "Flat Key Value:", 0, 15, [b](int v) { b->SetFlatKeyValue(v); });
-    QComboBox* flicker = LiveCombo(5011, "Flicker Filter Mode:", {"Normal", "Flicker Free 1", "Flicker Free 2"},
-                                   [this, b](int i) {
-                                       // A flicker filter keys only flat: switch the key mode first.
-                                       if (i != 0 && b->GetKeyMode() != 0) {
-                                           b->SetKeyMode(0);
-                                           SetCombo(5012, 0);
-                                       }
-                                       b->SetFlickerFilter(i);
-                                   });
+    QComboBox* flicker =
+        LiveCombo(5011, "Flicker Filter Mode:", {"Normal", "Flicker Free 1", "Flicker Free 2"},
+                  [this, b](int i) {
+                      // A flicker filter keys only flat: switch the key mode first.
+                      if (i != 0 && b->GetKeyMode() != 0) {
+                          b->SetKeyMode(0);
+                          SetCombo(5012, 0);
+                      }
+                      b->SetFlickerFilter(i);
+                  });
     AddPatternCombo(true);
 
     // The digital page.
@@ -178,6 +202,7 @@ CTrimovaControlDlg::CTrimovaControlDlg(CTrimovaBoard& board, QWidget* parent) : 
         connect(s, &QSlider::valueChanged, this, [this, b, id, display](int v) {
             SetItemNumber(display, v);
             if (m_loading) return;
+            MarkChanged();
             if (id == 5058) b->SetDigitalColor(v);
             if (id == 5059) b->SetDigitalClock(v);
             if (id == 5062 || id == 5063) SendDigitalDelay();
@@ -233,7 +258,8 @@ void CTrimovaControlDlg::LoadControls() {
     SetSlider(5048, r);
     SetSlider(5049, g);
     SetSlider(5050, bl);
-    qobject_cast<QLabel*>(Control(5078))->setStyleSheet(QString("background: rgb(%1,%2,%3)").arg(r).arg(g).arg(bl));
+    qobject_cast<QLabel*>(Control(5078))
+        ->setStyleSheet(QString("background: rgb(%1,%2,%3)").arg(r).arg(g).arg(bl));
     SetSlider(5051, b->GetFlatKeyValue());
     SetSlider(5058, b->GetDigitalColor());
     SetSlider(5059, b->GetDigitalClock());
@@ -254,6 +280,7 @@ void CTrimovaControlDlg::ShowDigitalPage(bool show) {
 
 void CTrimovaControlDlg::OnDefaults() {
     CTrimovaBoard* b = m_board;
+    MarkChanged();
     b->RestoreDefaults();
     b->SetGenlockMode(0);
     if (m_digitalShown) {
@@ -265,14 +292,16 @@ void CTrimovaControlDlg::OnDefaults() {
     LoadControls();
 }
 
-CTrimovaDigitalDlg::CTrimovaDigitalDlg(CTrimovaBoard& board, QWidget* parent) : COverlayControlDlg(parent) {
+CTrimovaDigitalDlg::CTrimovaDigitalDlg(CTrimovaBoard& board, QWidget* parent)
+    : COverlayControlDlg(parent) {
     setWindowTitle("Digital Trimova Control v3.0");
     Attach(&board);
     CTrimovaBoard* b = &board;
     const bool nt = IsWindowsNT() != 0;
-    Keep([b] { return b->GetVideoStandard(); }, [b, nt](int v) {
-        if (nt) b->SetVideoMode(v);
-    });
+    Keep([b] { return b->GetVideoStandard(); },
+         [b, nt](int v) {
+             if (nt) b->SetVideoMode(v);
+         });
     Keep([b] { return b->GetPreviewOutput(); }, [b](int v) { b->SetPreviewOutput(v); });
     Keep([b] { return b->GetDigitalOutput1(); }, [b](int v) { b->SetDigitalOutput1(v); });
     Keep([b] { return b->GetDigitalOutput2(); }, [b](int v) { b->SetDigitalOutput2(v); });
@@ -307,16 +336,18 @@ CTrimovaHDDlg::CTrimovaHDDlg(CTrimovaBoard& board, QWidget* parent) : COverlayCo
     Attach(&board);
     CTrimovaBoard* b = &board;
     static constexpr int kRates[3] = {0, 1, 3};
-    Keep([b] { return b->GetVideoStandard(); }, [b](int v) {
-        if (IsWindowsNT()) b->SetVideoMode(v);
-    });
+    Keep([b] { return b->GetVideoStandard(); },
+         [b](int v) {
+             if (IsWindowsNT()) b->SetVideoMode(v);
+         });
     Keep([b] { return b->GetRefreshRate(); }, [b](int v) { b->SetRefreshRate(v); });
     Keep([b] { return b->GetHDelay(); }, [b](int v) { b->SetHDelay(v); });
     Keep([b] { return b->GetVDelay(); }, [b](int v) { b->SetVDelay(v); });
     LiveCombo(5013, "Video Mode:", {"HD"}, [b](int i) {
         if (IsWindowsNT()) b->SetVideoMode(i + 2);
     });
-    LiveCombo(1006, "Refresh Rate:", {"59.94p", "60.00p", "24.00p"}, [b](int i) { b->SetRefreshRate(kRates[i]); });
+    LiveCombo(1006, "Refresh Rate:", {"59.94p", "60.00p", "24.00p"},
+              [b](int i) { b->SetRefreshRate(kRates[i]); });
     LiveSlider(1000, 1001, "Horizontal Delay:", 1, 1098, [b](int v) { b->SetHDelay(v); });
     LiveSlider(1003, 1002, "Vertical Delay:", 1, 1123, [b](int v) { b->SetVDelay(v); });
     AddPatternCombo(false);
@@ -330,7 +361,8 @@ CTrimovaHDDlg::CTrimovaHDDlg(CTrimovaBoard& board, QWidget* parent) : COverlayCo
     m_loading = false;
 }
 
-CTrimovaPreviewDlg::CTrimovaPreviewDlg(CTrimovaBoard& board, QWidget* parent) : COverlayControlDlg(parent) {
+CTrimovaPreviewDlg::CTrimovaPreviewDlg(CTrimovaBoard& board, QWidget* parent)
+    : COverlayControlDlg(parent) {
     setWindowTitle("NTSC Preview Trimova Control v3.0");
     Attach(&board);
     AddPatternCombo(false, 8);
@@ -342,7 +374,8 @@ CTrimovaTCGDlg::CTrimovaTCGDlg(CTrimovaBoard& board, QWidget* parent) : COverlay
     CTrimovaBoard* b = &board;
     Keep([b] { return b->GetGenlockMode(); }, [b](int v) { b->SetGenlockMode(v); });
     Keep([b] { return b->GetInputMode(); }, [b](int v) { b->SetInputMode(v); });
-    LiveCombo(5060, "Genlock Mode:", {"TV", "VCR", "Internal"}, [b](int i) { b->SetGenlockMode(i); });
+    LiveCombo(5060, "Genlock Mode:", {"TV", "VCR", "Internal"},
+              [b](int i) { b->SetGenlockMode(i); });
     LiveCombo(5009, "Input Mode:", {"Composite", "S-Video"}, [b](int i) { b->SetInputMode(i); });
     AddPatternCombo(false);
     AddOkCancel(1, 2);

@@ -1,5 +1,6 @@
 // One control dialog per overlay-board variant. Every control writes the board at once;
-// Cancel sets again every value read when the dialog opened, OK keeps the board as it is.
+// Cancel sets again each value read when the dialog opened that is no longer what the board
+// holds (every write costs EEPROM time), OK keeps the board as it is.
 #pragma once
 
 #include <functional>
@@ -16,15 +17,24 @@ public:
     void reject() override;  // restores, then cancels
 
 protected:
-    // Reads a value now and remembers how to set it again on Cancel.
+    // Reads a value now and remembers how to read and set it again on Cancel.
     void Keep(std::function<int()> get, std::function<void(int)> set);
+    // A control sent something to the board: Cancel has to look at what it holds.
+    void MarkChanged() { m_changed = true; }
     void AddOkCancel(int okId = 5082, int cancelId = 5083);
-    QSlider* LiveSlider(int id, int displayId, const QString& label, int min, int max, std::function<void(int)> set,
-                        bool onRelease = false);
-    QComboBox* LiveCombo(int id, const QString& label, const QStringList& items, std::function<void(int)> set);
+    QSlider* LiveSlider(int id, int displayId, const QString& label, int min, int max,
+                        std::function<void(int)> set, bool onRelease = false);
+    QComboBox* LiveCombo(int id, const QString& label, const QStringList& items,
+                         std::function<void(int)> set);
 
 private:
-    std::vector<std::function<void()>> m_restore;
+    struct Kept {
+        std::function<int()> get;
+        std::function<void(int)> set;
+        int value;
+    };
+    std::vector<Kept> m_kept;
+    bool m_changed = false;
 };
 
 // Analog board (type 0).

@@ -9,6 +9,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "controlpanel/panel_look.h"
+
 namespace {
 std::function<void(const QString&)>& Hook() {
     static std::function<void(const QString&)> hook;
@@ -76,8 +78,13 @@ QSlider* CPanelDialog::Slider(int id, int displayId, const QString& label, int m
     return slider;
 }
 
+void CPanelDialog::UsePanelLook() {
+    m_panelLook = true;
+    ApplyPanelLook(this);
+}
+
 QPushButton* CPanelDialog::Button(int id, const QString& text) {
-    auto* b = new QPushButton(text);
+    QPushButton* b = m_panelLook ? new CPanelButton(text) : new QPushButton(text);
     m_controls[id] = b;
     return b;
 }
@@ -88,7 +95,8 @@ void CPanelDialog::SetSlider(int id, int value) {
     const bool was = m_loading;
     m_loading = true;
     s->setValue(value);
-    if (auto it = m_displays.find(id); it != m_displays.end()) SetItemNumber(it->second, s->value());
+    if (auto it = m_displays.find(id); it != m_displays.end())
+        SetItemNumber(it->second, s->value());
     m_loading = was;
 }
 

@@ -28,6 +28,9 @@ public:
     void SetItemNumber(int id, int value);
 
 protected:
+    // The panel's own look (icon, patterned background, drawn buttons); buttons made after
+    // it are panel buttons.
+    void UsePanelLook();
     // A labelled row in the dialog's grid; returns the control.
     QComboBox* Combo(int id, const QString& label, const QStringList& items);
     QSlider* Slider(int id, int displayId, const QString& label, int min, int max);
@@ -40,6 +43,7 @@ protected:
     std::map<int, QWidget*> m_controls;
     std::map<int, int> m_displays;  // slider id -> number display id
     bool m_loading = false;         // controls are being filled, not moved by the operator
+    bool m_panelLook = false;
 
 private:
     QGridLayout* m_grid;

@@ -22,15 +22,18 @@ W* As(QWidget* w) {
 
 }  // namespace
 
-CTrimova3ControlDlg::CTrimova3ControlDlg(CTrimova3Board& board, QWidget* parent) : CBitmapPatternDlg(parent) {
+CTrimova3ControlDlg::CTrimova3ControlDlg(CTrimova3Board& board, QWidget* parent)
+    : CBitmapPatternDlg(parent) {
     setWindowTitle("Trimova3 Control v3.0");
+    UsePanelLook();
     AttachBoard(&board);
     Build();
     // Without configuration mode no control would reach the board: say so and stop.
     m_ready = QX710_EnterConfigurationMode() == 0 && board.RefreshMirror();
     if (!m_ready) {
-        PanelMessage(this, PanelIsKorean() ? QStringLiteral("Trimova 초기화 실패 (또는 장치 사용중) !")
-                                           : QStringLiteral("Trimova init error (or Device used) !"));
+        PanelMessage(this, PanelIsKorean()
+                               ? QStringLiteral("Trimova 초기화 실패 (또는 장치 사용중) !")
+                               : QStringLiteral("Trimova init error (or Device used) !"));
         return;
     }
     LoadControls();
@@ -56,15 +59,20 @@ void CTrimova3ControlDlg::Build() {
                 if (platform::drivers::IsWindowsNT()) b.SetStandard(i);
             }));
     auto* input = Combo(5009, "Input Mode:", {"Composite", "S-Video", "YUV", "Digital (SDI)"});
-    connect(input, &QComboBox::currentIndexChanged, this, reloadAfter([&b](int i) { b.SetInput(i); }));
+    connect(input, &QComboBox::currentIndexChanged, this,
+            reloadAfter([&b](int i) { b.SetInput(i); }));
     auto* out1 = Combo(5010, "Output Mode1:", {"Graphic Only", "Overlay"});
-    connect(out1, &QComboBox::currentIndexChanged, this, plain([&b](int i) { b.SetOutputMode(i ? 3 : 0); }));
+    connect(out1, &QComboBox::currentIndexChanged, this,
+            plain([&b](int i) { b.SetOutputMode(i ? 3 : 0); }));
     auto* out2 = Combo(5016, "Output Mode2:", {"Composite", "S-Video"});
-    connect(out2, &QComboBox::currentIndexChanged, this, plain([&b](int i) { b.SetOutSVideo(i != 0); }));
+    connect(out2, &QComboBox::currentIndexChanged, this,
+            plain([&b](int i) { b.SetOutSVideo(i != 0); }));
     auto* genlock = Combo(5060, "Genlock Mode:", {"External", "Internal"});
-    connect(genlock, &QComboBox::currentIndexChanged, this, reloadAfter([&b](int i) { b.SetGenlockSource(i); }));
+    connect(genlock, &QComboBox::currentIndexChanged, this,
+            reloadAfter([&b](int i) { b.SetGenlockSource(i); }));
     auto* select = Combo(5014, "Genlock Select:", {"Input", "Black Burst"});
-    connect(select, &QComboBox::currentIndexChanged, this, plain([&b](int i) { b.SetGenlockSelect(i == 0); }));
+    connect(select, &QComboBox::currentIndexChanged, this,
+            plain([&b](int i) { b.SetGenlockSelect(i == 0); }));
     connect(Slider(5045, 5069, "H-Phase:", 0, 511), &QSlider::valueChanged, this,
             reloadAfter([&b](int v) { b.SetHSync(v); }));
     connect(Slider(5046, 5070, "SC-Phase:", 0, 255), &QSlider::valueChanged, this,
@@ -115,10 +123,11 @@ void CTrimova3ControlDlg::Build() {
         m_controls[row.display] = display;
         m_displays[row.slider] = row.display;
         auto set = row.set;
-        connect(slider, &QSlider::valueChanged, this, [this, &b, set, display = row.display](int v) {
-            SetItemNumber(display, v);
-            if (!m_loading) (b.*set)(v);
-        });
+        connect(slider, &QSlider::valueChanged, this,
+                [this, &b, set, display = row.display](int v) {
+                    SetItemNumber(display, v);
+                    if (!m_loading) (b.*set)(v);
+                });
         levels->addWidget(label, r, 0);
         levels->addWidget(slider, r, 1);
         levels->addWidget(display, r++, 2);
@@ -132,7 +141,9 @@ void CTrimova3ControlDlg::Build() {
     const struct {
         int slider, display, min, max;
         const char* caption;
-    } shows[] = {{5062, 5086, 1, 525, "V-Sync:"}, {5063, 5089, 0, 511, "H-Sync:"}, {5064, 1000, 0, 511, "Key Delay:"}};
+    } shows[] = {{5062, 5086, 1, 525, "V-Sync:"},
+                 {5063, 5089, 0, 511, "H-Sync:"},
+                 {5064, 1000, 0, 511, "Key Delay:"}};
     r = 0;
     for (const auto& s : shows) {
         auto* slider = new QSlider(Qt::Horizontal);
@@ -141,7 +152,8 @@ void CTrimova3ControlDlg::Build() {
         m_controls[s.slider] = slider;
         m_controls[s.display] = display;
         m_displays[s.slider] = s.display;
-        connect(slider, &QSlider::valueChanged, this, [this, display = s.display](int v) { SetItemNumber(display, v); });
+        connect(slider, &QSlider::valueChanged, this,
+                [this, display = s.display](int v) { SetItemNumber(display, v); });
         lower->addWidget(new QLabel(s.caption), r, 0);
         lower->addWidget(slider, r, 1);
         lower->addWidget(display, r++, 2);
@@ -229,7 +241,8 @@ void CTrimova3ControlDlg::OnBoardInit() {
 
 void CTrimova3ControlDlg::accept() {
     QX710_LeaveConfigurationMode(1);
-    if (platform::drivers::IsWindowsNT() && !m_board->Store0IRE()) PanelMessage(this, "Failed RegSetValueEx");
+    if (platform::drivers::IsWindowsNT() && !m_board->Store0IRE())
+        PanelMessage(this, "Failed RegSetValueEx");
     CBitmapPatternDlg::accept();
 }
 

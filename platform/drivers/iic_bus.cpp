@@ -29,6 +29,8 @@ uint8_t IicBus::Drive(uint8_t line) {
 }
 
 void IicBus::EndTransfer() {
+    if (m_phase == Phase::Writing && m_bytesWritten >= 2) ++m_writeTransfers;
+    m_bytesWritten = 0;
     if (m_device) m_device->End();
     m_device = nullptr;
     m_phase = Phase::Idle;
@@ -67,6 +69,7 @@ void IicBus::OnFall() {
             m_addressAck = true;
             m_slaveOut = false;
         } else if (m_phase == Phase::Writing) {
+            ++m_bytesWritten;
             m_slaveOut = !m_device->Write(m_shift);
         } else {
             m_slaveOut = true;  // the master acknowledges

@@ -33,6 +33,9 @@ public:
     // The master stores a line byte; returns the line as read back (bit 0).
     uint8_t Drive(uint8_t line);
     uint8_t ReadBack() const { return (m_sda && m_slaveOut) ? 1 : 0; }
+    // Transfers that wrote a register: the sub-address and at least one data byte. (A read
+    // sends only its sub-address before the repeated START.)
+    uint64_t WriteTransfers() const { return m_writeTransfers; }
 
 private:
     enum class Phase { Idle, Address, Writing, Reading, Ignore };
@@ -51,6 +54,8 @@ private:
     bool m_masterAcked = true;  // the master wants another byte
     bool m_addressAck = false;  // the ninth clock after the address byte
     IicDevice* m_device = nullptr;
+    int m_bytesWritten = 0;  // in the current transfer
+    uint64_t m_writeTransfers = 0;
 };
 
 }  // namespace platform::drivers

@@ -59,6 +59,7 @@ void SimOverlayBoard::ReloadEeprom() {
 }
 
 void SimOverlayBoard::BuildBuses(const std::array<uint8_t, 256>& eeprom) {
+    m_iicWritesOfOldBuses += m_mainBus.WriteTransfers() + m_secondBus.WriteTransfers();
     m_mainBus = IicBus{};
     m_secondBus = IicBus{};
     m_chips = {};
@@ -148,6 +149,7 @@ void SimOverlayBoard::WriteBurst32(uint32_t offset, const uint32_t* values, size
 }
 
 void SimOverlayBoard::AfterWrite(uint32_t offset, uint32_t length) {
+    ++m_registerWrites;
     if (Covers(offset, length, kTypeByte))
         m_regs[kTypeByte] = static_cast<uint8_t>(m_config.typeByte);
     if (Covers(offset, length, kMainLine))
@@ -426,6 +428,16 @@ ScanOut SimOverlayBoard::Snapshot() {
         }
     }
     return out;
+}
+
+uint64_t SimOverlayBoard::RegisterWrites() {
+    std::lock_guard lock(m_mutex);
+    return m_registerWrites;
+}
+
+uint64_t SimOverlayBoard::IicWrites() {
+    std::lock_guard lock(m_mutex);
+    return m_iicWritesOfOldBuses + m_mainBus.WriteTransfers() + m_secondBus.WriteTransfers();
 }
 
 uint8_t SimOverlayBoard::EepromByte(int address) {

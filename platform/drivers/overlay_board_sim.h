@@ -74,6 +74,10 @@ public:
     // their engine was still busy (a driver that did not wait), since the board was made.
     uint64_t HostWritesOnShow();
     int BusyViolations();
+    // Register writes through the register block, and IIC register-write transfers on
+    // either bus, since the board was made.
+    uint64_t RegisterWrites();
+    uint64_t IicWrites();
     uint64_t FieldCount() const { return m_fields.load(); }
     bool VSyncPending();  // a sync is signalled and no waiter took it yet
     bool OutputRunning() const { return m_running.load(); }
@@ -142,6 +146,8 @@ private:
     BlitJob m_blit;
     Clock::time_point m_hostBusyUntil{};
     int m_busyViolations = 0;
+    uint64_t m_registerWrites = 0;
+    uint64_t m_iicWritesOfOldBuses = 0;  // buses rebuilt at a power-on
     uint64_t m_hostWritesOnShow = 0;
     // Beam: the field began at m_fieldStart; line y is read at m_fieldStart + y x m_lineScan.
     Clock::time_point m_fieldStart{};

@@ -10,6 +10,7 @@
 #include "boardlib/QX710Lib.h"
 #include "controlpanel/mavrik_panel.h"
 #include "controlpanel/overlay_control_dlgs.h"
+#include "controlpanel/panel_look.h"
 #include "controlpanel/trimova3_control_dlg.h"
 #include "panel_fixture.h"
 
@@ -38,7 +39,8 @@ protected:
 
 TEST_F(OverlayDialogTest, SlidersWriteTheBoardAndCancelPutsEverythingBack) {
     Open(0);
-    const int phase = m_board.GetHPhase(), sc = m_board.GetScPhase(), flat = m_board.GetFlatKeyValue();
+    const int phase = m_board.GetHPhase(), sc = m_board.GetScPhase(),
+              flat = m_board.GetFlatKeyValue();
     const int gain = m_board.GetVideoGain();
     {
         CTrimovaControlDlg dialog(m_board);
@@ -58,6 +60,86 @@ TEST_F(OverlayDialogTest, SlidersWriteTheBoardAndCancelPutsEverythingBack) {
     EXPECT_EQ(m_board.GetScPhase(), sc);
     EXPECT_EQ(m_board.GetFlatKeyValue(), flat);
     EXPECT_EQ(m_board.GetVideoGain(), gain);
+}
+
+// Every write costs EEPROM time: Cancel writes back only what differs from the opening.
+TEST_F(OverlayDialogTest, CancelWritesBackOnlyWhatChanged) {
+    Open(0);
+    auto sim = drv::SimOverlayBoardAt(0);
+    // With nothing changed, Cancel writes no more than OK (which only clears the pattern).
+    uint64_t registersOfOk = 0;
+    for (int button : {5082, 5083}) {
+        CTrimovaControlDlg dialog(m_board);
+        const uint64_t registers = sim->RegisterWrites(), iic = sim->IicWrites();
+        QTest::mouseClick(Get<QPushButton>(dialog, button), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), button == 5082 ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(sim->IicWrites(), iic) << button;
+        if (button == 5082)
+            registersOfOk = sim->RegisterWrites() - registers;
+        else
+            EXPECT_EQ(sim->RegisterWrites() - registers, registersOfOk);
+    }
+    const int sc = m_board.GetScPhase(), delay = m_board.GetKeyDelay();
+    {
+        CTrimovaControlDlg dialog(m_board);
+        const uint64_t before = sim->IicWrites();
+        Get<QSlider>(dialog, 5046)->setValue(sc == 200 ? 201 : 200);
+        const uint64_t perChange = sim->IicWrites() - before;
+        EXPECT_GT(perChange, 0u);
+        const uint64_t atCancel = sim->IicWrites();
+        QTest::mouseClick(Get<QPushButton>(dialog, 5083), Qt::LeftButton);
+        EXPECT_EQ(sim->IicWrites() - atCancel, perChange) << "only the subcarrier phase goes back";
+    }
+    EXPECT_EQ(m_board.GetScPhase(), sc);
+    EXPECT_EQ(m_board.GetKeyDelay(), delay);
+}
+
+// The analog dialog wears the panel's look: its icon, the patterned background and drawn
+// buttons; the other variants keep the plain look.
+TEST_F(OverlayDialogTest, TheAnalogDialogWearsThePanelLook) {
+    Open(0);
+    CTrimovaControlDlg dialog(m_board);
+    EXPECT_EQ(dialog.windowIcon().pixmap(32).toImage(), PanelIcon().pixmap(32).toImage());
+    EXPECT_FALSE(dialog.windowIcon().isNull());
+    EXPECT_EQ(dialog.palette().brush(QPalette::Window).texture().toImage(),
+              PanelBackgroundTile().toImage());
+    for (int id : {5079, 5061, 5082, 5083})
+        EXPECT_NE(qobject_cast<CPanelButton*>(dialog.Control(id)), nullptr) << id;
+    dialog.reject();
+}
+
+// A drawn button: raised, sunken while pressed, and the grey focus frame 3 pixels inside.
+TEST_F(OverlayDialogTest, PanelButtonsShowTheirStateAndFocus) {
+    Open(0);
+    CTrimovaControlDlg dialog(m_board);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* ok = Get<CPanelButton>(dialog, 5082);
+    auto* cancel = Get<CPanelButton>(dialog, 5083);
+    cancel->setFocus();
+    const QImage up = ok->grab().toImage();
+    const int w = up.width(), h = up.height();
+    ASSERT_GT(w, 10);
+    EXPECT_EQ(up.pixel(0, h / 2), qRgb(255, 255, 255)) << "raised: light left edge";
+    EXPECT_EQ(up.pixel(w - 1, h / 2), qRgb(64, 64, 72)) << "raised: dark right edge";
+    EXPECT_NE(up.pixel(CPanelButton::kFocusInset, h / 2), CPanelButton::kFocusFrame);
+    ok->setFocus();
+    const QImage focused = ok->grab().toImage();
+    for (QPoint at :
+         {QPoint(3, h / 2), QPoint(w - 4, h / 2), QPoint(w / 2, 3), QPoint(w / 2, h - 4)})
+        EXPECT_EQ(focused.pixel(at), CPanelButton::kFocusFrame) << at.x() << "," << at.y();
+    EXPECT_NE(focused.pixel(2, h / 2), CPanelButton::kFocusFrame);
+    ok->setDown(true);
+    const QImage down = ok->grab().toImage();
+    EXPECT_EQ(down.pixel(0, h / 2), qRgb(64, 64, 72)) << "sunken: dark left edge";
+    EXPECT_EQ(down.pixel(w - 1, h / 2), qRgb(255, 255, 255));
+    ok->setDown(false);
+    dialog.reject();
+    // Another variant keeps plain buttons.
+    CTrimovaTCGDlg tcg(m_board);
+    EXPECT_EQ(qobject_cast<CPanelButton*>(tcg.Control(1)), nullptr);
+    tcg.reject();
 }
 
 TEST_F(OverlayDialogTest, OkKeepsWhatIsInTheBoard) {
@@ -199,6 +281,11 @@ TEST_F(CaptureDialogTest, InputsEnableTheirControls) {
     CTrimova3ControlDlg dialog(m_board);
     ASSERT_TRUE(dialog.Ready());
     EXPECT_EQ(dialog.windowTitle(), "Trimova3 Control v3.0");
+    EXPECT_EQ(dialog.windowIcon().pixmap(32).toImage(), PanelIcon().pixmap(32).toImage());
+    EXPECT_EQ(dialog.palette().brush(QPalette::Window).texture().toImage(),
+              PanelBackgroundTile().toImage());
+    for (int id : {5081, 5061, 5065, 5082, 5083})
+        EXPECT_NE(qobject_cast<CPanelButton*>(dialog.Control(id)), nullptr) << id;
     Get<QComboBox>(dialog, 5009)->setCurrentIndex(3);
     EXPECT_EQ(m_sim->Read32(8) & 0xFC, 128u);
     for (int id : {5066, 5067, 5071, 5093}) EXPECT_FALSE(dialog.Control(id)->isEnabled()) << id;
