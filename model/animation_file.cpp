@@ -200,8 +200,8 @@ size_t CAnimationFile::Decode(const Target& target, int x, int y, size_t frame, 
         const int last = std::min({width, m_nWidth - px, target.width - (x + px)});
         // Only the rows that fall inside the area are walked, however many the record claims.
         const int64_t firstRow = py < 0 ? (int64_t(-py) + rowStep - 1) / rowStep : 0;
-        const int64_t endRow =
-            std::min<int64_t>(rows, std::max<int64_t>(0, (int64_t(m_nHeight) - py + rowStep - 1) / rowStep));
+        const int64_t endRow = std::min<int64_t>(
+            rows, std::max<int64_t>(0, (int64_t(m_nHeight) - py + rowStep - 1) / rowStep));
         for (int64_t row = firstRow; row < endRow && first < last; ++row) {
             const int64_t ay = int64_t(py) + int64_t(row) * rowStep;
             const int64_t fy = y + ay;
@@ -247,12 +247,15 @@ void CAnimationFile::Play(CFrameBuffer& device) {
         // the part inside the frame memory, where records can draw.
         m_backX = std::clamp(-m_x, 0, m_nWidth);
         m_backY = std::clamp(-m_y, 0, m_nHeight);
-        const int right = static_cast<int>(std::clamp<int64_t>(int64_t(target.width) - m_x, m_backX, m_nWidth));
-        const int bottom = static_cast<int>(std::clamp<int64_t>(int64_t(target.lines) - m_y, m_backY, m_nHeight));
+        const int right =
+            static_cast<int>(std::clamp<int64_t>(int64_t(target.width) - m_x, m_backX, m_nWidth));
+        const int bottom =
+            static_cast<int>(std::clamp<int64_t>(int64_t(target.lines) - m_y, m_backY, m_nHeight));
         m_backWidth = right - m_backX;
         m_background.assign(size_t(m_backWidth) * size_t(bottom - m_backY), 0);
-        for (int row = m_backY; row < bottom; ++row)
-            std::memcpy(&m_background[size_t(row - m_backY) * m_backWidth],
+        // An area wholly off the frame memory keeps nothing (and has no element to point at).
+        for (int row = m_backY; row < bottom && m_backWidth > 0; ++row)
+            std::memcpy(m_background.data() + size_t(row - m_backY) * m_backWidth,
                         target.base + (int64_t(m_y) + row) * target.pitch + m_x + m_backX,
                         size_t(m_backWidth) * sizeof(DWORD));
     }

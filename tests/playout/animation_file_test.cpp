@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -17,7 +18,9 @@ namespace {
 using Words = std::vector<int32_t>;
 
 // A record of each kind, as the words that follow the frame's record count.
-Words Fill(int x, int y, int w, int rows) { return {16, x | (y << 10), w, rows}; }
+Words Fill(int x, int y, int w, int rows) {
+    return {16, x | (y << 10), w, rows};
+}
 Words Colour(int x, int y, int w, int rows, DWORD c) {
     return {32, x | (y << 10), w, rows, static_cast<int32_t>(c)};
 }
@@ -66,7 +69,8 @@ std::vector<uint8_t> Build(const AnimationSpec& s) {
         offsets.push_back(static_cast<int32_t>(data.size()));
         for (int32_t w : f) Put(data, w);
     }
-    while (count >= 0 && offsets.size() < size_t(count) + 2) offsets.push_back(static_cast<int32_t>(data.size()));
+    while (count >= 0 && offsets.size() < size_t(count) + 2)
+        offsets.push_back(static_cast<int32_t>(data.size()));
     Put(b, static_cast<int32_t>(data.size()));
     for (int32_t o : offsets) Put(b, o);
     b.insert(b.end(), data.begin(), data.end());
@@ -148,7 +152,9 @@ TEST(AnimationFile, DamagedFilesAreRefused) {
 }
 
 struct PlayModeGuard {
-    explicit PlayModeGuard(int mix) : saved(g_sysState.nAnimPlayMix) { g_sysState.nAnimPlayMix = mix; }
+    explicit PlayModeGuard(int mix) : saved(g_sysState.nAnimPlayMix) {
+        g_sysState.nAnimPlayMix = mix;
+    }
     ~PlayModeGuard() { g_sysState.nAnimPlayMix = saved; }
     int saved;
 };
@@ -230,6 +236,32 @@ TEST(AnimationFile, BlendingRestoresFillsAndBlendsTranslucentRecords) {
                              // A transparent pixel leaves the background.
                              {3, 3, 0xFF000000u},
                          });
+}
+
+TEST(AnimationFile, BlendingAnAreaWithNoColumnOnTheFrameMemoryDrawsNothing) {
+    PlayModeGuard mode(1);
+    struct Case {
+        const char* name;
+        int width, x;
+    };
+    const Case cases[] = {
+        {"no columns at all", 0, 0},
+        {"left of the frame memory", 4, -10},
+        {"right of the frame memory", 4, 20},
+    };
+    for (const Case& c : cases) {
+        AnimationSpec spec;
+        spec.width = c.width;
+        spec.height = 4;
+        spec.frames = {Frame({Colour(0, 0, 4, 4, 0x80FF0000)}), Frame({Fill(0, 0, 4, 4)})};
+        MemoryFrameBuffer device(16, 16, 0, 16, 16);
+        std::fill(device.memory.begin(), device.memory.end(), 0xFF000000u);
+        ASSERT_TRUE(LoadAndPlay(spec, c.x, 2, device)) << c.name;
+        EXPECT_EQ(device.vsyncs, 2) << c.name;
+        EXPECT_EQ(std::count(device.memory.begin(), device.memory.end(), 0xFF000000u),
+                  std::ssize(device.memory))
+            << c.name;
+    }
 }
 
 TEST(AnimationFile, RecordsAreClippedToTheAreaAndTheFrameMemory) {
