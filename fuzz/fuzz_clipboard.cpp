@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "devices/frame_geometry.h"
-#include "font_leak_suppressions.h"
+#include "fixed_fonts.h"
 #include "model/clipboard_records.h"
 #include "model/page.h"
 #include "model/text_object.h"
@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             break;
         default:
-            if (PastedTextToCp949(std::string_view(reinterpret_cast<const char*>(record.data()),
-                                                   record.size()))
+            if (PastedTextToCp949(
+                    std::string_view(reinterpret_cast<const char*>(record.data()), record.size()))
                     .size() > kMaxPastedText)
                 std::abort();
             break;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "font_leak_suppressions.h"
+#include "fixed_fonts.h"
 #include "model/page.h"
 #include "model/vexal_doc.h"
 #include "platform/block_reader.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "devices/frame_geometry.h"
-#include "font_leak_suppressions.h"
+#include "fixed_fonts.h"
 #include "model/page.h"
 #include "model/page_array.h"
 #include "platform/byte_stream.h"

@@ -8,13 +8,25 @@
 
 #include "devices/frame_geometry.h"
 #include "devices/options.h"
-#include "font_leak_suppressions.h"
+#include "fixed_fonts.h"
 #include "model/page.h"
 #include "model/page_array.h"
 #include "model/text_import.h"
 #include "model/vexal_doc.h"
 #include "platform/byte_stream.h"
 #include "platform/fw_archive.h"
+#include "render/render_canvas.h"
+
+namespace {
+
+// One frame canvas for every input, as for every page of one import: made for each input,
+// it cost more than the import.
+CRenderCanvas& FrameCanvas() {
+    static CRenderCanvas canvas(g_frameSize, g_canvasMargin);
+    return canvas;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
@@ -23,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CVexalDoc doc;
     doc.GetPages().InsertNewPage(0);
     doc.GetPage(0)->SetEffectType(data[0] & 1 ? PAGE_ROLL : PAGE_CUT);
-    CTextImportReader reader;
+    CTextImportReader reader(FrameCanvas());
     reader.m_rcMargins = CRect(64, 72, 656, data[0] & 1 ? CTextImportReader::kRollBottom : 414);
     reader.m_nLineHeight = data[1];
     reader.OpenBytes(std::string(reinterpret_cast<const char*>(data) + 2, size - 2));

@@ -10,6 +10,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// Defined by the targets that set something up before their first input, as libFuzzer calls it.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -20,7 +22,8 @@ std::vector<std::vector<uint8_t>> LoadSeeds(const char* dir) {
         for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
             if (!e.is_regular_file()) continue;
             std::ifstream in(e.path(), std::ios::binary);
-            seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            seeds.emplace_back(std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>());
         }
     }
     seeds.emplace_back();  // the empty input
@@ -30,6 +33,7 @@ std::vector<std::vector<uint8_t>> LoadSeeds(const char* dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     const auto seeds = LoadSeeds(argc > 1 ? argv[1] : nullptr);
     std::mt19937 gen(12345);
     size_t runs = 0;
@@ -43,11 +47,16 @@ int main(int argc, char** argv) {
                 for (auto& b : m) b = static_cast<uint8_t>(gen());
             } else {
                 switch (round % 4) {
-                    case 0: m.resize(gen() % m.size()); break;
-                    case 1:
-                        for (int k = 0; k < 1 + round % 8; ++k) m[gen() % m.size()] ^= 1u << (gen() % 8);
+                    case 0:
+                        m.resize(gen() % m.size());
                         break;
-                    case 2: m[gen() % m.size()] = static_cast<uint8_t>(0xFF * (gen() & 1)); break;
+                    case 1:
+                        for (int k = 0; k < 1 + round % 8; ++k)
+                            m[gen() % m.size()] ^= 1u << (gen() % 8);
+                        break;
+                    case 2:
+                        m[gen() % m.size()] = static_cast<uint8_t>(0xFF * (gen() & 1));
+                        break;
                     default: {
                         const auto& o = seeds[gen() % seeds.size()];
                         if (!o.empty()) m.insert(m.begin() + gen() % m.size(), o.begin(), o.end());

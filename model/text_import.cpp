@@ -10,6 +10,7 @@
 #include "render/render_canvas.h"
 
 CTextImportReader::CTextImportReader() = default;
+CTextImportReader::CTextImportReader(CRenderCanvas& frameCanvas) : m_canvas(&frameCanvas) {}
 CTextImportReader::~CTextImportReader() = default;
 
 bool CTextImportReader::Open(const std::filesystem::path& path) {
@@ -59,7 +60,10 @@ const std::string& CTextImportReader::ReadLine() {
 }
 
 CRenderCanvas& CTextImportReader::FrameCanvas() {
-    if (!m_canvas) m_canvas = std::make_unique<CRenderCanvas>(g_frameSize, g_canvasMargin);
+    if (!m_canvas) {
+        m_ownCanvas = std::make_unique<CRenderCanvas>(g_frameSize, g_canvasMargin);
+        m_canvas = m_ownCanvas.get();
+    }
     return *m_canvas;
 }
 

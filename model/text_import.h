@@ -37,6 +37,9 @@ public:
     static constexpr int kRollBottom = 32000;
 
     CTextImportReader();
+    // Thumbnails are rendered on the caller's frame-size canvas, which outlives the reader:
+    // a caller importing again and again keeps one canvas instead of making one each time.
+    explicit CTextImportReader(CRenderCanvas& frameCanvas);
     ~CTextImportReader();
     CTextImportReader(const CTextImportReader&) = delete;
     CTextImportReader& operator=(const CTextImportReader&) = delete;
@@ -55,7 +58,7 @@ public:
     // kept; control bytes (below 32, bit 7 clear) are dropped.
     const std::string& ReadLine();
 
-    // A frame-size render canvas for thumbnails, made once per reader.
+    // A frame-size render canvas for thumbnails: the caller's, else one made once per reader.
     CRenderCanvas& FrameCanvas();
 
     CRect m_rcMargins;  // left, top, right, bottom (right and bottom exclusive)
@@ -72,7 +75,8 @@ private:
     std::string m_text;
     size_t m_pos = 0;
     bool m_open = false;
-    std::unique_ptr<CRenderCanvas> m_canvas;
+    std::unique_ptr<CRenderCanvas> m_ownCanvas;
+    CRenderCanvas* m_canvas = nullptr;
 };
 
 // The marker a trimmed line is, or none.

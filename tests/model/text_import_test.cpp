@@ -2,15 +2,20 @@
 // ends, encodings and the placement of each object between the margins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "devices/frame_geometry.h"
+#include "devices/options.h"
 #include "model/page.h"
 #include "model/text_encoding.h"
 #include "model/text_import.h"
 #include "model/text_object.h"
 #include "model/vexal_doc.h"
+#include "render/page_thumbnail.h"
+#include "render/render_canvas.h"
 #include "support/temp_folder.h"
 #include "text_test_support.h"
 
@@ -237,6 +242,42 @@ TEST(TextImport, PagesAreCopiesOfTheTemplateInFrontOfIt) {
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(f.doc.GetPage(i)->CountObjectsOfType(OBJ_SHAPE), 1);
     EXPECT_EQ(f.doc.GetPage(3), &tmpl);
     EXPECT_EQ(Texts(*f.doc.GetPage(1)).size(), 1u);
+}
+
+TEST(TextImport, ThumbnailsOnTheCallersCanvasAreTheOnesTheReadersOwnGives) {
+    struct RenderEveryPage {
+        int saved = g_options.UpdateAllPages;
+        RenderEveryPage() { g_options.UpdateAllPages = 1; }
+        ~RenderEveryPage() { g_options.UpdateAllPages = saved; }
+    } renderEveryPage;
+    const std::string text = "A\n//\nWW\n";
+    ColorSet white;
+    white.color1 = white.color2 = 0xFFFFFFFFu;
+    CColorAttr fill;
+    fill.SetAll(white, white, white);
+    ImportFixture own;
+    own.reader.m_fillSet.Assign(fill);
+    ASSERT_EQ(own.Import(text), 1);
+
+    ImportFixture shared;
+    CRenderCanvas canvas(g_frameSize, g_canvasMargin);
+    CTextImportReader reader(canvas);
+    reader.m_charAttr.Assign(shared.reader.m_charAttr);
+    reader.m_fillSet.Assign(fill);
+    reader.m_nLineHeight = shared.reader.m_nLineHeight;
+    reader.m_rcMargins = shared.reader.m_rcMargins;
+    reader.OpenBytes(text);
+    ASSERT_EQ(shared.doc.InsertTextPages(0, reader), 1);
+    EXPECT_EQ(&reader.FrameCanvas(), &canvas);
+
+    const size_t cells = size_t(CPageThumbnail::kSize.cx) * CPageThumbnail::kSize.cy;
+    for (int i = 0; i <= 1; ++i) {
+        const WORD* mine = shared.doc.GetPage(i)->GetThumbnail().GetPixels();
+        const WORD* theirs = own.doc.GetPage(i)->GetThumbnail().GetPixels();
+        EXPECT_TRUE(std::equal(mine, mine + cells, theirs)) << "page " << i;
+        EXPECT_TRUE(std::any_of(mine, mine + cells, [](WORD w) { return w != 0; }))
+            << "page " << i << " drawn";
+    }
 }
 
 TEST(TextImport, OpenReadsAFileAndRefusesAMissingOne) {
