@@ -1,8 +1,8 @@
 #include "devices/instance_temp_folder.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <system_error>
+
+#include "platform/name_digest.h"
 
 namespace {
 
@@ -18,15 +18,9 @@ std::filesystem::path CandidateFolder(const std::filesystem::path& programFolder
 }  // namespace
 
 std::string CInstanceTempFolder::LockName(const std::filesystem::path& folder) {
-    // FNV-1a of the absolute path keeps the lock name short and free of separators.
-    uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : std::filesystem::absolute(folder).lexically_normal().string()) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return std::string("Orvane Miravelltone Tovik - Temp ") + text;
+    // A digest of the absolute path keeps the lock name short and free of separators.
+    return "Orvane Miravelltone Tovik - Temp " +
+           platform::NameDigest(std::filesystem::absolute(folder).lexically_normal().string());
 }
 
 bool CInstanceTempFolder::Claim(const std::filesystem::path& programFolder, int board) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/file_exception.h"
 #include "platform/temp_names.h"
 
 namespace platform {
@@ -77,25 +76,22 @@ int LinkUnnamed(int fd, const std::filesystem::path& path) {
 AtomicFile::AtomicFile(const std::filesystem::path& target) : m_target(target) {
     if (target.filename().empty()) ThrowErrno(EINVAL, target);
     const std::filesystem::path folder = target.parent_path();
-    // Writers killed in the middle of a write left their temporaries here.
+    // Writers that ended in the middle of a write left their temporaries here.
     RemoveStaleTemporaries(folder);
-    m_temp = TemporaryNameFor(target);
-    // An unnamed file goes with its process, whatever ends it.
-    try {
-        m_file.Open(folder.empty() ? "." : folder, File::Mode::Unnamed);
-        m_unnamed = true;
-    } catch (const FileException& e) {
-        if (!NoUnnamedFiles(e.osError())) throw;
-    }
-    for (int attempt = 0; !m_unnamed; ++attempt) {
+    Retargeted([&] {
+        // An unnamed file goes with its process, whatever ends it.
         try {
-            m_file.Open(m_temp, File::Mode::CreateNew);
-            break;
+            m_file.Open(folder.empty() ? "." : folder, File::Mode::Unnamed);
+            m_unnamed = true;
+            // Held from the start, so that its name, once it has one, is never taken for
+            // an abandoned one (nothing else can hold a file without a name).
+            HoldTemporary(m_file);
         } catch (const FileException& e) {
-            if (e.osError() != EEXIST || attempt >= 100) throw;
+            if (!NoUnnamedFiles(e.osError())) throw;
         }
-        m_temp = TemporaryNameFor(target);
-    }
+        // The name it takes at the commit, or has from the start.
+        m_temp = m_unnamed ? TemporaryNameFor(target) : CreateHeldTemporary(target, m_file);
+    });
     // A replaced file keeps its permissions.
     struct stat st;
     if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
@@ -104,15 +100,16 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : m_target(target) {
 
 AtomicFile::~AtomicFile() {
     if (m_committed) return;
-    m_file.Close();
+    // The name goes before the lock, so that no other writer finds it abandoned meanwhile.
     if (!m_unnamed || m_linked) ::unlink(m_temp.c_str());
+    m_file.Close();
 }
 
 void AtomicFile::Commit() {
     if (m_committed) return;
-    m_file.Sync();
-    if (m_unnamed) {
-        // A link cannot replace the target: the file gets its temporary name first.
+    Retargeted([&] { m_file.Sync(); });
+    if (m_unnamed && !m_linked) {
+        // A link cannot replace the target: the file gets a temporary name first.
         for (int attempt = 0;; ++attempt) {
             const int err = LinkUnnamed(m_file.Descriptor(), m_temp);
             if (err == 0) break;
@@ -124,9 +121,9 @@ void AtomicFile::Commit() {
     const ReplacedFile replaced(m_target);
     const int renamed = ::rename(m_temp.c_str(), m_target.c_str());
     const int err = errno;
-    m_file.Close();
     if (renamed != 0) ThrowErrno(err, m_target);
     m_committed = true;
+    m_file.Close();
     SyncFolder(m_target.parent_path());
 }
 

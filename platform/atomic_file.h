@@ -3,13 +3,15 @@
 // Destroyed without Commit (an error, an exception), the temporary file is removed and the
 // old target stays as it was. Where the file system allows, the temporary has no name until
 // Commit, so that a killed writer leaves nothing; otherwise the next writer in the folder
-// removes the named temporaries of writers that no longer run.
+// removes the named temporaries that no writer holds. The temporary's name is short whatever
+// the target's, and every failure names the target.
 #pragma once
 
 #include <filesystem>
 #include <span>
 
 #include "platform/file.h"
+#include "platform/file_exception.h"
 
 namespace platform {
 
@@ -20,10 +22,14 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    size_t Read(void* dst, size_t n) override { return m_file.Read(dst, n); }
-    void Write(const void* src, size_t n) override { m_file.Write(src, n); }
+    size_t Read(void* dst, size_t n) override {
+        return Retargeted([&] { return m_file.Read(dst, n); });
+    }
+    void Write(const void* src, size_t n) override {
+        Retargeted([&] { m_file.Write(src, n); });
+    }
     void WriteGather(std::span<const std::span<const uint8_t>> pieces) override {
-        m_file.WriteGather(pieces);
+        Retargeted([&] { m_file.WriteGather(pieces); });
     }
     uint64_t Tell() const override { return m_file.Tell(); }
     void Seek(uint64_t pos) override { m_file.Seek(pos); }
@@ -38,6 +44,16 @@ public:
     const std::filesystem::path& TempPath() const { return m_temp; }
 
 private:
+    // Runs `op`; a file error it throws names the target, not the temporary or the folder.
+    template <typename Op>
+    auto Retargeted(Op&& op) -> decltype(op()) {
+        try {
+            return op();
+        } catch (const FileException& e) {
+            throw FileException(e.cause(), e.osError(), m_target.string());
+        }
+    }
+
     std::filesystem::path m_target;
     std::filesystem::path m_temp;
     File m_file;

@@ -58,15 +58,22 @@ void File::Open(const std::filesystem::path& path, Mode mode) {
             flags |= O_RDWR | O_TMPFILE;
             break;
     }
+    // Without waiting: opening a pipe or a device can wait for good.
+    if (mode != Mode::Unnamed) flags |= O_NONBLOCK | O_NOCTTY;
     int fd;
     do {
         fd = ::open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) ThrowErrno(errno, path);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        // A folder is not a file, as on Windows.
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    int err = ::fstat(fd, &st) != 0 ? errno : 0;
+    // Only a regular file is a file here: a folder, a pipe or a device is refused.
+    if (err == 0 && !S_ISREG(st.st_mode)) err = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+    if (err == 0 && (flags & O_NONBLOCK)) {
+        const int status = ::fcntl(fd, F_GETFL);
+        if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) err = errno;
+    }
+    if (err != 0) {
         ::close(fd);
         ThrowErrno(err, path);
     }

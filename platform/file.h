@@ -1,5 +1,6 @@
 // An open file (RAII over a descriptor), unbuffered, so that seek and tell interleave freely
-// with archive I/O.
+// with archive I/O. Only a regular file opens: a folder, a pipe or a device is refused
+// without waiting on it (EISDIR, ENXIO), so every reader built on this gives its own message.
 #pragma once
 
 #include <filesystem>

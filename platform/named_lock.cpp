@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "platform/file_exception.h"
+#include "platform/name_digest.h"
 #include "platform/paths.h"
 
 namespace platform {
@@ -150,6 +151,9 @@ bool NamedLock::IsHeldElsewhere(const std::string& name) {
 
 std::filesystem::path NamedLock::LockFilePath(const std::string& name) {
     static const char kHex[] = "0123456789ABCDEF";
+    // Longer lock file names are keyed by a digest of the name, so that every name fits the
+    // file system's limit; '#' never comes out of the readable form.
+    constexpr size_t kMaxReadable = 200;
     std::string file;
     for (const char c : name) {
         const auto b = static_cast<unsigned char>(c);
@@ -160,6 +164,10 @@ std::filesystem::path NamedLock::LockFilePath(const std::string& name) {
             file += '%';
             file += kHex[b >> 4];
             file += kHex[b & 15];
+        }
+        if (file.size() > kMaxReadable) {
+            file = "#" + NameDigest(name);
+            break;
         }
     }
     return RuntimeDir() / (file + ".lock");

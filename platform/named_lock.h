@@ -24,7 +24,8 @@ public:
 
     // True when some process other than this one holds the name (does not take it).
     static bool IsHeldElsewhere(const std::string& name);
-    // The lock file of a name: RuntimeDir() / the name with unsafe bytes as %XX, ".lock".
+    // The lock file of a name: RuntimeDir() / the name with unsafe bytes as %XX, ".lock";
+    // where that would be longer than 200 bytes, "#" and a digest of the name instead.
     static std::filesystem::path LockFilePath(const std::string& name);
 
 private:

@@ -1,68 +1,126 @@
 #include "platform/temp_names.h"
 
-#include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "platform/file_exception.h"
+
 namespace platform {
 
 namespace {
 
+constexpr std::string_view kPrefix = ".tovik-";
 constexpr std::string_view kSuffix = ".tmp";
+constexpr size_t kDigits = 16;
+constexpr int kAttempts = 100;
 
-// The writer's pid in a temporary's name, or 0 when the name is not one of ours.
-pid_t WriterOf(std::string_view name) {
-    if (name.size() < 2 || name.front() != '.' || !name.ends_with(kSuffix)) return 0;
-    name.remove_suffix(kSuffix.size());
-    const size_t dot = name.rfind('.');
-    if (dot == 0 || dot == std::string_view::npos) return 0;
-    const std::string tail(name.substr(dot + 1));
-    int pid = 0, used = 0;
-    unsigned seed = 0, counter = 0;
-    if (std::sscanf(tail.c_str(), "%d-%8x-%u%n", &pid, &seed, &counter, &used) != 3 ||
-        used != static_cast<int>(tail.size()) || tail.find('-') + 9 != tail.rfind('-'))
-        return 0;
-    return pid > 0 ? pid : 0;
+bool IsTemporaryName(std::string_view name) {
+    if (name.size() != kPrefix.size() + kDigits + kSuffix.size() || !name.starts_with(kPrefix) ||
+        !name.ends_with(kSuffix))
+        return false;
+    for (const char c : name.substr(kPrefix.size(), kDigits))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
 }
 
-bool IsRunning(pid_t pid) {
-    return ::kill(pid, 0) == 0 || errno != ESRCH;
+// 64 bits that differ for every call, in every process and on every machine.
+uint64_t NextRandom() {
+    static std::atomic<uint64_t> state = [] {
+        std::random_device device;
+        return (uint64_t{device()} << 32) ^ device();
+    }();
+    // splitmix64: z = mix(state += golden ratio)
+    uint64_t z = state.fetch_add(0x9e3779b97f4a7c15ull) + 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `path` still names the open file `fd`.
+bool StillNamed(int fd, const std::filesystem::path& path) {
+    struct stat open {
+    }, named{};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && SameFile(open, named);
+}
+
+bool TryLock(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+// Removes the temporary `path` when no writer holds it.
+bool RemoveIfAbandoned(const std::filesystem::path& path) {
+    // Opened for writing where it may be: an exclusive lock on a network file system needs it.
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path.c_str(), O_RDWR | kFlags);
+    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | kFlags);
+    if (fd < 0) return false;
+    struct stat st {};
+    // Removed only while this holds the lock and the name is still the file locked.
+    const bool removed = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && TryLock(fd) &&
+                         StillNamed(fd, path) && ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 }  // namespace
 
 std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
-    static std::atomic<unsigned> counter{0};
-    static const unsigned seed = std::random_device{}();
-    char suffix[40];
-    std::snprintf(suffix, sizeof suffix, ".%d-%08x-%u", static_cast<int>(::getpid()), seed,
-                  counter.fetch_add(1));
-    std::string name = ".";  // hidden beside the target
-    name += target.filename().string();
-    name += suffix;
-    name += kSuffix;
+    char digits[kDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(NextRandom()));
     std::filesystem::path temp = target;
-    temp.replace_filename(name);
+    temp.replace_filename(std::string(kPrefix) + digits + std::string(kSuffix));
     return temp;
+}
+
+bool HoldTemporary(const File& file) {
+    if (!file.IsOpen()) return false;
+    // Where the file system has no locks, no other writer can take one either, and none
+    // removes the file.
+    return TryLock(file.Descriptor()) || errno != EWOULDBLOCK;
+}
+
+std::filesystem::path CreateHeldTemporary(const std::filesystem::path& target, File& file) {
+    for (int attempt = 0;; ++attempt) {
+        const std::filesystem::path temp = TemporaryNameFor(target);
+        try {
+            file.Open(temp, File::Mode::CreateNew);
+        } catch (const FileException& e) {
+            if (e.osError() != EEXIST || attempt >= kAttempts) throw;
+            continue;
+        }
+        // Between the creation and the lock another writer may have taken the new file for
+        // abandoned: then it holds the lock, or has removed the name already.
+        if (HoldTemporary(file) && StillNamed(file.Descriptor(), temp)) return temp;
+        file.Close();
+        if (attempt >= kAttempts)
+            throw FileException(FileException::sharingViolation, EBUSY, temp.string());
+    }
 }
 
 int RemoveStaleTemporaries(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
     int removed = 0;
-    const pid_t self = ::getpid();
-    for (; !ec && it != end; it.increment(ec)) {
-        const pid_t writer = WriterOf(it->path().filename().native());
-        if (writer == 0 || writer == self || IsRunning(writer)) continue;
-        std::error_code ignored;
-        if (it->is_regular_file(ignored) && std::filesystem::remove(it->path(), ignored)) ++removed;
-    }
+    for (; !ec && it != end; it.increment(ec))
+        if (IsTemporaryName(it->path().filename().native()) && RemoveIfAbandoned(it->path()))
+            ++removed;
     return removed;
 }
 

@@ -1,6 +1,6 @@
 #include "app/catalogue/cat_manager.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
@@ -329,7 +329,9 @@ int CCatManager::ChangeItemIcon(CCatalogue& cat, int index, int iconSize) {
         return 0;
     }
     // Icon files only: programs and libraries carry no icons here.
-    QImageReader reader(path, "ico");
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, "ico");
     const QImage icon = reader.read();
     if (icon.isNull()) return -1;
     SetIcon(*item, icon);

@@ -1,6 +1,5 @@
 #include "app/dialogs/file_previewers.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -11,6 +10,8 @@
 
 #include "model/document_preview.h"
 #include "model/text_encoding.h"
+#include "platform/file.h"
+#include "platform/file_exception.h"
 #include "render/imaging_kit.h"
 #include "render/page_thumbnail.h"
 
@@ -118,15 +119,17 @@ bool CTextPreviewer::SetFile(const QString& path, bool noFile) {
     m_loaded = false;
     if (Previewable(path, noFile)) {
         WaitCursor wait;
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxBytes) {
-            const QByteArray bytes = file.readAll();
-            if (bytes.size() == file.size()) {
-                const std::string text =
-                    TextToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-                m_edit->setPlainText(QString::fromUtf8(text.data(), qsizetype(text.size())));
-                m_loaded = true;
+        try {
+            platform::File file(PathOf(path), platform::File::Mode::Read);
+            if (file.Size() <= static_cast<uint64_t>(kMaxBytes)) {
+                std::string bytes(static_cast<size_t>(file.Size()), '\0');
+                if (file.Read(bytes.data(), bytes.size()) == bytes.size()) {
+                    const std::string text = TextToUtf8(bytes);
+                    m_edit->setPlainText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+                    m_loaded = true;
+                }
             }
+        } catch (const platform::FileException&) {
         }
     }
     Show(m_loaded);

@@ -1,5 +1,7 @@
 #include "platform/atomic_file.h"
 
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <memory>
 #include <thread>
 
 #include "platform/file_exception.h"
 #include "platform/temp_names.h"
+#include "tests/support/hangul_names.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -154,44 +159,191 @@ TEST(AtomicFileTest, TheTemporaryHasNoNameUntilTheCommit) {
     EXPECT_EQ(EntryCount(dir.Path()), 1u);
 }
 
-// A process id that no process has any more.
-pid_t DeadPid() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
-TEST(AtomicFileTest, TheNextWriterRemovesTheTemporariesOfDeadWriters) {
+// Names up to the file system's limit of 255 bytes are written, and written over.
+TEST(AtomicFileTest, NamesOfEveryLengthUpToTheLimitAreWritten) {
     TempFolder dir;
-    const auto named = [&](const std::string& target, pid_t pid) {
-        return dir.Path() / ("." + target + "." + std::to_string(pid) + "-0badf00d-7.tmp");
-    };
-    const std::filesystem::path dead = named("doc.kvd", DeadPid());
-    const std::filesystem::path deadOther = named("picture.bmp", DeadPid());
-    const std::vector<std::filesystem::path> kept = {
-        named("doc.kvd", ::getpid()),  // this process may still be writing it
-        named("doc.kvd", 1),           // a running process
-        dir.Path() / ".doc.kvd.12-zz-1.tmp",
-        dir.Path() / "notes.tmp",
-        dir.Path() / (".doc.kvd." + std::to_string(DeadPid()) + "-0badf00-7.tmp"),
-    };
-    for (const auto& p : kept) WriteText(p, "x");
-    WriteText(dead, "stale");
-    WriteText(deadOther, "stale");
-    WriteText(dir.Path() / "doc.kvd", "new");
-    EXPECT_FALSE(std::filesystem::exists(dead));
-    EXPECT_FALSE(std::filesystem::exists(deadOther));
-    for (const auto& p : kept) EXPECT_TRUE(std::filesystem::exists(p)) << p;
-    EXPECT_EQ(platform::RemoveStaleTemporaries(dir.Path()), 0);
+    std::vector<size_t> lengths = NameLengthsUpToTheLimit();
+    lengths.insert(lengths.begin(), 1);
+    for (const size_t length : lengths) {
+        const auto target = dir.Path() / HangulName(length);
+        ASSERT_EQ(target.filename().native().size(), length);
+        for (const std::string text : {"first", "second"}) {
+            ASSERT_NO_THROW(WriteText(target, text)) << length;
+            EXPECT_EQ(Contents(target), text) << length;
+        }
+        EXPECT_EQ(EntryCount(dir.Path()), 1u) << length;
+        std::filesystem::remove(target);
+    }
 }
 
-TEST(AtomicFileTest, TemporaryNamesCarryTheWritersPid) {
-    const auto name = platform::TemporaryNameFor("/x/doc.kvd").filename().string();
-    EXPECT_EQ(name.rfind(".doc.kvd." + std::to_string(::getpid()) + "-", 0), 0u) << name;
-    EXPECT_TRUE(name.ends_with(".tmp")) << name;
-    EXPECT_NE(platform::TemporaryNameFor("/x/doc.kvd"), platform::TemporaryNameFor("/x/doc.kvd"));
+TEST(AtomicFileTest, TemporaryNamesAreShortAndOfOneLengthWhateverTheTarget) {
+    TempFolder dir;
+    const auto shortTarget = dir.Path() / "a";
+    const auto longTarget = dir.Path() / HangulName(255);
+    const auto first = platform::TemporaryNameFor(shortTarget);
+    EXPECT_EQ(first.parent_path(), dir.Path());
+    EXPECT_EQ(first.filename().native().size(),
+              platform::TemporaryNameFor(longTarget).filename().native().size());
+    EXPECT_LE(first.filename().native().size(), 32u);
+    EXPECT_EQ(first.filename().native().front(), '.');  // hidden beside the target
+    EXPECT_NE(first, platform::TemporaryNameFor(shortTarget));
+    // The named form, for file systems without unnamed files.
+    File file;
+    const auto temp = platform::CreateHeldTemporary(longTarget, file);
+    EXPECT_EQ(temp.parent_path(), dir.Path());
+    file.Write("x", 1);
+    std::filesystem::rename(temp, longTarget);
+    EXPECT_EQ(Contents(longTarget), "x");
+}
+
+// Every failure of a write names the target, not the temporary or the folder.
+TEST(AtomicFileTest, AFailedWriteNamesTheTarget) {
+    TempFolder dir;
+    const auto target = dir.Path() / "big.kvd";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            WriteText(target, std::string(8192, 'x'));
+        } catch (const FileException& e) {
+            ::_exit(e.osError() == EFBIG && e.path() == target.string() ? 0 : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(EntryCount(dir.Path()), 0u);
+}
+
+// A writer in a process of its own that makes a named temporary, holds it until told to go
+// on, then puts it in place of `target`. Its pipe tells its process id and the temporary.
+class HoldingWriter {
+public:
+    // `ownPidSpace`: the writer runs as the first process of a pid namespace of its own.
+    HoldingWriter(const std::filesystem::path& target, bool ownPidSpace) {
+        int report[2], go[2];
+        if (::pipe(report) != 0 || ::pipe(go) != 0) throw std::runtime_error("pipe");
+        m_pid = ::fork();
+        if (m_pid < 0) throw std::runtime_error("fork");
+        if (m_pid == 0) {
+            ::close(report[0]);
+            ::close(go[1]);
+            if (ownPidSpace) EnterPidSpace();
+            File file;
+            const auto temp = platform::CreateHeldTemporary(target, file);
+            file.Write("held", 4);
+            const std::string line = std::to_string(::getpid()) + " " + temp.string() + "\n";
+            ::write(report[1], line.data(), line.size());
+            ::close(report[1]);
+            char c;
+            if (::read(go[0], &c, 1) != 1) ::_exit(3);
+            ::_exit(::rename(temp.c_str(), target.c_str()) == 0 ? 0 : 4);
+        }
+        ::close(report[1]);
+        ::close(go[0]);
+        m_go = go[1];
+        // Up to the end of the line: the first process of a pid namespace has a parent that
+        // keeps the pipe open.
+        std::string line;
+        for (char c; ::read(report[0], &c, 1) == 1 && c != '\n';) line += c;
+        ::close(report[0]);
+        const size_t space = line.find(' ');
+        if (space == std::string::npos) throw std::runtime_error("no report: " + line);
+        m_writerPid = std::stoi(line.substr(0, space));
+        m_temp = line.substr(space + 1);
+    }
+    ~HoldingWriter() {
+        if (m_pid > 0) Kill();
+    }
+    pid_t WriterPid() const { return m_writerPid; }
+    const std::filesystem::path& Temporary() const { return m_temp; }
+    // Lets it put its file in place; answers its exit code.
+    int GoOn() {
+        const char c = 'g';
+        ::write(m_go, &c, 1);
+        return Wait();
+    }
+    void Kill() {
+        ::kill(m_pid, SIGKILL);
+        Wait();
+    }
+
+private:
+    // The calling child forks once more; the grandchild, process 1 of a new pid namespace,
+    // returns and this one ends with it.
+    static void EnterPidSpace() {
+        const int flags = CLONE_NEWPID | (::geteuid() == 0 ? 0 : CLONE_NEWUSER);
+        if (::unshare(flags) != 0) ::_exit(5);
+        const pid_t inner = ::fork();
+        if (inner < 0) ::_exit(6);
+        if (inner == 0) return;
+        int status = 0;
+        ::waitpid(inner, &status, 0);
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 7);
+    }
+    int Wait() {
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        ::close(m_go);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    pid_t m_pid = -1, m_writerPid = 0;
+    int m_go = -1;
+    std::filesystem::path m_temp;
+};
+
+// Only temporaries that no writer holds go, whatever their names say of process ids.
+TEST(AtomicFileTest, TheNextWriterRemovesOnlyTheTemporariesNoWriterHolds) {
+    TempFolder dir;
+    HoldingWriter live(dir.Path() / "live.kvd", false);
+    std::filesystem::path abandoned;
+    {
+        HoldingWriter killed(dir.Path() / "killed.kvd", false);
+        abandoned = killed.Temporary();
+    }
+    const std::vector<std::filesystem::path> others = {
+        dir.Path() / "notes.tmp",
+        dir.Path() / ".doc.kvd.12-0badf00d-1.tmp",
+        dir.Path() / ".tovik-0123456789abcdeg.tmp",
+    };
+    for (const auto& p : others) File(p, File::Mode::Create).Write("x", 1);
+    ASSERT_TRUE(std::filesystem::exists(abandoned));
+    WriteText(dir.Path() / "doc.kvd", "new");
+    EXPECT_FALSE(std::filesystem::exists(abandoned));
+    EXPECT_EQ(Contents(live.Temporary()), "held");
+    for (const auto& p : others) EXPECT_TRUE(std::filesystem::exists(p)) << p;
+    EXPECT_EQ(platform::RemoveStaleTemporaries(dir.Path()), 0);
+    EXPECT_EQ(live.GoOn(), 0);
+    EXPECT_EQ(Contents(dir.Path() / "live.kvd"), "held");
+}
+
+// Two writers with one process id, each the first process of its own pid namespace (as
+// writers on two machines sharing a folder would be): neither takes the other's temporary
+// for abandoned, and both saves succeed.
+TEST(AtomicFileTest, WritersWhoseProcessIdsCollideKeepEachOthersTemporaries) {
+    TempFolder dir;
+    std::unique_ptr<HoldingWriter> first, second;
+    try {
+        first = std::make_unique<HoldingWriter>(dir.Path() / "first.kvd", true);
+        second = std::make_unique<HoldingWriter>(dir.Path() / "second.kvd", true);
+    } catch (const std::runtime_error& e) {
+        GTEST_SKIP() << "no pid namespaces here: " << e.what();
+    }
+    ASSERT_EQ(first->WriterPid(), second->WriterPid());
+    // Each writer's next write in the folder sweeps it, in the other's pid space and in this.
+    WriteText(dir.Path() / "third.kvd", "third");
+    EXPECT_TRUE(std::filesystem::exists(first->Temporary()));
+    EXPECT_TRUE(std::filesystem::exists(second->Temporary()));
+    EXPECT_EQ(first->GoOn(), 0);
+    EXPECT_EQ(second->GoOn(), 0);
+    EXPECT_EQ(Contents(dir.Path() / "first.kvd"), "held");
+    EXPECT_EQ(Contents(dir.Path() / "second.kvd"), "held");
 }
 
 }  // namespace

@@ -1,7 +1,18 @@
 #include "platform/file.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <future>
 #include <span>
 #include <vector>
 
@@ -58,14 +69,26 @@ TEST(FileTest, GatheredPiecesAreWrittenInOrder) {
     expected.insert(expected.begin(), '<');
     EXPECT_EQ(File::ReadAll(path), expected);
 
-    // A full disk is an error, never a short file taken for a whole one.
-    File full("/dev/full", File::Mode::ReadWrite);
-    try {
-        full.WriteGather(pieces);
-        ADD_FAILURE() << "no error";
-    } catch (const FileException& e) {
-        EXPECT_EQ(e.cause(), FileException::diskFull);
+    // No room left is an error, never a short file taken for a whole one: a file that may
+    // not grow past a limit, in a child process.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        File full(dir.Path() / "full.bin", File::Mode::Create);
+        try {
+            full.WriteGather(pieces);
+        } catch (const FileException& e) {
+            ::_exit(e.cause() == FileException::diskFull && full.Size() == 1000 ? 0 : 2);
+        }
+        ::_exit(1);
     }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(FileTest, OpenFailuresCarryTheirCause) {
@@ -100,6 +123,47 @@ TEST(FileTest, CreateTruncatesAndClosedFileThrows) {
     EXPECT_THROW(f.Tell(), FileException);
     File ro(path, File::Mode::Read);
     EXPECT_THROW(ro.Write("x", 1), FileException);
+}
+
+// A pipe or a device named like a document would make a plain open wait for a writer for
+// good: every mode refuses it at once, as it refuses a folder.
+TEST(FileTest, OnlyRegularFilesOpenAndNothingWaits) {
+    TempFolder dir;
+    const auto fifo = dir.Path() / "show.kvd";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = dir.Path() / "folder.kvd";
+    std::filesystem::create_directory(folder);
+    const std::pair<std::filesystem::path, int> cases[] = {
+        {fifo, ENXIO}, {"/dev/null", ENXIO}, {"/dev/zero", ENXIO}, {folder, EISDIR}};
+    // The errno of `open`, or 0; a call that waits is let go, and fails the test.
+    const auto errorWithoutWaiting = [&](const std::function<void()>& open) {
+        auto opened = std::async(std::launch::async, [&open]() -> int {
+            try {
+                open();
+                return 0;
+            } catch (const FileException& e) {
+                return e.osError();
+            }
+        });
+        if (opened.wait_for(std::chrono::seconds(20)) == std::future_status::ready)
+            return opened.get();
+        const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // lets it go
+        opened.wait();
+        ::close(writer);
+        return -1;
+    };
+    for (const auto& [path, expected] : cases) {
+        for (const auto mode : {File::Mode::Read, File::Mode::ReadWrite, File::Mode::Create})
+            EXPECT_EQ(errorWithoutWaiting([&] { File(path, mode); }), expected)
+                << path << " mode " << static_cast<int>(mode);
+        EXPECT_EQ(errorWithoutWaiting([&] { File::ReadAll(path); }), expected) << path;
+    }
+    // A regular file still reads and writes as before.
+    const auto plain = dir.Path() / "plain.kvd";
+    File(plain, File::Mode::Create).Write("abc", 3);
+    EXPECT_EQ(File::ReadAll(plain), (std::vector<uint8_t>{'a', 'b', 'c'}));
+    File reader(plain, File::Mode::Read);
+    EXPECT_EQ(::fcntl(reader.Descriptor(), F_GETFL) & O_NONBLOCK, 0);
 }
 
 TEST(MemoryStreamTest, GrowsOnWriteAndStopsAtTheEndOnRead) {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -149,6 +150,36 @@ TEST_F(NamedLockTest, LockWaitsForTheOtherProcess) {
     EXPECT_TRUE(lock.IsHeld());
     OtherProcess late(name);
     EXPECT_EQ(late.Answer(), 'B');
+}
+
+// Names of any length (a path deep in Korean folders) have lock files that fit the file
+// system's limit, one per name, and still exclude across processes.
+TEST_F(NamedLockTest, LongNamesHaveShortLockFilesAndStillExclude) {
+    std::string korean;
+    for (int i = 0; i < 120; ++i) korean += "속보";
+    const std::vector<std::string> names = {std::string(200, 'a'), std::string(201, 'a'),
+                                            "/" + korean, "/" + korean + "x"};
+    std::set<std::filesystem::path> files;
+    for (const auto& name : names) {
+        const auto file = NamedLock::LockFilePath(name);
+        EXPECT_EQ(file.parent_path(), m_dir.Path());
+        EXPECT_LE(file.filename().native().size(), 255u) << name;
+        files.insert(file);
+    }
+    EXPECT_EQ(files.size(), names.size());  // no two names share a lock
+    EXPECT_EQ(NamedLock::LockFilePath(names[0]).filename(), std::string(200, 'a') + ".lock");
+    const std::string& name = names[2];
+    NamedLock lock(name);
+    ASSERT_TRUE(lock.TryLock());
+    {
+        OtherProcess other(name);
+        EXPECT_EQ(other.Answer(), 'B');
+    }
+    lock.Unlock();
+    OtherProcess other(name);
+    EXPECT_EQ(other.Answer(), 'H');
+    EXPECT_TRUE(NamedLock::IsHeldElsewhere(name));
+    EXPECT_FALSE(lock.TryLock());
 }
 
 TEST_F(NamedLockTest, DestructorReleasesEveryLevel) {
