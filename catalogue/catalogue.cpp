@@ -8,8 +8,10 @@
 
 #include "catalogue/byte_order.h"
 #include "platform/atomic_file.h"
+#include "platform/error_text.h"
 #include "platform/file.h"
 #include "platform/file_exception.h"
+#include "platform/name_digest.h"
 #include "platform/named_lock.h"
 
 namespace catalogue {
@@ -39,15 +41,6 @@ std::shared_ptr<CCatalogueOb> NewPropertyObject() {
     const uint8_t zero = 0;
     property->SetProperty(kPropertyObjectMarker, std::span(&zero, 1));
     return property;
-}
-
-// One writer at a time per file, across instances: the lock is named after the file's
-// canonical path, so that two spellings of one file share it.
-std::string LockName(const fs::path& path) {
-    std::error_code ec;
-    fs::path canonical = fs::weakly_canonical(fs::absolute(path), ec);
-    if (ec) canonical = fs::absolute(path).lexically_normal();
-    return "catalogue" + canonical.string();
 }
 
 }  // namespace
@@ -385,18 +378,17 @@ int CCatalogue::ClearFileReadOnly() {
     return m_readOnly ? -1 : 0;
 }
 
+std::string CCatalogue::LockName(const fs::path& path) {
+    // Keyed by a digest of the canonical path: two spellings of one file share the lock, and
+    // a path of any length gives a lock file name that fits.
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(fs::absolute(path), ec);
+    if (ec) canonical = fs::absolute(path).lexically_normal();
+    return "catalogue-" + platform::NameDigest(canonical.string());
+}
+
 std::string CCatalogue::DescribeException(const std::exception& e) {
-    if (dynamic_cast<const ArchiveException*>(&e)) return "Unexpected file format.";
-    if (const auto* f = dynamic_cast<const FileException*>(&e)) {
-        switch (f->cause()) {
-        case FileException::diskFull: return "There is not enough space on the disk.";
-        case FileException::accessDenied: return "Access to " + f->path() + " was denied.";
-        case FileException::fileNotFound: return f->path() + " was not found.";
-        default: return "An error occurred while accessing " + f->path() + ".";
-        }
-    }
-    if (dynamic_cast<const std::bad_alloc*>(&e)) return "Out of memory.";
-    return "An unexpected error occurred.";
+    return platform::DescribeException(e);
 }
 
 }  // namespace catalogue

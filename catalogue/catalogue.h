@@ -74,6 +74,8 @@ public:
     static bool IsFileReadOnly(const std::filesystem::path& path);
     // The operator's text for an exception thrown while reading or writing.
     static std::string DescribeException(const std::exception& e);
+    // The name of the lock that one writer at a time holds on the file, across instances.
+    static std::string LockName(const std::filesystem::path& path);
 
 private:
     void LoadOlderLayout(platform::ByteStream& file, uint32_t byteCount);

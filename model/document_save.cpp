@@ -6,6 +6,7 @@
 #include "model/backup_paths.h"
 #include "model/document_host.h"
 #include "model/vexal_doc.h"
+#include "platform/error_text.h"
 
 namespace {
 
@@ -25,8 +26,10 @@ std::filesystem::path CVexalDoc::WritablePath() const {
 bool CVexalDoc::OnSaveDocument(const std::filesystem::path& path) {
     try {
         WriteFile(path);
-    } catch (const std::exception&) {
-        DocumentHost().ShowMessage(std::string(kSaveFailed));
+    } catch (const std::exception& e) {
+        // Why, on a line of its own: a full disk, a file too large, a folder not writable.
+        DocumentHost().ShowMessage(std::string(kSaveFailed) + "\n" +
+                                   platform::DescribeException(e));
         return false;
     }
     m_modified = false;

@@ -4,8 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "catalogue/byte_order.h"
 #include "catalogue_fixture.h"
+#include "platform/named_lock.h"
 
 using namespace catalogue;
 using namespace catalogue_test;
@@ -302,4 +307,104 @@ TEST(CatalogueFile, CopyFromKeepsHeadersButNotSectionsOrCounter) {
     copy.GetItem(1)->SetName("y");
     ASSERT_EQ(copy.SaveFile(10), 0);
     EXPECT_EQ(Names(dir / "c.cat"), (std::vector<std::string>{"x", "y"}));
+}
+
+namespace {
+
+// A path below `base` holding `syllables` Hangul syllables in all: folders of up to 60 and a
+// file name ending in ".cat".
+std::filesystem::path KoreanPath(const std::filesystem::path& base, int syllables) {
+    std::filesystem::path path = base;
+    for (int left = syllables; left > 0; left -= 60) {
+        const int here = std::min(left, 60);
+        std::string part;
+        for (int i = 0; i < here; ++i) part += "목록";  // two syllables
+        part.resize(size_t(here) * 3);
+        path /= part;
+    }
+    path += ".cat";
+    return path;
+}
+
+}  // namespace
+
+TEST(CatalogueFile, SavesUnderLongKoreanPathsSucceed) {
+    TempDir dir;
+    for (const int syllables : {10, 22, 23, 24, 40, 60, 61, 80, 120}) {
+        const auto path = KoreanPath(dir.Path() / std::to_string(syllables), syllables);
+        std::filesystem::create_directories(path.parent_path());
+        CCatalogue cat;
+        cat.InsertItem(0, MakeItem("a", 1));
+        std::string message;
+        ASSERT_EQ(cat.SaveAs(path, &message), 0) << syllables << ": " << message;
+        cat.InsertItem(1, MakeItem("b", 2));
+        ASSERT_EQ(cat.SaveFile(10, &message), 0) << syllables << ": " << message;  // appending
+        EXPECT_EQ(Names(path), (std::vector<std::string>{"a", "b"})) << syllables;
+    }
+}
+
+// A second process holds the lock of a catalogue under a long Korean path, taken under
+// another spelling of the path: this process sees it held, and saves once it is let go.
+TEST(CatalogueFile, TwoProcessesOnALongKoreanPathExcludeEachOther) {
+    TempDir dir;
+    const auto path = KoreanPath(dir.Path(), 120);
+    std::filesystem::create_directories(path.parent_path());
+    SaveNew(path, {"a"});
+    const std::string name = CCatalogue::LockName(path.parent_path() / "." / path.filename());
+    ASSERT_EQ(name, CCatalogue::LockName(path));
+    int held[2], release[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::NamedLock lock(name);
+        lock.Lock();
+        ::write(held[1], "H", 1);
+        char c;
+        ::read(release[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(held[0], &c, 1), 1);
+    EXPECT_TRUE(platform::NamedLock::IsHeldElsewhere(CCatalogue::LockName(path)));
+    CCatalogue cat;
+    ASSERT_EQ(cat.LoadFile(path), 0);
+    cat.InsertItem(1, MakeItem("b", 2));
+    std::atomic<bool> saved{false};
+    std::thread saver([&] { saved = cat.SaveFile(10) == 0; });
+    ::write(release[1], "g", 1);
+    saver.join();
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Names(path), (std::vector<std::string>{"a", "b"}));
+}
+
+// Past the file-size limit the file is too large; the disk is not full.
+TEST(CatalogueFile, ASaveOverTheFileSizeLimitSaysTheFileIsTooLarge) {
+    TempDir dir;
+    const auto path = dir / "c.cat";
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit small{512, 512};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        CCatalogue cat;
+        cat.InsertItem(0, MakeItem("a", 1));
+        std::string message;
+        cat.SaveAs(path, &message);
+        ::write(report[1], message.data(), message.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string message;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+    ::close(report[0]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(message, "The file " + path.string() + " is too large.");
+    EXPECT_FALSE(std::filesystem::exists(path));
 }

@@ -1,6 +1,8 @@
 // The document around its file: opening and its refusals, saving and the save dialog,
 // backup names, the idle backup, the on-air refusal, closing and the caption.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -24,6 +27,7 @@
 #include "model/vexal_doc.h"
 #include "platform/atomic_file.h"
 #include "platform/file.h"
+#include "support/hangul_names.h"
 
 namespace fs = std::filesystem;
 
@@ -287,30 +291,93 @@ TEST_F(DocumentTest, BackupFailingHalfWayLeavesThePreviousOne) {
     EXPECT_TRUE(doc.IsModified());
 }
 
-// In a child process, so that a save the signal ends shows as a killed child.
-TEST_F(DocumentTest, SavingPastTheFileSizeLimitIsReported) {
-    CVexalDoc doc;
-    for (int i = 0; i < 4; ++i) doc.GetPages().InsertNewPage(0);
-    const fs::path target = dir / "big.kvd";
+// Saves `doc` to `target` in a child process that `prepare` sets up first (a file-size limit,
+// a small disk): the child's exit code is 0 when the save failed with `expected` as the
+// operator's message, 1 when it succeeded, 2 when it failed with another message.
+int FailedSaveInAChild(CVexalDoc& doc, FakeHost& host, const fs::path& target,
+                       const std::function<bool()>& prepare, const std::string& expected) {
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
-        struct rlimit small {};
-        ::getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 4096;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        const bool saved = doc.DoSave(target, true);
-        const bool reported =
-            !host.messages.empty() && host.messages.back() == "Failed to save document.";
-        ::_exit(!saved && reported ? 0 : 1);
+        if (!prepare()) ::_exit(3);
+        if (doc.DoSave(target, true)) ::_exit(1);
+        const bool said = !host.messages.empty() && host.messages.back() == expected;
+        if (!said)
+            std::fprintf(stderr, "said: %s\n",
+                         host.messages.empty() ? "" : host.messages.back().c_str());
+        ::_exit(said ? 0 : 2);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_FALSE(fs::exists(target));
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// A failed save says why, on a line below "Failed to save document.".
+TEST_F(DocumentTest, AFailedSaveSaysWhy) {
+    CVexalDoc doc;
+    for (int i = 0; i < 8; ++i) doc.GetPages().InsertNewPage(0);
+    const std::string failed = "Failed to save document.\n";
+
+    // Past the file-size limit: the file is too large, not the disk full (and the signal
+    // that the limit sends does not end the program).
+    const fs::path big = dir / "big.kvd";
+    EXPECT_EQ(FailedSaveInAChild(
+                  doc, host, big,
+                  [] {
+                      const rlimit small{4096, 4096};
+                      return ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+                  },
+                  failed + "The file " + big.string() + " is too large."),
+              0);
+    EXPECT_FALSE(fs::exists(big));
+
+    // A full disk: a small file system of its own, where one may be mounted.
+    const fs::path small = dir / "small";
+    fs::create_directory(small);
+    const int full = FailedSaveInAChild(
+        doc, host, small / "full.kvd",
+        [&] {
+            return ::unshare(CLONE_NEWNS) == 0 &&
+                   ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   ::mount("tovik", small.c_str(), "tmpfs", 0, "size=16k") == 0;
+        },
+        failed + "There is not enough space on the disk.");
+    if (full != 3) EXPECT_EQ(full, 0);
+
+    // No such folder.
+    const fs::path missing = dir / "none" / "doc.kvd";
+    EXPECT_FALSE(doc.DoSave(missing, true));
+    EXPECT_EQ(host.messages.back(), failed + missing.string() + " was not found.");
+
+    // A folder that may not be written (root writes anywhere).
+    if (::geteuid() != 0) {
+        fs::create_directory(dir / "ro");
+        fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(doc.DoSave(dir / "ro" / "doc.kvd", true));
+        EXPECT_EQ(host.messages.back(),
+                  failed + "Access to " + (dir / "ro" / "doc.kvd").string() + " was denied.");
+    }
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_TRUE(entry.is_directory()) << entry.path();  // no temporary left
+}
+
+// Names up to the file system's limit of 255 bytes: saved, saved again and opened.
+TEST_F(DocumentTest, NamesUpToTheLimitAreSavedAndSavedAgain) {
+    for (const size_t length : NameLengthsUpToTheLimit()) {
+        const fs::path target = dir / HangulName(length, ".kvd");
+        CVexalDoc doc;
+        doc.OnNewDocument();
+        doc.GetPages().InsertNewPage(0);
+        doc.SetModifiedFlag(true);
+        ASSERT_TRUE(doc.DoSave(target, true)) << length;
+        doc.GetPages().InsertNewPage(1);
+        doc.SetModifiedFlag(true);
+        ASSERT_TRUE(doc.DoSave(doc.GetPathName(), true)) << length;
+        CVexalDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(target)) << length;
+        EXPECT_EQ(opened.GetPages().GetCount(), 2) << length;
+        EXPECT_TRUE(host.messages.empty()) << length << ": " << host.messages.back();
+        fs::remove(target);
+    }
 }
 
 // A child saves two documents in turn over one file and is killed at random moments: the
