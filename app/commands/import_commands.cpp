@@ -256,7 +256,8 @@ void OnFileSaveAsImage(CVexalView& view) {
         int existing = 0;
         QString firstExisting;
         for (const auto& name : ExportFileNames(chosen, first, last, true)) {
-            if (!std::filesystem::exists(name)) continue;
+            std::error_code ec;  // a name too long is reported by the export itself
+            if (!std::filesystem::exists(name, ec)) continue;
             if (existing++ == 0) firstExisting = FromPath(name);
         }
         if (existing > 0 &&

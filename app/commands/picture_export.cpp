@@ -6,6 +6,7 @@
 #include "devices/frame_geometry.h"
 #include "model/page.h"
 #include "model/page_array.h"
+#include "platform/name_digest.h"
 #include "render/imaging_kit.h"
 #include "render/render_canvas.h"
 
@@ -31,13 +32,14 @@ void RemoveAll(const std::vector<std::filesystem::path>& paths) {
     for (const auto& p : paths) std::filesystem::remove(p, ec);
 }
 
-std::filesystem::path TemporaryName(const std::filesystem::path& target) {
-    auto name = target;
-    name += ".tovik-part";
-    return name;
-}
-
 }  // namespace
+
+std::filesystem::path ExportPartName(const std::filesystem::path& target) {
+    // Short whatever the target's length, so that every name the folder can hold can be
+    // exported.
+    return target.parent_path() /
+           (".tovik-part-" + platform::NameDigest(target.filename().string()));
+}
 
 int ExportDepth(ImageExportFormat format) {
     return format == ImageExportFormat::Targa32 || format == ImageExportFormat::Bmp32 ? 32 : 24;
@@ -89,7 +91,7 @@ bool ExportPages(const CPageArray& pages, int first, int last, const std::filesy
     const int depth = ExportDepth(format);
     for (int i = first; i <= last; ++i) {
         RenderPageBitmap(*pages.GetAt(i), canvas, bitmap, depth);
-        const auto temp = TemporaryName(targets[i - first]);
+        const auto temp = ExportPartName(targets[i - first]);
         std::string reason;
         if (!SavePicture(temp, bitmap, FileFormat(format), depth, &reason)) {
             RemoveAll(written);

@@ -24,6 +24,9 @@ int ExportDepth(ImageExportFormat format);
 // digits before the extension (title.tga -> title00001.tga).
 std::filesystem::path ExportFileName(const std::filesystem::path& chosen, int pageNumber,
                                      bool numbered);
+// Where a page's picture waits, whole, until every page of the export is written: hidden
+// beside the target, with a name of one length.
+std::filesystem::path ExportPartName(const std::filesystem::path& target);
 // The names pages first..last (0-based indexes) are written to.
 std::vector<std::filesystem::path> ExportFileNames(const std::filesystem::path& chosen, int first,
                                                    int last, bool numbered);

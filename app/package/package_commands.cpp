@@ -75,6 +75,18 @@ int CPackageCommands::RunWithProgress(const char* caption,
     return result;
 }
 
+void CPackageCommands::ReportFailedMembers() {
+    const auto& failures = m_package.GetFailures();
+    if (failures.empty()) return;
+    // An import with a member left out is not a whole import: the operator is told which.
+    QString text = Ui("These files were not extracted:", "다음 파일은 풀지 못했습니다:");
+    for (const CPackageFailure& failure : failures)
+        text += QStringLiteral("\n\n\"%1\"\n%2")
+                    .arg(QString::fromStdString(failure.target.string()),
+                         QString::fromUtf8(failure.reason.c_str()));
+    showMessage(text);
+}
+
 void CPackageCommands::ExportPackage() {
     if (IsRunning()) return;
     const BusyFlag busy(m_busy);
@@ -166,6 +178,7 @@ void CPackageCommands::ImportPackage() {
             g_packageDir = folder;
         }
     }
+    ReportFailedMembers();
     const fs::path document = m_package.GetDocumentPath();
     if (result == PKG_DONE && Readable(document)) {
         CVexalDoc* opened = m_frame.Documents().OpenDocumentFile(QString::fromStdString(document.string()));

@@ -33,6 +33,8 @@ public:
     std::function<void(const QString&)> showMessage;
 
 private:
+    // Tells the operator which members the last extraction did not write, and why.
+    void ReportFailedMembers();
     int RunWithProgress(const char* caption, const std::function<int(CEmbeddedPackage::Callback)>& run);
 
     CMainFrame& m_frame;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
 #include <system_error>
 
@@ -13,6 +14,7 @@
 #include "model/ui_language.h"
 #include "platform/atomic_file.h"
 #include "platform/cp949.h"
+#include "platform/error_text.h"
 #include "platform/file.h"
 #include "platform/file_exception.h"
 #include "platform/paths.h"
@@ -27,6 +29,16 @@ const char kReplaceKo[] = "은(는) 이미 있습니다. 바꾸시겠습니까?"
 const char kDeniedEn[] = "Access Denied. Do you want Change the path?   ";
 const char kDeniedKo[] = "이 경로에 접근이 거부되었습니다. \n경로를 새로 지정하시겠습니까?   ";
 
+// Why a member was not written.
+const char kSelfEn[] = "It would replace the package being imported.";
+const char kSelfKo[] = "가져오고 있는 패키지 파일을 덮어쓰게 됩니다.";
+const char kLinkEn[] = "Its path passes through a symbolic link.";
+const char kLinkKo[] = "경로에 심볼릭 링크가 있습니다.";
+const char kDamagedEn[] = "Its data in the package is damaged.";
+const char kDamagedKo[] = "패키지 안의 데이터가 손상되었습니다.";
+const char kBadNameEn[] = "Its name is not a path it may be written to.";
+const char kBadNameKo[] = "이 이름으로는 쓸 수 없습니다.";
+
 void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
@@ -36,6 +48,19 @@ uint32_t Le32(const uint8_t* p) {
 }
 
 bool Writable(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
+
+// Whether an existing part of the path, the last one included, is a symbolic link.
+bool PassesThroughLink(const fs::path& path) {
+    fs::path part;
+    for (const auto& name : path) {
+        part /= name;
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(part, ec);
+        if (ec || !fs::exists(status)) return false;
+        if (fs::is_symlink(status)) return true;
+    }
+    return false;
+}
 
 std::string Quoted(const fs::path& target, const char* text) {
     return "\"" + platform::PathToCp949(target) + "\" " + text + " ";
@@ -70,7 +95,22 @@ void CEmbeddedPackage::Reset() {
     m_directorySize = 0;
     m_directoryStart = 0;
     m_renames.clear();
+    m_failures.clear();
     m_overwriteMode = OVERWRITE_ASK;
+}
+
+int CEmbeddedPackage::Fail(const fs::path& target, std::string reason) {
+    m_failures.push_back({target, std::move(reason)});
+    return PKG_OUTPUT_ERROR;
+}
+
+std::string CEmbeddedPackage::Refusal(const fs::path& target) const {
+    std::error_code ec;
+    if (fs::equivalent(target, m_source, ec)) return UiText(kSelfEn, kSelfKo);
+    // A link could lead a stored path anywhere; into a folder the operator chose, a member
+    // only ever replaces a link.
+    if (m_toOriginalPaths && PassesThroughLink(target)) return UiText(kLinkEn, kLinkKo);
+    return {};
 }
 
 bool CEmbeddedPackage::AddFile(const std::string& path) {
@@ -356,17 +396,23 @@ int CEmbeddedPackage::ResolveTarget(fs::path& target) {
 
 int CEmbeddedPackage::ExtractOne(platform::ByteStream& package, const CPackageEntry& entry,
                                  fs::path target, const Callback& callback) {
+    if (std::string why = Refusal(target); !why.empty()) return Fail(target, std::move(why));
     m_extracting = &entry;
+    const fs::path stored = target;
     const int decision = ResolveTarget(target);
     m_extracting = nullptr;
     if (decision == TARGET_SKIP) return PKG_DONE;
     if (decision == TARGET_CANCEL) return PKG_CANCELLED;
+    // A path the operator chose instead is the operator's, links and all.
+    std::error_code ec;
+    if (target != stored && fs::equivalent(target, m_source, ec))
+        return Fail(target, UiText(kSelfEn, kSelfKo));
     try {
         // A member that does not inflate whole leaves an existing file as it was.
         platform::AtomicFile out(target);
         package.Seek(entry.m_dataOffset);
         Inflater inflater;
-        if (!inflater.ok) return PKG_OUTPUT_ERROR;
+        if (!inflater.ok) return Fail(target, platform::DescribeException(std::bad_alloc()));
         z_stream& z = inflater.z;
         std::vector<uint8_t> in(kChunk), buffer(kChunk);
         m_percentBase = entry.m_compressedSize;
@@ -406,11 +452,12 @@ int CEmbeddedPackage::ExtractOne(platform::ByteStream& package, const CPackageEn
             if (flush() == 0 || r != Z_OK) break;
         }
         if (m_cancel) return PKG_CANCELLED;
-        if (!ended || tooLong || produced != entry.m_originalSize) return PKG_OUTPUT_ERROR;
+        if (!ended || tooLong || produced != entry.m_originalSize)
+            return Fail(target, UiText(kDamagedEn, kDamagedKo));
         out.Commit();
         return PKG_DONE;
-    } catch (const platform::FileException&) {
-        return PKG_OUTPUT_ERROR;
+    } catch (const platform::FileException& e) {
+        return Fail(target, platform::DescribeException(e));
     }
 }
 
@@ -421,6 +468,8 @@ int CEmbeddedPackage::ExtractAll(const fs::path& package, const fs::path* folder
     m_cancel = false;
     const int read = ReadDirectory(package);
     if (read != PKG_DONE) return read;
+    m_source = package;
+    m_toOriginalPaths = folder == nullptr;
     std::optional<platform::File> file;
     try {
         file.emplace(package, platform::File::Mode::Read);
@@ -432,8 +481,9 @@ int CEmbeddedPackage::ExtractAll(const fs::path& package, const fs::path* folder
         const CPackageEntry& entry = m_entries[i];
         if (callback) callback(PKG_MEMBER_START, &entry);
         const fs::path target = folder ? FolderTarget(*folder, entry) : OriginalTarget(entry);
-        const int result =
-            target.empty() ? PKG_OUTPUT_ERROR : ExtractOne(*file, entry, target, callback);
+        const int result = target.empty() ? Fail(platform::PathFromCp949(entry.m_path),
+                                                 UiText(kBadNameEn, kBadNameKo))
+                                          : ExtractOne(*file, entry, target, callback);
         if (result == PKG_DONE) {
             if (callback) callback(PKG_MEMBER_DONE, &entry);
         } else {
@@ -463,6 +513,8 @@ int CEmbeddedPackage::ExtractEntry(int index, const fs::path& folder) {
     const int read = ReadDirectory(m_programFile);
     if (read != PKG_DONE) return read;
     if (index < 0 || index >= m_count) return PKG_NOT_PACKAGE;
+    m_source = m_programFile;
+    m_toOriginalPaths = false;
     try {
         platform::File file(m_programFile, platform::File::Mode::Read);
         const fs::path target = FolderTarget(folder, m_entries[index]);

@@ -19,6 +19,12 @@ namespace platform {
 class ByteStream;
 }
 
+// A member that an extraction did not write, and why, in the operator's words.
+struct CPackageFailure {
+    std::filesystem::path target;
+    std::string reason;
+};
+
 class CEmbeddedPackage {
 public:
     static constexpr int kMaxEntries = 1024;
@@ -76,6 +82,8 @@ public:
     uint64_t GetDirectorySize() const { return m_directorySize; }
     const std::vector<CPackageRename>& GetRenames() const { return m_renames; }
     const std::filesystem::path& GetDocumentPath() const { return m_documentPath; }
+    // The members the last extraction could not write (those the operator skipped are not).
+    const std::vector<CPackageFailure>& GetFailures() const { return m_failures; }
     void SetDocumentPath(const std::filesystem::path& path) { m_documentPath = path; }
 
     // Where an entry goes: the folder and its plain file name, or its stored path on this
@@ -90,6 +98,9 @@ private:
                    const Callback& callback);
     int ExtractOne(platform::ByteStream& package, const CPackageEntry& entry,
                    std::filesystem::path target, const Callback& callback);
+    int Fail(const std::filesystem::path& target, std::string reason);
+    // Why nothing may be written to `target`, or empty.
+    std::string Refusal(const std::filesystem::path& target) const;
     int Percent(uint64_t done) const;
     bool IsDocument(const std::filesystem::path& target) const;
 
@@ -106,4 +117,7 @@ private:
     IPackagePrompt* m_prompt = nullptr;
     uint64_t m_percentBase = 0;
     const CPackageEntry* m_extracting = nullptr;  // whose target is being resolved
+    std::filesystem::path m_source;               // the package being extracted
+    bool m_toOriginalPaths = false;
+    std::vector<CPackageFailure> m_failures;
 };

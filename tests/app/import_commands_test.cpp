@@ -30,6 +30,7 @@
 #include "render/imaging_kit.h"
 #include "render/image_cache.h"
 #include "render/render_canvas.h"
+#include "support/hangul_names.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -156,12 +157,13 @@ TEST_F(ExportTest, AFailedWriteIsReportedAndLeavesNothing) {
                              ImageExportFormat::Targa32, true, error));
     EXPECT_FALSE(error.empty());
     // The second page cannot be written: the first is not left behind either.
-    fs::create_directory(out / "t00002.tga.tovik-part");
+    const fs::path blocked = ExportPartName(out / "t00002.tga");
+    fs::create_directory(blocked);
     error.clear();
     EXPECT_FALSE(
         ExportPages(doc.GetPages(), 0, 1, out / "t.tga", ImageExportFormat::Bmp24, true, error));
     EXPECT_NE(error.find("t00002.tga"), std::string::npos) << error;
-    EXPECT_EQ(Names(out), std::set<std::string>{"t00002.tga.tovik-part"});
+    EXPECT_EQ(Names(out), std::set<std::string>{blocked.filename().string()});
     // A read-only folder (root writes anywhere).
     if (::geteuid() != 0) {
         const fs::path ro = folder.Path() / "ro";
@@ -236,6 +238,44 @@ TEST_F(CommandTest, SaveAsImageOfAllPagesNumbersEveryFileAndAsksBeforeReplacing)
     EXPECT_EQ(fs::file_size(out / "show00001.bmp"), 4u);
     run(true);
     EXPECT_GT(fs::file_size(out / "show00001.bmp"), 4u);
+}
+
+// Names up to the file system's limit of 255 bytes: the current page under the chosen name,
+// and numbered pages (five digits longer) wherever they fit; a numbered name past the limit
+// is reported, never left silently unwritten.
+TEST_F(CommandTest, SaveAsImageWritesNamesUpToTheLimit) {
+    auto run = [&](const std::string& name, int range) {
+        const auto ranges = WhenModal<CSaveImageRangeDlg>([range](CSaveImageRangeDlg* dialog) {
+            dialog->GetRangeButton(range)->click();
+            dialog->accept();
+        });
+        const auto save = WhenModal<CPreviewFileDialog>([name](CPreviewFileDialog* dialog) {
+            dialog->selectNameFilter(dialog->nameFilters().at(3));
+            dialog->selectFile(QString::fromStdString(name));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QString said;
+        const auto box = WhenModal<QMessageBox>([&said](QMessageBox* dialog) {
+            said = dialog->text();
+            dialog->accept();
+        });
+        OnFileSaveAsImage(*view);
+        return said;
+    };
+    for (const size_t length : NameLengthsUpToTheLimit()) {
+        const std::string name = HangulName(length, ".bmp");
+        EXPECT_EQ(run(name, CSaveImageRangeDlg::RANGE_CURRENT), QString()) << length;
+        EXPECT_TRUE(ReadPictureInfo(out / name)) << length;
+        const QString said = run(name, CSaveImageRangeDlg::RANGE_ALL);
+        const fs::path numbered = ExportFileName(out / name, 2, true);
+        if (numbered.filename().native().size() <= 255) {
+            EXPECT_EQ(said, QString()) << length;
+            EXPECT_TRUE(ReadPictureInfo(numbered)) << length;
+        } else {
+            EXPECT_FALSE(said.isEmpty()) << length;
+        }
+        for (const auto& e : fs::directory_iterator(out)) fs::remove(e.path());
+    }
 }
 
 TEST_F(CommandTest, RangeDialogKeepsStartAtMostEnd) {

@@ -19,6 +19,7 @@
 #include "platform/cp949.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "support/hangul_names.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -367,6 +368,88 @@ TEST_F(PackageTest, ACancelledOrFailedWriteLeavesNoPackage) {
     fs::remove(files[1].first);
     EXPECT_EQ(package.WritePackage(m_temp.Path() / "v.qve", nullptr), PKG_SOURCE_ERROR);
     EXPECT_FALSE(fs::exists(m_temp.Path() / "v.qve"));
+}
+
+// Names up to the file system's limit of 255 bytes, for the package and for its members:
+// written, then extracted into a folder and to the original paths.
+TEST_F(PackageTest, NamesUpToTheLimitAreExportedAndImported) {
+    for (const size_t length : NameLengthsUpToTheLimit()) {
+        const fs::path member = src / HangulName(length, ".bmp");
+        const std::vector<uint8_t> bytes = Random(3000, unsigned(length));
+        WriteAll(member, bytes);
+        CEmbeddedPackage writer;
+        ASSERT_TRUE(writer.AddFile(Cp949(member))) << length;
+        const fs::path qve = m_temp.Path() / HangulName(length, ".qve");
+        ASSERT_EQ(writer.WritePackage(qve, nullptr), PKG_DONE) << length;
+
+        CEmbeddedPackage reader;
+        reader.SetPrompt(&prompt);
+        ASSERT_EQ(reader.ExtractToFolder(qve, out, nullptr), PKG_DONE) << length;
+        EXPECT_TRUE(reader.GetFailures().empty()) << length;
+        EXPECT_EQ(ReadAll(out / member.filename()), bytes) << length;
+        fs::remove(member);
+        ASSERT_EQ(reader.ExtractToOriginalPaths(qve, nullptr), PKG_DONE) << length;
+        EXPECT_TRUE(reader.GetFailures().empty()) << length;
+        EXPECT_EQ(ReadAll(member), bytes) << length;
+        fs::remove(member);
+        fs::remove(qve);
+        fs::remove(out / member.filename());
+    }
+}
+
+// A member named like the package itself is refused without a question, and the others
+// come out; the package stays as it was.
+TEST_F(PackageTest, AMemberNamedLikeThePackageIsRefusedAndTheRestComeOut) {
+    const fs::path qve = out / "show.qve";
+    WriteAll(src / "show.qve", Random(333, 3));
+    CEmbeddedPackage writer;
+    ASSERT_TRUE(writer.AddFile(Cp949(src / "show.qve")));
+    ASSERT_TRUE(writer.AddFile(Cp949(files[1].first)));
+    ASSERT_EQ(writer.WritePackage(qve, nullptr), PKG_DONE);
+    const std::vector<uint8_t> package = ReadAll(qve);
+    prompt.replace = PackageAnswer::yes;
+
+    CEmbeddedPackage reader;
+    reader.SetPrompt(&prompt);
+    EXPECT_EQ(reader.ExtractToFolder(qve, out, nullptr), PKG_DONE);
+    EXPECT_EQ(ReadAll(qve), package);
+    EXPECT_EQ(ReadAll(out / "big.bmp"), files[1].second);
+    EXPECT_TRUE(prompt.asked.empty());
+    ASSERT_EQ(reader.GetFailures().size(), 1u);
+    EXPECT_EQ(reader.GetFailures()[0].target, qve);
+    EXPECT_FALSE(reader.GetFailures()[0].reason.empty());
+
+    // To the original paths: a member stored under the package's own path, beside another.
+    const fs::path self = m_temp.Path() / "self.qve";
+    WriteAll(self, OneMember(Random(333, 4), Cp949(self), "self.qve", 333));
+    const std::vector<uint8_t> before = ReadAll(self);
+    EXPECT_EQ(reader.ExtractToOriginalPaths(self, nullptr), PKG_OUTPUT_ERROR);
+    EXPECT_EQ(ReadAll(self), before);
+    ASSERT_EQ(reader.GetFailures().size(), 1u);
+    EXPECT_EQ(reader.GetFailures()[0].target, self);
+}
+
+// To the original paths no member is written through a symbolic link: not through a linked
+// folder, and not over a link.
+TEST_F(PackageTest, OriginalPathsNeverGoThroughALink) {
+    const fs::path real = m_temp.Path() / "real";
+    fs::create_directories(real);
+    fs::create_directory_symlink(real, m_temp.Path() / "via");
+    const fs::path outside = m_temp.Path() / "outside.txt";
+    WriteAll(outside, {'k', 'e', 'e', 'p'});
+    fs::create_symlink(outside, out / "final.bmp");
+    const std::vector<uint8_t> body(300, 'x');
+    for (const fs::path& stored : {m_temp.Path() / "via" / "pic.bmp", out / "final.bmp"}) {
+        const fs::path qve = m_temp.Path() / "linked.qve";
+        WriteAll(qve, OneMember(body, Cp949(stored), stored.filename().string(), 300));
+        prompt.replace = PackageAnswer::yes;
+        EXPECT_EQ(package.ExtractToOriginalPaths(qve, nullptr), PKG_OUTPUT_ERROR) << stored;
+        ASSERT_EQ(package.GetFailures().size(), 1u) << stored;
+        EXPECT_FALSE(package.GetFailures()[0].reason.empty());
+    }
+    EXPECT_TRUE(fs::is_empty(real));
+    EXPECT_TRUE(fs::is_symlink(out / "final.bmp"));
+    EXPECT_EQ(ReadAll(outside), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
 }
 
 TEST(PackagePaths, HelpersAndShellOperations) {
