@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <fstream>
 
 #include "app/frame/app_context.h"
 #include "app/frame/child_frame.h"
@@ -17,6 +18,7 @@
 #include "model/image_object.h"
 #include "model/page.h"
 #include "model/vexal_doc.h"
+#include "platform/file.h"
 #include "platform/paths.h"
 #include "tests/app/frame_fixture.h"
 
@@ -154,6 +156,44 @@ TEST_F(PackageCommandsTest, ExportThenImportIntoOneFolderOpensTheDocumentWithIts
     ASSERT_TRUE(reread.OnOpenDocument(folder / "show.kvd"));
     for (const std::string& p : PicturePaths(reread)) EXPECT_EQ(fs::path(p).parent_path(), folder);
     EXPECT_EQ(g_sysState.bPackageImport, 0);
+}
+
+// A package holding a member named like itself, imported into its own folder: that member is
+// refused, the package stays whole, the document opens, and the operator is told which file
+// was left out and why.
+TEST_F(PackageCommandsTest, AMemberLeftOutOfAnImportIsReported) {
+    MakeFrame();
+    MakeDocument();
+    const fs::path namesake = m_pictures / "show.qve";
+    { std::ofstream(namesake) << std::string(333, 'x'); }
+    CEmbeddedPackage writer;
+    ASSERT_TRUE(writer.AddFile(platform::PathToCp949(namesake)));
+    ASSERT_TRUE(writer.AddFile(platform::PathToCp949(m_docs.Path() / "show.kvd")));
+    const fs::path qve = m_docs.Path() / "in" / "show.qve";
+    fs::create_directories(qve.parent_path());
+    ASSERT_EQ(writer.WritePackage(qve, nullptr), PKG_DONE);
+    const auto package = platform::File::ReadAll(qve);
+
+    g_appContext.SetActiveView(nullptr);
+    m_frame->Documents().DestroyAll();
+    CPackageCommands commands(*m_frame);
+    commands.showMessage = [this](const QString& text) { m_messages.push_back(text); };
+    commands.chooseImportPath = [&] { return QString::fromStdString(qve.string()); };
+    commands.runDestination = [&](CExtractDestDlg& dialog) {
+        QTest::mouseClick(dialog.FolderButton(), Qt::LeftButton);
+        dialog.FolderEdit()->setText(QString::fromStdString(qve.parent_path().string()));
+        dialog.accept();
+        return true;
+    };
+    commands.ImportPackage();
+    EXPECT_EQ(platform::File::ReadAll(qve), package);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].contains(QString::fromStdString(qve.string())))
+        << m_messages[0].toStdString();
+    CVexalDoc* opened = m_frame->Documents().ActiveDocument();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->GetPathName(), qve.parent_path() / "show.kvd");
+    g_appContext.SetActiveView(nullptr);
 }
 
 TEST_F(PackageCommandsTest, ExportOfANeverSavedDocumentThatIsNotNamedSaysCancelled) {
