@@ -8,26 +8,24 @@
 #include <exception>
 
 #include "app/attributes/attr_bar.h"
-#include "app/dialogs/about_dialog.h"
-#include "app/frame/frame_document_host.h"
 #include "app/catalogue/catalogue_bar.h"
+#include "app/dialogs/about_dialog.h"
+#include "app/dialogs/options_dialog.h"
+#include "app/dialogs/select_device_dialog.h"
+#include "app/frame/app_context.h"
+#include "app/frame/frame_document_host.h"
 #include "app/frame/main_frame.h"
 #include "app/frame/page_clipboard.h"
+#include "app/onair/onair_install.h"
 #include "app/package/package_commands.h"
+#include "app/pagelist/page_list_install.h"
 #include "app/scripture/scripture_commands.h"
+#include "app/serial/keypad_link.h"
 #include "app/startup/board_control_command.h"
 #include "app/startup/idle_driver.h"
 #include "app/startup/idle_work_install.h"
 #include "app/startup/options_refresh_install.h"
 #include "app/startup/qsettings_store.h"
-#include "app/dialogs/select_device_dialog.h"
-#include "app/onair/onair_install.h"
-#include "app/pagelist/page_list_install.h"
-#include "app/dialogs/options_dialog.h"
-#include "app/serial/keypad_link.h"
-#include "playout/multi_channel_unit.h"
-#include "playout/playback.h"
-#include "app/frame/app_context.h"
 #include "app/startup/splash_picture.h"
 #include "app/startup/start_up.h"
 #include "devices/frame_buffer.h"
@@ -36,6 +34,9 @@
 #include "devices/worker_stops.h"
 #include "devices/working_folders.h"
 #include "platform/paths.h"
+#include "platform/thread_priority.h"
+#include "playout/multi_channel_unit.h"
+#include "playout/playback.h"
 
 CVexalApp* theApp = nullptr;
 
@@ -55,10 +56,11 @@ void ReportStartUp() {
     const int kind = g_sysState.nDeviceKind;
     std::fprintf(stderr,
                  "Miravelltone Tovik: %s mode, board %d, device kind %d (%s), working folder %s, "
-                 "temporary folder %s\n",
+                 "temporary folder %s, %s\n",
                  g_sysState.bMultiInstance ? "multi-instance" : "single", g_sysState.nBoard + 1,
                  kind, kind >= 0 && kind <= 3 ? kKinds[kind] : "?",
-                 g_documentDir.parent_path().c_str(), g_tempDir.c_str());
+                 g_documentDir.parent_path().c_str(), g_tempDir.c_str(),
+                 platform::RealTimeReport().c_str());
 }
 
 }  // namespace
@@ -98,7 +100,9 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     m_packageCommands = std::make_unique<CPackageCommands>(*m_mainFrame);
     m_mainFrame->exportPackage = [this] { ExportPackage(); };
     m_mainFrame->importPackage = [this] { ImportPackage(); };
-    m_mainFrame->packageRunning = [this] { return m_packageCommands && m_packageCommands->IsRunning(); };
+    m_mainFrame->packageRunning = [this] {
+        return m_packageCommands && m_packageCommands->IsRunning();
+    };
     InstallScriptureLink(*m_mainFrame);
 
     // The mixer is attached to the takes; it stays closed, so it sends nothing.
@@ -107,7 +111,8 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     InstallOptionsRefresh();
     // The keypad remote follows the "Remote Controller" setting, now and after Options.
     g_optionsRefresh.reconnectKeypad = [this](int port) { ConnectKeypad(port, m_mainFrame.get()); };
-    if (g_options.RemoteControllerPort > 0) ConnectKeypad(g_options.RemoteControllerPort, m_mainFrame.get());
+    if (g_options.RemoteControllerPort > 0)
+        ConnectKeypad(g_options.RemoteControllerPort, m_mainFrame.get());
 
     if (!ProcessShellCommand(commandLine)) {
         m_exitCode = 1;

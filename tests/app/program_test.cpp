@@ -11,9 +11,10 @@
 #include <QStringList>
 
 #include "app/startup/start_up.h"
-#include "model/vexal_doc.h"
 #include "devices/instance_temp_folder.h"
+#include "model/vexal_doc.h"
 #include "platform/named_lock.h"
+#include "platform/thread_priority.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
 
@@ -55,7 +56,7 @@ TEST_F(ProgramTest, StartsOnTheNullDeviceAndCleansUpOnExit) {
     const std::string report = program->WaitForLine(kReady);
     EXPECT_EQ(report, "single mode, board 1, device kind 0 (null device), working folder " +
                           m_home.Path().string() + ", temporary folder " +
-                          (m_home.Path() / "Temp0").string())
+                          (m_home.Path() / "Temp0").string() + ", " + platform::RealTimeReport())
         << program->Output();
     for (const char* name : {"Documents", "Images", "Backgrounds", "Textures", "Text", "Temp0"})
         EXPECT_TRUE(fs::is_directory(m_home.Path() / name)) << name;
@@ -131,13 +132,14 @@ TEST_F(ProgramTest, RefusesTheShellSwitchesThatDoNotExistHere) {
 
 // The recent files the program keeps in its profile, read from the profile file.
 QStringList RecentFiles(const fs::path& config) {
-    QSettings profile(QString::fromStdString(
-                          (config / "Local AppWizard-Generated Applications" / "MiravelltoneTovik.conf")
-                              .string()),
+    QSettings profile(QString::fromStdString((config / "Local AppWizard-Generated Applications" /
+                                              "MiravelltoneTovik.conf")
+                                                 .string()),
                       QSettings::IniFormat);
     QStringList paths;
     for (int i = 1; i <= 4; ++i) {
-        const QString path = profile.value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
+        const QString path =
+            profile.value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
         if (!path.isEmpty()) paths << path;
     }
     return paths;
