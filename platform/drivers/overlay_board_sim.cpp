@@ -34,7 +34,7 @@ SimOverlayBoard::SimOverlayBoard(int index, const SimOverlayConfig& config)
       m_config(config),
       m_frame(new uint32_t[static_cast<size_t>(kOverlayMemoryPitch) * kOverlayMemoryLines]()),
       m_regs(new uint8_t[kOverlayRegisterBytes]()),
-      m_vsync([this](int fields) { OnFields(fields); }) {
+      m_vsync([this](int fields) { OnFields(fields); }, [this] { FollowBeam(); }) {
     PowerOn();
 }
 
@@ -228,7 +228,8 @@ void SimOverlayBoard::Advance(Clock::time_point now) {
     for (;;) {
         const Clock::time_point blit = m_blit.Active() ? m_blit.NextLine() : never;
         const bool scanning = m_recording && m_scanLine >= 0 && m_scanLine < m_height;
-        const Clock::time_point beam = scanning ? m_fieldStart + m_lineScan * m_scanLine : never;
+        const Clock::time_point beam =
+            scanning ? m_fieldStart + m_blanking + m_lineScan * m_scanLine : never;
         const Clock::time_point next = std::min(blit, beam);
         if (next == never || next > now) return;
         if (blit <= beam)
@@ -238,23 +239,25 @@ void SimOverlayBoard::Advance(Clock::time_point now) {
     }
 }
 
+void SimOverlayBoard::CopyLine(uint32_t start, int y, int width, uint32_t* out) const {
+    const uint32_t a = (start + static_cast<uint32_t>(y) * kOverlayMemoryPitch) & kAddressMask;
+    const uint32_t first = std::min<uint32_t>(static_cast<uint32_t>(width), kAddressMask + 1 - a);
+    std::memcpy(out, &m_frame[a], first * sizeof(uint32_t));
+    std::memcpy(out + first, &m_frame[0],
+                (static_cast<uint32_t>(width) - first) * sizeof(uint32_t));
+}
+
 void SimOverlayBoard::ScanLine() {
     const int y = m_scanLine++;
-    uint32_t* out = &m_scanning.pixels[static_cast<size_t>(y) * m_width];
-    for (int x = 0; x < m_width; ++x) {
-        const uint32_t a =
-            (m_scanning.startAddress + static_cast<uint32_t>(y) * kOverlayMemoryPitch +
-             static_cast<uint32_t>(x)) &
-            kAddressMask;
-        out[x] = m_frame[a];
-    }
+    CopyLine(m_scanning->startAddress, y, m_width,
+             &m_scanning->pixels[static_cast<size_t>(y) * m_width]);
 }
 
 void SimOverlayBoard::FinishField() {
     if (!m_recording || m_scanLine < 0) return;
     while (m_scanLine < m_height) ScanLine();
-    m_recorded.push_back(std::move(m_scanning));
-    m_scanning = ScanOut{};
+    m_ring.Finish();
+    m_scanning = nullptr;
     m_scanLine = -1;
 }
 
@@ -265,26 +268,37 @@ bool SimOverlayBoard::OnShow(int x, int y) const {
            offset % kOverlayMemoryPitch < static_cast<uint32_t>(m_width);
 }
 
-void SimOverlayBoard::StartRecording() {
+void SimOverlayBoard::StartRecording(size_t fields) {
     std::lock_guard lock(m_mutex);
     Advance(Clock::now());
-    m_recorded.clear();
+    m_ring.Reset(m_width, m_height, fields);
     m_recording = true;
+    m_scanning = nullptr;
     m_scanLine = -1;  // from the next sync on
 }
 
+size_t SimOverlayBoard::VisitRecorded(const std::function<void(const ScanOut&)>& look) {
+    return m_ring.Drain(look);
+}
+
 std::vector<ScanOut> SimOverlayBoard::TakeRecorded() {
-    std::lock_guard lock(m_mutex);
-    Advance(Clock::now());
-    return std::exchange(m_recorded, {});
+    std::vector<ScanOut> fields;
+    m_ring.Drain([&](const ScanOut& field) { fields.push_back(field); });
+    return fields;
 }
 
 std::vector<ScanOut> SimOverlayBoard::StopRecording() {
-    std::lock_guard lock(m_mutex);
-    Advance(Clock::now());
-    m_recording = false;
-    m_scanLine = -1;
-    return std::move(m_recorded);
+    {
+        std::lock_guard lock(m_mutex);
+        Advance(Clock::now());
+        m_recording = false;
+        m_scanning = nullptr;
+        m_scanLine = -1;
+    }
+    // The field clock no longer writes: the rest is read and the buffers go.
+    std::vector<ScanOut> fields = TakeRecorded();
+    m_ring.Release();
+    return fields;
 }
 
 uint64_t SimOverlayBoard::HostWritesOnShow() {
@@ -342,7 +356,13 @@ void SimOverlayBoard::Map(std::shared_ptr<SimEvent> vsyncEvent) {
         std::lock_guard lock(m_mutex);
         m_width = standard >= 2 ? 960 : 720;
         m_height = standard >= 2 ? 540 : (standard == 1 ? 576 : 486);
-        m_lineScan = period / m_height;
+        // The sync comes as the vertical blanking begins; the visible lines follow it: 39 of
+        // the 525 lines of NTSC, 49 of PAL's 625 and 45 of HD's 1125 are blank.
+        const auto [blank, total] = standard >= 2   ? std::pair{45, 1125}
+                                    : standard == 1 ? std::pair{49, 625}
+                                                    : std::pair{39, 525};
+        m_blanking = period * blank / total;
+        m_lineScan = (period - m_blanking) / m_height;
         m_fieldStart = Clock::now();
     }
     m_vsync.Start(period, m_config.manualVSync);
@@ -378,6 +398,12 @@ void SimOverlayBoard::SetDriverScroll(uint32_t code, uint32_t value) {
     if (code == 0x222044) m_scrollSpeed = value;
 }
 
+void SimOverlayBoard::FollowBeam() {
+    // A recorded field is read as the beam goes, so that little is left for the sync.
+    std::lock_guard lock(m_mutex);
+    if (m_recording) Advance(Clock::now());
+}
+
 void SimOverlayBoard::OnFields(int fields) {
     std::lock_guard lock(m_mutex);
     const Clock::time_point now = Clock::now();
@@ -387,9 +413,8 @@ void SimOverlayBoard::OnFields(int fields) {
     m_fields += static_cast<uint64_t>(fields);
     m_fieldStart = now;
     if (m_recording) {
-        m_scanning = ScanOut{m_width, m_height, m_latchedStart, m_fields.load(), {}};
-        m_scanning.pixels.resize(static_cast<size_t>(m_width) * m_height);
-        m_scanLine = 0;
+        m_scanning = m_ring.Begin(m_width, m_height, m_latchedStart, m_fields.load());
+        m_scanLine = m_scanning ? 0 : -1;
     }
     m_statusWord = Status();
     // Signalled with the latch: a waiter woken by this sync sees the start it latched.
@@ -419,14 +444,8 @@ ScanOut SimOverlayBoard::Snapshot() {
     Advance(Clock::now());
     out.startAddress = m_latchedStart;
     out.field = m_fields.load();
-    for (int y = 0; y < out.height; ++y) {
-        for (int x = 0; x < out.width; ++x) {
-            uint32_t a = (m_latchedStart + static_cast<uint32_t>(y) * kOverlayMemoryPitch +
-                          static_cast<uint32_t>(x)) &
-                         kAddressMask;
-            out.pixels[static_cast<size_t>(y) * out.width + x] = m_frame[a];
-        }
-    }
+    for (int y = 0; y < out.height; ++y)
+        CopyLine(m_latchedStart, y, out.width, &out.pixels[static_cast<size_t>(y) * out.width]);
     return out;
 }
 

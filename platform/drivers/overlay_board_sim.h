@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -16,21 +17,13 @@
 #include "platform/drivers/iic_chips.h"
 #include "platform/drivers/overlay_control_codes.h"
 #include "platform/drivers/register_port.h"
+#include "platform/drivers/scan_out_ring.h"
 #include "platform/drivers/sim_config.h"
 #include "platform/drivers/sim_event.h"
 #include "platform/drivers/vsync_source.h"
+#include "platform/inheriting_mutex.h"
 
 namespace platform::drivers {
-
-// What the board scans out: the visible frame read from the latched display start. A
-// recorded field reads each line at its raster time, so a write racing the beam shows.
-struct ScanOut {
-    int width = 0;
-    int height = 0;
-    uint32_t startAddress = 0;
-    uint64_t field = 0;
-    std::vector<uint32_t> pixels;  // width x height, top line first
-};
 
 class SimOverlayBoard final : public RegisterPort {
 public:
@@ -66,10 +59,15 @@ public:
     void Tick(int fields = 1) { m_vsync.Tick(fields); }
     // The memory at the latched display start as it is now.
     ScanOut Snapshot();
-    // Recording of the fields scanned out line by line at their raster times.
-    void StartRecording();
+    // Recording of the fields scanned out line by line at their raster times, into a ring
+    // of `fields` buffers made here, so that the field clock never allocates.
+    void StartRecording(size_t fields = ScanOutRing::kDefaultFields);
     std::vector<ScanOut> TakeRecorded();   // the fields completed since the last take
     std::vector<ScanOut> StopRecording();  // the same, and the recording ends
+    // The fields completed since the last take, looked at in place; returns their count.
+    size_t VisitRecorded(const std::function<void(const ScanOut&)>& look);
+    // Fields not recorded because the reader was the whole ring behind.
+    uint64_t RecordingOverruns() const { return m_ring.Overruns(); }
     // Host-data pixels that landed in the frame on show, and operations programmed while
     // their engine was still busy (a driver that did not wait), since the board was made.
     uint64_t HostWritesOnShow();
@@ -98,6 +96,7 @@ private:
     void BuildBuses(const std::array<uint8_t, 256>& eeprom);
     void StoreEeprom(const std::array<uint8_t, 256>& bytes);
     void OnFields(int fields);
+    void FollowBeam();  // between syncs
     void AfterWrite(uint32_t offset, uint32_t length);
     using Clock = std::chrono::steady_clock;
     // Frame-to-frame copy in progress: line i of `lines` lands at start + (i + 1) x lineTime.
@@ -116,6 +115,8 @@ private:
     void Advance(Clock::time_point now);
     void CopyBlitLine();
     void ScanLine();
+    // Frame line y as the beam reads it from `start` (memory wraps at its end).
+    void CopyLine(uint32_t start, int y, int width, uint32_t* out) const;
     void FinishField();  // at a sync: the rest of the field, then the next one begins
     Clock::duration Over(size_t pixels, double rate) const;
     uint8_t BusyBits(Clock::time_point now) const;
@@ -129,7 +130,9 @@ private:
     std::unique_ptr<uint8_t[]> m_regs;
     uint32_t m_statusWord = 0;
 
-    std::mutex m_mutex;  // registers, buses, blitter, latch
+    // Registers, buses, blitter, latch. The field clock and the scroll thread take it at
+    // real-time priority: whoever holds it meanwhile runs at theirs.
+    platform::InheritingMutex m_mutex;
     IicBus m_mainBus;
     IicBus m_secondBus;
     std::shared_ptr<IicEeprom> m_eeprom;
@@ -149,13 +152,15 @@ private:
     uint64_t m_registerWrites = 0;
     uint64_t m_iicWritesOfOldBuses = 0;  // buses rebuilt at a power-on
     uint64_t m_hostWritesOnShow = 0;
-    // Beam: the field began at m_fieldStart; line y is read at m_fieldStart + y x m_lineScan.
+    // Beam: the field began at m_fieldStart; line y is read at m_fieldStart + m_blanking +
+    // y x m_lineScan.
     Clock::time_point m_fieldStart{};
+    Clock::duration m_blanking{};
     Clock::duration m_lineScan{};
     bool m_recording = false;
-    int m_scanLine = -1;  // -1: this field is not recorded
-    ScanOut m_scanning;
-    std::vector<ScanOut> m_recorded;
+    int m_scanLine = -1;            // -1: this field is not recorded
+    ScanOut* m_scanning = nullptr;  // the ring's buffer of this field
+    ScanOutRing m_ring;
     int m_width = 720, m_height = 486;  // the visible frame, from the standard
 
     uint32_t m_latchedStart = 0;

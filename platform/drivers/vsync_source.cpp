@@ -1,5 +1,9 @@
 #include "platform/drivers/vsync_source.h"
 
+#include <algorithm>
+
+#include "platform/thread_priority.h"
+
 namespace platform::drivers {
 
 void VSyncSource::Start(Clock::duration period, bool manual) {
@@ -20,18 +24,28 @@ void VSyncSource::Stop() {
 }
 
 void VSyncSource::Run(Clock::duration period) {
+    // A board raises its sync as an interrupt: nothing that waits for it runs before it.
+    platform::SetCurrentThreadPriority(platform::ThreadPriority::Interrupt);
+    const int64_t slices = m_onBetween ? 4 : 1;
     const Clock::time_point start = Clock::now();
-    int64_t done = 0;  // fields reported so far
+    int64_t done = 0;   // fields reported so far
+    int64_t slice = 0;  // slices of fields gone by
     std::unique_lock lock(m_mutex);
     while (!m_stop) {
-        Clock::time_point deadline = start + period * (done + 1);
+        // Every slices-th deadline is exactly a field's: start + n x period.
+        const Clock::time_point deadline = start + period * (slice + 1) / slices;
         if (m_cv.wait_until(lock, deadline, [this] { return m_stop; })) break;
-        int64_t due = (Clock::now() - start) / period;
-        if (due <= done) continue;
-        int fields = static_cast<int>(due - done);
-        done = due;
+        const Clock::duration since = Clock::now() - start;
+        slice = std::max(slice + 1, static_cast<int64_t>(since * slices / period));
+        const int64_t due = since / period;
         lock.unlock();
-        m_onFields(fields);
+        if (due > done) {
+            const int fields = static_cast<int>(due - done);
+            done = due;
+            m_onFields(fields);
+        } else if (m_onBetween) {
+            m_onBetween();
+        }
         lock.lock();
     }
 }

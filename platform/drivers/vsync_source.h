@@ -17,6 +17,10 @@ public:
     using Clock = std::chrono::steady_clock;
     // onFields(n): n >= 1 fields have passed since the last call.
     explicit VSyncSource(std::function<void(int)> onFields) : m_onFields(std::move(onFields)) {}
+    // onBetween() also at each quarter of a field between the syncs (real time only), so that
+    // work that follows the beam is done as it goes rather than all at the sync.
+    VSyncSource(std::function<void(int)> onFields, std::function<void()> onBetween)
+        : m_onFields(std::move(onFields)), m_onBetween(std::move(onBetween)) {}
     ~VSyncSource() { Stop(); }
     VSyncSource(const VSyncSource&) = delete;
     VSyncSource& operator=(const VSyncSource&) = delete;
@@ -31,6 +35,7 @@ private:
     void Run(Clock::duration period);
 
     std::function<void(int)> m_onFields;
+    std::function<void()> m_onBetween;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_stop = false;

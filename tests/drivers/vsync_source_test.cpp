@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -29,6 +30,32 @@ TEST(VSyncSourceTest, MissedFieldsCoalesceIntoOneCallThatCountsThem) {
     EXPECT_GE(fields.load(), 40);
     EXPECT_LT(calls.load(), fields.load());  // some call carried more than one field
     EXPECT_LE(fields.load(), expectedMax);   // never more fields than time went by
+}
+
+// The quarter-field calls come between the syncs, never in place of one: the fields still
+// fall on their absolute deadlines.
+TEST(VSyncSourceTest, BetweenCallsComeBetweenTheSyncsWithoutDelayingThem) {
+    std::atomic<int> fields{0}, between{0}, betweenSinceField{0}, mostBetween{0};
+    VSyncSource source(
+        [&](int n) {
+            fields += n;
+            mostBetween = std::max(mostBetween.load(), betweenSinceField.exchange(0));
+        },
+        [&] {
+            ++between;
+            ++betweenSinceField;
+        });
+    const auto start = std::chrono::steady_clock::now();
+    source.Start(8ms, false);
+    const auto deadline = start + 30s;
+    while (fields.load() < 20 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    source.Stop();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(fields.load(), 20);
+    EXPECT_LE(fields.load(), static_cast<int>(elapsed / 8ms));
+    EXPECT_GT(between.load(), 0);
+    EXPECT_LE(mostBetween.load(), 3);  // at most three quarters between two syncs
 }
 
 TEST(VSyncSourceTest, ManualModeTicksOnlyByHand) {

@@ -12,6 +12,7 @@
 #include "board_output.h"
 #include "boardaccess/sim_board_fixture.h"
 #include "devices/trimova_device.h"
+#include "platform/thread_priority.h"
 #include "playout/effect_table.h"
 #include "playout/transition_engine.h"
 
@@ -104,6 +105,9 @@ TEST_P(TransitionOnBoard, CutShowsOnlyWholeFrames) {
     std::atomic<bool> done{false};
     int bad = 0, views = 0;
     std::thread watcher([&] {
+        // It is the board's field clock here: the cut waits a bounded time for its sync,
+        // so it must not be kept off the processor by the cut's time-critical thread.
+        platform::SetCurrentThreadPriority(platform::ThreadPriority::Interrupt);
         while (!done.load()) {
             const auto seen = Shown();
             ++views;
@@ -156,14 +160,19 @@ TEST_P(CutOnTheBeam, EveryFieldShowsAWholeFrame) {
     std::mt19937 random(5);
     std::uniform_int_distribution<int> phase(0, 16'683);
     uint64_t fields = 0;
+    std::vector<drv::ScanOut> seen;
+    const auto keep = [&](std::vector<drv::ScanOut> more) {
+        for (drv::ScanOut& field : more) seen.push_back(std::move(field));
+    };
     for (int i = 0; i < kCuts; ++i) {
         if (i >= kCuts / 3) std::this_thread::sleep_for(std::chrono::microseconds(phase(random)));
         const uint64_t first = m_sim->FieldCount();
         m_engine->Run((i % 2 ? a : b).data(), 0, 0);
         fields += m_sim->FieldCount() - first;
+        keep(m_sim->TakeRecorded());  // the recording holds a few fields only
     }
     WaitFields(2);
-    const std::vector<drv::ScanOut> seen = m_sim->StopRecording();
+    keep(m_sim->StopRecording());
     ASSERT_GE(seen.size(), static_cast<size_t>(kCuts));
     // A field clock that fell behind by several fields (a starved machine) lets the cut's
     // bounded wait for a sync run out; fields next to such a gap are the machine's.
