@@ -48,6 +48,10 @@ enum PlayoutState : int {
 
 enum TakePhase : int { TAKE_NONE = 0, TAKE_IN = 1, TAKE_OUT = 2 };
 
+// The run thread's change of the state word from the value it observed. Refused when the
+// operator changed the word since, and out of a Stop, which only the end of the run leaves.
+bool MoveRunState(std::atomic<int>& state, int& observed, int next);
+
 class CPlayback {
 public:
     CPlayback();

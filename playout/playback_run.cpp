@@ -23,8 +23,14 @@ constexpr int32_t kLastKeptInCutModes = 6;
 
 }  // namespace
 
+bool MoveRunState(std::atomic<int>& state, int& observed, int next) {
+    // The run reads the word before it moves on: a Stop seen there is kept, not replaced.
+    if (observed == STATE_STOP) return false;
+    return state.compare_exchange_strong(observed, next);
+}
+
 bool CPlayback::ChangeState(int& observed, int next) {
-    if (!m_nState.compare_exchange_strong(observed, next)) return false;
+    if (!MoveRunState(m_nState, observed, next)) return false;
     m_nRunState = next;
     return true;
 }
@@ -70,12 +76,12 @@ void CPlayback::Run() {
             m_nOnAirPage.store(m_nPreparedIndex.load());
             m_bNextChosen.store(0);
             if (Wait(d) == STATE_TAKE) TakeIn();
-            if (m_nState.load() != STATE_STOP) d = WaitAfterStep(m_onAirEffect.hold);
+            d = WaitAfterStep(m_onAirEffect.hold);
             m_nNextPage.store(NextPageAfter(m_nOnAirPage.load()));
             if (TakesOut()) {
                 if (Wait(d) == STATE_TAKE) TakeOut();
-                if (m_nState.load() == STATE_STOP) break;
                 d = WaitAfterStep(m_onAirEffect.extra);
+                if (m_nState.load() == STATE_STOP) break;
             }
             if (m_nState.load() == STATE_STOP || m_nOnAirPage.load() == m_runSettings.end) break;
         }

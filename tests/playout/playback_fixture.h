@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -71,6 +72,23 @@ private:
     std::vector<std::string> m_errors;
 };
 
+// Calls `onReport` with each report on the run thread, then passes the report on to the
+// recording listener: a test acts exactly at a report.
+class ReportHook final : public IPlayoutListener {
+public:
+    ReportHook(RecordingListener& record, std::function<void(int code)> onReport)
+        : m_record(record), m_onReport(std::move(onReport)) {}
+    void Notify(int code, int page) override {
+        m_onReport(code);
+        m_record.Notify(code, page);
+    }
+    void ReportError(const std::string& message) override { m_record.ReportError(message); }
+
+private:
+    RecordingListener& m_record;
+    std::function<void(int code)> m_onReport;
+};
+
 // A cut page with one shape whose colour tells the pages apart.
 inline std::unique_ptr<CPage> ShapePage(DWORD colour, const CPageEffect& effect = {}) {
     return SolidShapePage(colour, CRect(20, 20, 80, 60), effect);
@@ -106,12 +124,16 @@ protected:
         m_savedTemp = g_tempDir;
         g_tempDir = m_temp.Path();
         m_device = std::make_unique<MemoryFrameBuffer>(kWidth, kHeight, 0);
+        UseClock(StopwatchClock::System());
+        m_playback.SetNotifyWindow(&m_listener);
+    }
+    // The engine anew over the device, paced by the clock.
+    void UseClock(StopwatchClock& clock) {
         TransitionOutput out;
         out.device = m_device.get();
         out.deviceKind = 0;
         out.frame = CSize(kWidth, kHeight);
-        m_playback.CreateEngine(out, StopwatchClock::System(), LocalClock::System());
-        m_playback.SetNotifyWindow(&m_listener);
+        m_playback.CreateEngine(out, clock, LocalClock::System());
     }
     void TearDown() override {
         m_playback.FreePages();

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <tuple>
 
 #include "model/vexal_doc.h"
 #include "platform/file_exception.h"
 #include "playback_fixture.h"
 #include "render/argb_surface.h"
+#include "virtual_clock.h"
 
 namespace {
 
@@ -109,15 +112,18 @@ TEST_F(PlaybackTest, EndlessRepeatRunsUntilStopped) {
 }
 
 TEST_F(PlaybackTest, StopDuringADwellEndsTheRunPromptly) {
+    VirtualClock clock;
+    UseClock(clock);
     LoadShapePages(2, RunOf(PLAY_AUTO_IN_OUT, 1), /*hold=*/99);
     ASSERT_TRUE(m_playback.Start(false));
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE));
     while (m_playback.m_nState.load() != STATE_TIMED_WAIT) std::this_thread::sleep_for(1ms);
-    const auto begin = std::chrono::steady_clock::now();
+    const auto begin = clock.Now();
     m_playback.Stop();
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
-    // Within a few fields, not the 9.9 s dwell.
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, 2s);
+    m_playback.WaitForThread();
+    // Within a few polls of the run, not the 9.9 s dwell.
+    EXPECT_LT(clock.Now() - begin, 100ms);
     const auto notes = m_listener.Notes();
     EXPECT_EQ(std::count_if(notes.begin(), notes.end(), [](const Note& n) { return n.first == 3; }),
               0);
@@ -241,11 +247,20 @@ TEST_F(PlaybackTest, CutModesPlayWipesAsCuts) {
     CPageEffect wipe;
     wipe.inEffect = 30;
     wipe.inSpeed = 99;
+    VirtualClock clock;
+    UseClock(clock);
+    std::chrono::microseconds takeStarted{}, taken{};
+    ReportHook stamps(m_listener, [&](int report) {
+        if (report == PLAYOUT_TAKE_IN_STARTED) takeStarted = clock.Now();
+        if (report == PLAYOUT_TAKE_IN_DONE) taken = clock.Now();
+    });
+    m_playback.SetNotifyWindow(&stamps);
     ASSERT_TRUE(LoadRun(m_playback, {ShapePage(0xFF203040u, wipe).get()}, RunOf(PLAY_CUT_IN)));
-    const auto begin = std::chrono::steady_clock::now();
     ASSERT_TRUE(m_playback.Start(true));
     OperateUntilFinished();
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s);
+    m_playback.SetNotifyWindow(&m_listener);
+    // The take never waited for the wipe's 9.9 s.
+    EXPECT_LT(taken - takeStarted, 1s);
     EXPECT_EQ(m_device->At(40, 30), 0xFF203040u);
 }
 
@@ -284,6 +299,71 @@ TEST_F(PlaybackTest, StopWithoutARunReportsTheFinishAtOnce) {
     EXPECT_EQ(m_listener.Notes(), (std::vector<Note>{{5, 0}}));
     EXPECT_EQ(m_playback.m_nState.load(), STATE_IDLE);
 }
+
+// The run thread moves the state word on only from the value it read, and never out of a
+// Stop: an operator's Stop that lands between the run's look at the word and its change
+// must survive it.
+TEST(PlayoutStateWord, TheRunMovesOnOnlyFromWhatItSawAndNeverOutOfAStop) {
+    struct Case {
+        int seen, actual, next;
+        bool moved;
+    };
+    const Case cases[] = {
+        {STATE_TAKE, STATE_TAKE, STATE_OPERATOR_WAIT, true},
+        {STATE_SKIP, STATE_SKIP, STATE_TIMED_WAIT, true},
+        {STATE_TIMED_WAIT, STATE_TIMED_WAIT, STATE_TAKE, true},
+        {STATE_TAKE, STATE_SKIP, STATE_OPERATOR_WAIT, false},  // the operator came first
+        {STATE_TAKE, STATE_STOP, STATE_OPERATOR_WAIT, false},
+        {STATE_STOP, STATE_STOP, STATE_OPERATOR_WAIT, false},  // seen, and still kept
+        {STATE_STOP, STATE_STOP, STATE_TIMED_WAIT, false},
+    };
+    for (const Case& c : cases) {
+        std::atomic<int> state{c.actual};
+        int seen = c.seen;
+        EXPECT_EQ(MoveRunState(state, seen, c.next), c.moved) << c.seen << " " << c.actual;
+        EXPECT_EQ(state.load(), c.moved ? c.next : c.actual) << c.seen << " " << c.actual;
+    }
+}
+
+// The operator's Stop pressed at each report of the run, on the run thread itself so that
+// it lands exactly there: every run ends.
+class StopAtReport : public PlaybackTest,
+                     public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(StopAtReport, EndsTheRunWhereverItComes) {
+    const auto [mode, code] = GetParam();
+    const bool takesOut =
+        mode == PLAY_MANUAL_IN_OUT || mode == PLAY_AUTO_IN_OUT || mode == PLAY_CUT_IN_OUT;
+    if (!takesOut && (code == PLAYOUT_TAKE_OUT_STARTED || code == PLAYOUT_TAKE_OUT_DONE))
+        GTEST_SKIP() << "no take-out in this mode";
+    std::atomic<bool> stopped{false};
+    ReportHook stopper(m_listener, [&, code = code](int report) {
+        if (report == code && !stopped.exchange(true)) m_playback.Stop();
+    });
+    RunSettings settings = RunOf(mode, 2);
+    settings.repeat = RunSettings::kMaxRepeat;
+    LoadShapePages(3, settings);
+    m_playback.SetNotifyWindow(&stopper);
+    const bool automatic = mode == PLAY_AUTO_IN_OUT || mode == PLAY_AUTO_IN;
+    ASSERT_TRUE(m_playback.Start(!automatic));
+    // The operator takes whenever asked: the endless run ends only by the stop.
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (m_playback.IsThreadRunning() && std::chrono::steady_clock::now() < until) {
+        if (m_playback.IsWaiting()) m_playback.Take();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED, 20s));
+    m_playback.WaitForThread();
+    m_playback.SetNotifyWindow(&m_listener);
+    EXPECT_EQ(m_playback.m_nState.load(), STATE_IDLE);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModesAndReports, StopAtReport,
+    ::testing::Combine(::testing::Range(0, 6),
+                       ::testing::Values(PLAYOUT_PREPARED, PLAYOUT_TAKE_IN_STARTED,
+                                         PLAYOUT_TAKE_IN_DONE, PLAYOUT_TAKE_OUT_STARTED,
+                                         PLAYOUT_TAKE_OUT_DONE)));
 
 TEST_F(PlaybackTest, RenderPreviewDrawsThePageIntoThePreviewImage) {
     auto page = ShapePage(0xFF0000FFu);
@@ -329,15 +409,17 @@ TEST_F(PlaybackTest, ThreadStressOperatorKeysAtRandomMoments) {
 }
 
 TEST_F(PlaybackTest, ThreadShutDownDuringALongWipeEndsWithinAStep) {
+    VirtualClock clock;
+    UseClock(clock);
     CPageEffect slow;
-    slow.inEffect = 175;  // dissolve
-    slow.inSpeed = 99;    // 9.9 s
+    slow.inEffect = 30;  // diagonal bands, paced by the stopwatch
+    slow.inSpeed = 99;   // 9.9 s
     ASSERT_TRUE(LoadRun(m_playback, {ShapePage(0xFF405060u, slow).get()}, RunOf(PLAY_AUTO_IN)));
     ASSERT_TRUE(m_playback.Start(false));
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_STARTED));
-    const auto begin = std::chrono::steady_clock::now();
+    const auto begin = clock.Now();
     m_playback.FreePages();
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s);
+    EXPECT_LT(clock.Now() - begin, 1s);
     EXPECT_FALSE(m_playback.IsThreadRunning());
     EXPECT_FALSE(m_playback.HasPages());
 }
