@@ -7,6 +7,7 @@ BENCH_DIR ?= build/bench
 FUZZ_DIR  ?= build/fuzz
 TSAN_DIR  ?= build/tsan
 FUZZ_SECONDS ?= 30
+FIELD_SECONDS ?= 60
 # One simulated NTSC overlay board, shown in the monitor window.
 RUN_BOARDS ?= trimova:ntsc
 
@@ -26,13 +27,18 @@ build: deps $(RUN_DIR)/build.ninja
 run: build
 	TOVIK_BOARDS=$(RUN_BOARDS) TOVIK_MONITOR=1 $(RUN_DIR)/app/MiravelltoneTovik
 
-# Tests that watch a board's fields in real time may miss a field on a loaded machine: a test
-# that fails is run once more, and fails the run only when it fails again.
+# The tests run in parallel, except those labelled `realtime` (they watch a simulated board's
+# field clock in real time): those run one at a time once the others are done. Both sets always
+# run; a test that fails once fails the run.
 test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVIK_SANITIZE=$(SANITIZE)
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600 \
-	    --repeat until-pass:2
+	cd $(TEST_DIR) || exit 1; status=0; \
+	    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600 \
+	        --label-exclude realtime || status=1; \
+	    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 \
+	        --label-regex realtime || status=1; \
+	    exit $$status
 
 # The tests of code shared between threads, under ThreadSanitizer.
 tsan: deps
@@ -43,10 +49,12 @@ tsan: deps
 	$(TSAN_DIR)/tests/tests_render --gtest_filter='*Thread*'
 	$(TSAN_DIR)/tests/tests_playout --gtest_filter='*Thread*'
 
+# FIELD_SECONDS: how long each feed of the field benchmark plays (60 s by default).
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target tovik_bench
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target tovik_bench tovik_field_bench
 	$(BENCH_DIR)/bench/tovik_bench $(BENCH_ARGS)
+	$(BENCH_DIR)/bench/tovik_field_bench $(FIELD_SECONDS)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -120,10 +120,11 @@ protected:
         return seen;
     }
 
-    // Whole steps only, never backwards, and one step a field over the run (a lost field
-    // now and then under load is the machine's, not the feed's). The scroll thread moves the frame on show right after a sync; when the machine wakes
-    // it late the beam overtakes the blitter and the field shows part of a move. Those
-    // fields say nothing about the motion and are left out.
+    // Whole steps only, never backwards and never more than one step a field. How many
+    // fields a busy machine loses is the machine's, not the feed's: the field benchmark
+    // measures that. The scroll thread moves the frame on show right after a sync; when the
+    // machine wakes it late the beam overtakes the blitter and the field shows part of a
+    // move. Those fields say nothing about the motion and are left out.
     static void ExpectSteadyMotion(std::vector<std::pair<uint64_t, int>> seen) {
         const size_t all = seen.size();
         // The last move may be short: it ends where the strip ends.
@@ -131,14 +132,18 @@ protected:
                       [](const auto& s) { return s.second != kStripLines && s.second % kStep; });
         std::printf("%zu of %zu fields showed part of a move\n", all - seen.size(), all);
         ASSERT_GE(seen.size(), 3u);
-        for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].second, seen[i - 1].second);
-        const double fields = static_cast<double>(seen.back().first - seen.front().first);
-        const double travel = seen.back().second - seen.front().second;
-        ASSERT_GT(fields, 0);
-        // Each move now costs the blitter a third of a field: a loaded machine that wakes
-        // the scroll thread late loses more fields than it did.
-        EXPECT_GE(travel, 0.6 * kStep * fields) << travel << " over " << fields << " fields";
-        EXPECT_LE(travel, kStep * (fields + 1));
+        for (size_t i = 1; i < seen.size(); ++i) {
+            EXPECT_GE(seen[i].second, seen[i - 1].second);
+            const uint64_t fields = seen[i].first - seen[i - 1].first;
+            // A field the beam read before the move shows the step before: one step more
+            // may follow it.
+            EXPECT_LE(seen[i].second - seen[i - 1].second, kStep * static_cast<int>(fields + 1))
+                << "ahead of the fields at field " << seen[i].first;
+        }
+        const uint64_t fields = seen.back().first - seen.front().first;
+        const int travel = seen.back().second - seen.front().second;
+        std::printf("%d lines in %llu fields\n", travel, static_cast<unsigned long long>(fields));
+        EXPECT_GT(travel, 0);
     }
 
     TempFolder m_temp;
