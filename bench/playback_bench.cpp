@@ -14,6 +14,7 @@
 
 #include "bench/bench_reference.h"
 #include "bench/bench_text.h"
+#include "bench/real_time_board.h"
 #include "devices/frame_geometry.h"
 #include "devices/trimova_device.h"
 #include "devices/working_folders.h"
@@ -116,14 +117,7 @@ void BM_RollFeedMargin(benchmark::State& state) {
     const auto savedTemp = g_tempDir;
     g_tempDir = home;
 
-    drv::SimDriverConfig config;
-    config.lockPrefix = "bench-roll-" + std::to_string(::getpid()) + "-board";
-    drv::SimBoardEntry entry;
-    entry.overlay.realTiming = false;
-    entry.overlay.manualVSync = false;
-    entry.overlay.eepromFile = home / "eeprom";
-    config.boards.push_back(entry);
-    drv::ConfigureSimDriver(config);
+    drv::ConfigureSimDriver(bench::RealTimeBoard(home, "bench-roll"));
 
     {
         CTrimova device;
