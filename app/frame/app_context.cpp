@@ -6,6 +6,8 @@
 #include "app/frame/context_hooks.h"
 #include "app/frame/user_prompt.h"
 #include "app/view/vexal_view.h"
+#include "app/view/view_hooks.h"
+#include "app/view/view_surroundings.h"
 #include "devices/frame_buffer.h"
 #include "devices/frame_geometry.h"
 #include "devices/runtime_state.h"
@@ -32,6 +34,10 @@ CAppContext::~CAppContext() {
 
 void CAppContext::SetActiveView(CVexalView* view) {
     if (view == m_activeView) return;
+    // The preview window goes with the active view.
+    IPreviewHost* preview = GetPreviewHost();
+    if (m_activeView) m_activeView->SetPreviewShown(false);
+    if (view) view->SetPreviewShown(preview && preview->IsPreviewWindowShown());
     m_activeDoc = view ? view->GetDocument() : nullptr;
     m_activeView = view;
     if (view && m_runPage && m_activeDoc) {
@@ -40,6 +46,22 @@ void CAppContext::SetActiveView(CVexalView* view) {
     }
     // The attribute window always shows what the active view holds.
     if (view && m_attributeSheet) m_attributeSheet->RefreshAll(view);
+    FollowActiveView();
+}
+
+void CAppContext::FollowActiveView() {
+    CVexalView* view = m_activeView;
+    const CPage* page = view ? view->GetCurrentPage() : nullptr;
+    if (m_pageList) m_pageList->SelectPage(view ? std::max(view->GetCurrentPageIndex(), 0) : 0);
+    if (m_effectCombo) m_effectCombo->SelectType(page ? page->GetEffect().type : PAGE_CUT);
+    if (view) {
+        view->ShowStatus();
+    } else {
+        viewsurroundings::SetStatusPane(2, QString());
+        viewsurroundings::SetStatusPane(3, QString());
+    }
+    IPreviewHost* preview = GetPreviewHost();
+    if (view && preview && preview->IsPreviewWindowShown()) preview->FollowActiveView();
 }
 
 void CAppContext::GoToPage(int n) {
@@ -50,7 +72,8 @@ void CAppContext::GoToPage(int n) {
         // Re-synchronises the view's copy of the transition record, the effect page and the
         // effect combo without changing the page.
         SetPageType(page->GetEffect().type);
-        if (view->GetViewEffect().Differs(page->GetEffect())) view->SetViewEffect(page->GetEffect());
+        if (view->GetViewEffect().Differs(page->GetEffect()))
+            view->SetViewEffect(page->GetEffect());
     }
     CVexalView::UpdateAllViewsOf(view->GetDocument());
     if (m_pageList) m_pageList->SelectPage(view->GetCurrentPageIndex());
@@ -80,6 +103,7 @@ void CAppContext::UpdatePageCount() {
     else if (run.start >= run.end)
         run.start = run.end;
     if (m_runPage) m_runPage->LoadFromDocument(*doc);
+    if (m_activeView) m_activeView->ShowStatus();
 }
 
 void CAppContext::StoreRunSettings() {
@@ -116,15 +140,21 @@ void CAppContext::TakeToOutput() {
     }
 }
 
-IUndoSink* CAppContext::ActiveUndo() { return dynamic_cast<IUndoSink*>(m_activeDoc); }
+IUndoSink* CAppContext::ActiveUndo() {
+    return dynamic_cast<IUndoSink*>(m_activeDoc);
+}
 
 IPageView* CAppContext::ActiveView() {
     return m_activeView ? m_activeView->AsPageView() : nullptr;
 }
 
-IUserPrompt* CAppContext::Prompt() { return qApp ? &g_userPrompt : nullptr; }
+IUserPrompt* CAppContext::Prompt() {
+    return qApp ? &g_userPrompt : nullptr;
+}
 
-IKeyState* CAppContext::Keys() { return qApp ? &g_keyState : nullptr; }
+IKeyState* CAppContext::Keys() {
+    return qApp ? &g_keyState : nullptr;
+}
 
 void ClearOutput() {
     if (g_playback.HasPages() || !g_outputDevice) return;

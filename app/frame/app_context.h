@@ -24,8 +24,12 @@ public:
 
     void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
     CMainFrame* GetMainFrame() const { return m_mainFrame; }
-    // The active document becomes the view's; the run settings page follows a new view.
+    // The active document becomes the view's; the run settings page and the windows of
+    // FollowActiveView follow a new view.
     void SetActiveView(CVexalView* view);
+    // The page list, the page-type box, the status bar and the preview window show the
+    // active view's current page (the preview only while no run feeds it).
+    void FollowActiveView();
     CVexalView* GetActiveView() const { return m_activeView; }
     CVexalDoc* GetActiveDocument() const { return m_activeDoc; }
     void SetPlayDocument(CVexalDoc* doc) { m_playDoc = doc; }

@@ -292,7 +292,7 @@ void CRunBar::ShowPreviewWindow() {
     const int w = m_host->MainClientWidth();
     if (w > 0) m_preview->setGeometry(PreviewWindowPlacement(w));
     m_preview->OnCreate();
-    if (g_playback.m_bRunning.load() || g_playback.IsThreadRunning())
+    if (RunFeedsPreview())
         m_preview->SetImage(g_playback.GetPreviewImage());
     else
         PointPreviewAtView();
@@ -302,6 +302,14 @@ void CRunBar::ShowPreviewWindow() {
 
 void CRunBar::ClosePreviewWindow() {
     m_preview->OnClose();
+}
+
+bool CRunBar::RunFeedsPreview() {
+    return g_playback.m_bRunning.load() || g_playback.IsThreadRunning();
+}
+
+void CRunBar::FollowActiveView() {
+    if (!RunFeedsPreview()) PointPreviewAtView();
 }
 
 void CRunBar::RepaintPreview() {

@@ -79,6 +79,8 @@ public:
     void ClosePreviewWindow() override;
     // The editing view's canvas changed under the preview window.
     void RepaintPreview() override;
+    bool IsPreviewWindowShown() const override { return m_bPreviewShown; }
+    void FollowActiveView() override;
     // Enables the commands for the engine's state now.
     void UpdateCommands();
     bool IsCommandEnabled(int id) const;
@@ -136,6 +138,8 @@ private:
     bool BuildStripCaches(int start, int end);
     void UnloadRun();
     void PointPreviewAtView();
+    // During a run the preview window shows the page prepared next, not the editing.
+    static bool RunFeedsPreview();
     void ShowError(const QString& text);
     void SetEffectIcons(int inEffect, int outEffect);
     void ClearEffectIcons();

@@ -58,9 +58,8 @@ CVexalView::CVexalView(CVexalDoc* doc, QWidget* parent)
       m_textFill(std::make_unique<CColorAttr>()),
       m_shapeAttr(std::make_unique<CShapeAttr>()),
       m_shapeFill(std::make_unique<CColorAttr>()),
-      m_trackers(std::make_unique<CTrackerOverlay>([this](const CRect& area, bool ellipse) {
-          RepaintTrackers(area, ellipse);
-      })) {
+      m_trackers(std::make_unique<CTrackerOverlay>(
+          [this](const CRect& area, bool ellipse) { RepaintTrackers(area, ellipse); })) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAcceptDrops(true);
@@ -94,7 +93,8 @@ CVexalView::~CVexalView() {
 
 void CVexalView::ApplyDefaultAttributes() {
     uint32_t face = kDefaultFontId;
-    if (g_fontList.GetCount() > 0) face = g_fontList.GetAt(g_fontList.FindId(kDefaultFontId)).GetFontId();
+    if (g_fontList.GetCount() > 0)
+        face = g_fontList.GetAt(g_fontList.FindId(kDefaultFontId)).GetFontId();
     m_charAttr->Set(face, 0, 0, 0, 40, 100, 0, 8, 0, 2, CEdgeShadowAttr::kHardBorder, 3, 0, 3, 5);
     m_shapeAttr->Set(CShapeAttr::kRectangle, 10, 0, CEdgeShadowAttr::kHardBorder, 3, 0, 3, 5);
     m_textFill->SetAll(FlatFill(0xFFE5E5E5u), FlatFill(0xFF252525u), FlatFill(0xA0000000u));
@@ -135,9 +135,15 @@ void CVexalView::LeavePage() {
     m_page = nullptr;
 }
 
+bool CVexalView::IsShowing(int n) const {
+    // Pages inserted or removed in front of the shown page move it away from its index.
+    return m_doc && m_page && n == m_currentPage && n < m_doc->GetPageCount() &&
+           m_doc->GetPage(n) == m_page;
+}
+
 void CVexalView::SetCurrentPage(int n) {
     if (!m_doc || n < 0) return;
-    if (n != m_currentPage || !m_page) {
+    if (!IsShowing(n)) {
         const int count = m_doc->GetPageCount();
         if (n >= count) {
             n = count;
@@ -159,7 +165,8 @@ void CVexalView::SetCurrentPage(int n) {
         canvas.AddDirtyRect(g_frameRect);
         m_display->GetImage().AddDirtyRect(CRect(g_pageOrigin, m_display->GetSize()));
         const int type = m_page->GetEffect().type;
-        if (type == PAGE_ROLL || type == PAGE_CRAWL) m_page->GetThumbnail().AddDirtyRect(g_frameRect);
+        if (type == PAGE_ROLL || type == PAGE_CRAWL)
+            m_page->GetThumbnail().AddDirtyRect(g_frameRect);
         UpdateScrollExtent(m_origin, type);
         if (m_previewShown) FlushCanvas();
         viewport()->update();
@@ -351,13 +358,18 @@ void CVexalView::SetGridShown(bool shown) {
 void CVexalView::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     m_hasFocus = true;
-    if (g_appContext.GetActiveView() != this) {
-        g_appContext.SetActiveView(this);
-        RefreshAttributeSheet();
-    }
-    if (g_sysState.bLiveOutput && !g_playback.HasPages()) {
-        FlushCanvas();
-        CopyCanvasToOutput();
+    // A closing menu hands the focus back without the operator coming back to the view: a
+    // range marked in the page list stays for the command just chosen.
+    if (event->reason() != Qt::PopupFocusReason) {
+        // The page list and the preview window come back to this view's page in any case.
+        if (g_appContext.GetActiveView() != this)
+            g_appContext.SetActiveView(this);
+        else
+            g_appContext.FollowActiveView();
+        if (g_sysState.bLiveOutput && !g_playback.HasPages()) {
+            FlushCanvas();
+            CopyCanvasToOutput();
+        }
     }
     PlaceCaret();
     ShowStatus();
@@ -366,8 +378,8 @@ void CVexalView::focusInEvent(QFocusEvent* event) {
 void CVexalView::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     m_hasFocus = false;
-    viewport()->update(QRect(m_caretRect.left, m_caretRect.top, m_caretRect.Width(),
-                             m_caretRect.Height()));
+    viewport()->update(
+        QRect(m_caretRect.left, m_caretRect.top, m_caretRect.Width(), m_caretRect.Height()));
     // Losing the focus ends a drag like losing the mouse.
     if (m_track.mode) CancelTracking();
     m_leftDown = m_rightHeld = false;
@@ -391,8 +403,8 @@ void CVexalView::PlaceCaret() {
     m_caretRect = ComputeCaretRect(GetMapping(), m_caretAscent, m_caretDescent, m_caretPoint);
     if (old == m_caretRect) return;
     viewport()->update(QRect(old.left, old.top, old.Width(), old.Height()));
-    viewport()->update(QRect(m_caretRect.left, m_caretRect.top, m_caretRect.Width(),
-                             m_caretRect.Height()));
+    viewport()->update(
+        QRect(m_caretRect.left, m_caretRect.top, m_caretRect.Width(), m_caretRect.Height()));
     updateMicroFocus();
 }
 
@@ -403,15 +415,15 @@ bool CVexalView::IsCaretVisible() const {
 void CVexalView::ShowTextCaret() {
     if (m_caretShown) return;
     m_caretShown = true;
-    viewport()->update(QRect(m_caretRect.left, m_caretRect.top, m_caretRect.Width(),
-                             m_caretRect.Height()));
+    viewport()->update(
+        QRect(m_caretRect.left, m_caretRect.top, m_caretRect.Width(), m_caretRect.Height()));
 }
 
 void CVexalView::HideTextCaret() {
     if (!m_caretShown) return;
     m_caretShown = false;
-    viewport()->update(QRect(m_caretRect.left, m_caretRect.top, m_caretRect.Width(),
-                             m_caretRect.Height()));
+    viewport()->update(
+        QRect(m_caretRect.left, m_caretRect.top, m_caretRect.Width(), m_caretRect.Height()));
 }
 
 void CVexalView::EnsureCaretVisible(CPoint caret) {
@@ -468,8 +480,8 @@ QString CVexalView::GetStatusText(int pane) const {
         case 3: {
             CPageObject* current = m_page ? m_page->GetCurrentObject() : nullptr;
             if (!current) return QString();
-            CRect r = m_track.mode && m_track.dragStarted ? current->GetTracking()
-                                                          : current->PageFrame();
+            CRect r =
+                m_track.mode && m_track.dragStarted ? current->GetTracking() : current->PageFrame();
             return QStringLiteral("Area = (%1, %2, %3, %4)")
                 .arg(r.left)
                 .arg(r.top)
@@ -482,8 +494,10 @@ QString CVexalView::GetStatusText(int pane) const {
 }
 
 void CVexalView::ShowStatus() {
-    if (!m_hasFocus) return;
-    for (int pane = 1; pane <= 3; ++pane) viewsurroundings::SetStatusPane(pane, GetStatusText(pane));
+    // The status bar speaks for the active document, wherever the focus is.
+    if (g_appContext.GetActiveView() != this) return;
+    for (int pane = 1; pane <= 3; ++pane)
+        viewsurroundings::SetStatusPane(pane, GetStatusText(pane));
     emit statusChanged();
 }
 

@@ -38,8 +38,11 @@ public:
     int GetCurrentPageIndex() const { return m_currentPage; }
     // Null between pages.
     CPage* GetCurrentPage() const { return m_page; }
-    // Makes page n current; one past the last appends a page there.
+    // Makes page n current; one past the last appends a page there. The page at n is shown
+    // even when n was the index already (pages went in or out in front of it).
     void SetCurrentPage(int n);
+    // Whether page n is the page shown.
+    bool IsShowing(int n) const;
     // The defaults, then this view becomes the active one and shows the first page.
     void OnInitialUpdate();
 
@@ -79,6 +82,8 @@ public:
     int GetEditMode() const { return m_editMode; }
     int GetDrawingMode() const { return m_drawingMode; }
     QString GetStatusText(int pane) const;
+    // Board, page and area into the status bar, when this is the active view.
+    void ShowStatus();
     bool IsCaretVisible() const;
     CRect GetCaretRect() const { return m_caretRect; }
     // The trackers shown over the display (frame coordinates), for what a drag shows.
@@ -199,7 +204,6 @@ private:
     void UpdateScrollBars();
     void UpdateScrollExtent(CPoint origin, int pageType);
     void PlaceCaret();
-    void ShowStatus();
     void CopyCanvasToOutput();
     void LeavePage();
     // The page is about to go: the view shows none.

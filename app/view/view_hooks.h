@@ -16,6 +16,9 @@ public:
     virtual void ClosePreviewWindow() = 0;
     // Repaints the preview window from the view's canvas.
     virtual void RepaintPreview() = 0;
+    virtual bool IsPreviewWindowShown() const = 0;
+    // The window shows the active view's canvas from now on, unless a run feeds it.
+    virtual void FollowActiveView() = 0;
 };
 
 // Stands in for the windows around the view (status bar, position palette, rulers,
@@ -28,8 +31,8 @@ public:
     virtual int PickPosition(int commandId) = 0;
     // The range marked on the rulers, in frame pixels; false without rulers.
     virtual bool GetRulerRange(QWidget* view, CRect& range) = 0;
-    virtual void SetRulerSpan(QWidget* view, int frameWidth, int left, int right,
-                              int frameHeight, int top, int bottom) = 0;
+    virtual void SetRulerSpan(QWidget* view, int frameWidth, int left, int right, int frameHeight,
+                              int top, int bottom) = 0;
     virtual void ShowPanesFor(int objectType) = 0;
 };
 

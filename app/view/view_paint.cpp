@@ -51,13 +51,16 @@ void CVexalView::paintEvent(QPaintEvent* event) {
     painter.drawRect(display.adjusted(-1, -1, 0, 0));
     painter.restore();
     PaintOverlays(painter, display);
+    // Whatever changed what is painted (typing, dragging, another page) shows in the status.
+    ShowStatus();
 }
 
 void CVexalView::PaintGrid(QPainter& painter) {
     painter.save();
     painter.setPen(QColor(0, 255, 255));
     const int fw = std::max(1, g_frameSize.cx), fh = std::max(1, g_frameSize.cy);
-    for (const CPoint& p : ComputeGridPoints(g_frameSize, g_options.GridWidth, g_options.GridHeight)) {
+    for (const CPoint& p :
+         ComputeGridPoints(g_frameSize, g_options.GridWidth, g_options.GridHeight)) {
         const int x = m_layout.offset.x + p.x * m_layout.size.cx / fw;
         const int y = m_layout.offset.y + p.y * m_layout.size.cy / fh;
         const QPoint points[5] = {{x, y}, {x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};

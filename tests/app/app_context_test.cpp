@@ -84,6 +84,20 @@ TEST_F(AppContextTest, ActivatingTheActiveViewAgainDoesNotReloadTheRunPage) {
     EXPECT_EQ(runPage.loads, loads);
 }
 
+TEST_F(AppContextTest, ActivatingAViewSelectsItsCurrentPage) {
+    AddPages(4);
+    CVexalDoc other;
+    for (int i = 0; i < 6; ++i) other.GetPages().InsertNewPage(i);
+    CVexalView view(&doc), otherView(&other);
+    g_appContext.SetActiveView(&view);
+    g_appContext.GoToPage(1);
+    g_appContext.SetActiveView(&otherView);
+    g_appContext.GoToPage(5);
+    EXPECT_EQ(pageList.selected, 5);
+    g_appContext.SetActiveView(&view);
+    EXPECT_EQ(pageList.selected, 1);
+}
+
 TEST_F(AppContextTest, GoingPastTheLastPageAppendsOneAndSelectsIt) {
     AddPages(2);
     CVexalView view(&doc);

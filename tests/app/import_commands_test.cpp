@@ -18,6 +18,7 @@
 #include "app/commands/save_image_range_dialog.h"
 #include "app/dialogs/open_dialog.h"
 #include "app/frame/app_context.h"
+#include "app/modal_watch.h"
 #include "app/qt_application.h"
 #include "app/view/view_hooks.h"
 #include "app/view/vexal_view.h"
@@ -176,23 +177,6 @@ TEST_F(ExportTest, AFailedWriteIsReportedAndLeavesNothing) {
         EXPECT_TRUE(Names(ro).empty());
         fs::permissions(ro, fs::perms::owner_all);
     }
-}
-
-// Answers the next modal dialog of type D with `answer` once it is shown, however late that
-// is; the watch ends with the answer or when the returned timer goes.
-template <class D, class F>
-std::unique_ptr<QTimer> WhenModal(F answer) {
-    auto timer = std::make_unique<QTimer>();
-    timer->setInterval(5);
-    QTimer* t = timer.get();
-    QObject::connect(t, &QTimer::timeout, [t, answer] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        t->stop();
-        answer(dialog);
-    });
-    t->start();
-    return timer;
 }
 
 class CommandTest : public ExportTest {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/board_output_fixture.h"
 #include "app/common/effect_icons.h"
 #include "app/common/private_message.h"
 #include "app/frame/app_context.h"
@@ -36,7 +37,6 @@
 #include "support/shape_page.h"
 #include "support/temp_folder.h"
 
-constexpr int kFrameWidth = 720, kFrameHeight = 486;
 constexpr CRect kShapeRect(100, 80, 300, 200);  // where each test page's shape lies
 
 // A page with one opaque rectangle of the colour.
@@ -48,23 +48,8 @@ inline DWORD PageColour(int i) {
     return 0xFF000000u | ((40u + 10u * i) << 16) | ((200u - 5u * i) << 8) | (30u + 7u * i);
 }
 
-class OnAirTest : public DeviceOnBoardTest {
+class OnAirTest : public BoardOutputTest {
 protected:
-    void SetUp() override {
-        TestApplication();
-        if (g_effectIcons.empty()) LoadEffectBitmaps();
-        DeviceOnBoardTest::SetUp();
-        SetFrameGeometry(kFrameWidth, kFrameHeight, 0);
-        m_savedTemp = g_tempDir;
-        g_tempDir = m_temp.Path();
-        OpenOnBoard(RealTimeBoard());
-        if (HasFatalFailure()) return;
-        m_staging.assign(static_cast<size_t>(m_device.m_nPitch) * m_device.m_nLines, 0);
-        g_outputDevice = &m_device;
-        g_sysState.nDeviceKind = 1;
-        g_sysState.pFrameBuffer32 = m_staging.data();
-        g_playback.CreateEngine();
-    }
     void TearDown() override {
         m_bar.reset();
         m_view.reset();
@@ -72,11 +57,7 @@ protected:
         g_appContext.SetPlayDocument(nullptr);
         g_playback.DestroyEngine();
         m_doc.reset();
-        g_outputDevice = nullptr;
-        g_sysState.nDeviceKind = 0;
-        g_sysState.pFrameBuffer32 = nullptr;
-        g_tempDir = m_savedTemp;
-        DeviceOnBoardTest::TearDown();
+        BoardOutputTest::TearDown();
     }
 
     // A document of n colour pages with the transition record and run settings, shown in
@@ -121,12 +102,6 @@ protected:
         return PumpUntil([&] { return m_reports.Saw(code, page); });
     }
 
-    // The frame on air once two more fields have been scanned out.
-    std::vector<uint32_t> OnAirFrame() {
-        const uint64_t field = m_sim->FieldCount();
-        PumpUntil([&] { return m_sim->FieldCount() >= field + 2; });
-        return m_sim->Snapshot().pixels;
-    }
     static uint32_t At(const std::vector<uint32_t>& frame, int x, int y) {
         return frame[static_cast<size_t>(y) * kFrameWidth + x];
     }
@@ -159,9 +134,6 @@ protected:
         return true;
     }
 
-    TempFolder m_temp;
-    std::filesystem::path m_savedTemp;
-    std::vector<DWORD> m_staging;
     std::unique_ptr<CVexalDoc> m_doc;
     std::unique_ptr<CVexalView> m_view;
     std::unique_ptr<CRunBar> m_bar;

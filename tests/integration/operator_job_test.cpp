@@ -39,6 +39,7 @@
 #include "playout/playback.h"
 #include "render/char_attr.h"
 #include "render/render_canvas.h"
+#include "support/page_render.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -106,18 +107,6 @@ protected:
         const uint64_t field = sim->FieldCount();
         PumpUntil([&] { return sim->FieldCount() >= field + 2; });
         return sim->Snapshot().pixels;
-    }
-    // The page rendered as playout renders it, in the board's layout (top line first).
-    static std::vector<uint32_t> Rendered(CPage& page) {
-        CRenderCanvas canvas(g_frameSize, g_canvasMargin);
-        page.Render(canvas, RENDER_ALL);
-        const CArgbSurface& image = canvas.GetImage(0);
-        std::vector<uint32_t> out(static_cast<size_t>(g_frameSize.cx) * g_frameSize.cy);
-        for (int y = 0; y < g_frameSize.cy; ++y)
-            std::memcpy(&out[static_cast<size_t>(y) * g_frameSize.cx],
-                        image.PixelAddress(g_pageOrigin.x, g_pageOrigin.y + y),
-                        static_cast<size_t>(g_frameSize.cx) * 4);
-        return out;
     }
     static size_t Lit(const std::vector<uint32_t>& frame) {
         size_t n = 0;
@@ -255,7 +244,7 @@ TEST_F(OperatorJob, ComposeSaveReopenAndTakeBothPages) {
     QTest::mouseClick(bar->Button(ID_RUN_PLAY), Qt::LeftButton);
     ASSERT_TRUE(PumpUntil([&] { return reports.Saw(PLAYOUT_TAKE_IN_DONE, 0); }));
     const std::vector<uint32_t> first = OnAir();
-    const std::vector<uint32_t> firstRendered = Rendered(*doc->GetPage(0));
+    const std::vector<uint32_t> firstRendered = RenderedFrame(*doc->GetPage(0));
     EXPECT_GT(Lit(firstRendered), 1000u);
     EXPECT_TRUE(first == firstRendered)
         << Lit(first) << " lit on air, " << Lit(firstRendered) << " in the render";
@@ -277,7 +266,7 @@ TEST_F(OperatorJob, ComposeSaveReopenAndTakeBothPages) {
         std::chrono::seconds(120)));
     EXPECT_GE(crawl.size(), 5u);  // it moved
     // The crawl's text runs along the rows where the page has it.
-    const std::vector<uint32_t> secondRendered = Rendered(*doc->GetPage(1));
+    const std::vector<uint32_t> secondRendered = RenderedFrame(*doc->GetPage(1));
     int top = g_frameSize.cy, bottom = -1;
     for (int y = 0; y < g_frameSize.cy; ++y)
         for (int x = 0; x < g_frameSize.cx; ++x)
