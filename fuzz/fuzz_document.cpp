@@ -21,12 +21,13 @@ void Load(CVexalDoc& doc, const uint8_t* data, size_t size, int index) {
     doc.SerializeAt(index, ar);
 }
 
-// The same bytes read a small block at a time, as a file is read (every other input with
-// the blocks read ahead on their thread): the same outcome.
+// The same bytes read a small block at a time, as a file is read (one input in eight with
+// the blocks read ahead on their thread, which costs a thread start): the same outcome.
 bool LoadsInBlocks(CVexalDoc& doc, const uint8_t* data, size_t size) {
     platform::MemoryView view(data, size);
     platform::BlockReader blocks(
-        view, 61, size % 2 ? platform::BlockReader::Ahead::on : platform::BlockReader::Ahead::off);
+        view, 61,
+        size % 8 == 1 ? platform::BlockReader::Ahead::on : platform::BlockReader::Ahead::off);
     platform::FwArchive ar(blocks, platform::FwArchive::load);
     try {
         doc.SerializeAt(1, ar);

@@ -3,10 +3,38 @@
 #include <vector>
 
 #include "render/argb_surface.h"
+#include "render/no_file_image.h"
+
+namespace {
+
+// The placeholder last made on this thread: a page draws the same missing picture at the
+// same size again and again (every render, every thumbnail). A larger one is made into own.
+const DWORD* NoFileImageOf(int w, int h, std::vector<DWORD>& own) {
+    constexpr int64_t kMaxKeptPixels = 1 << 20;
+    struct Kept {
+        int w = 0, h = 0;
+        NoFileCaptionPainter painter = nullptr;
+        std::vector<DWORD> pixels;
+    };
+    thread_local Kept kept;
+    const NoFileCaptionPainter painter = GetNoFileCaptionPainter();
+    if (static_cast<int64_t>(w) * h > kMaxKeptPixels) {
+        own = CArgbSurface::MakeNoFileImage(w, h);
+        return own.data();
+    }
+    if (kept.pixels.empty() || kept.w != w || kept.h != h || kept.painter != painter) {
+        kept.pixels = CArgbSurface::MakeNoFileImage(w, h);
+        kept.w = w;
+        kept.h = h;
+        kept.painter = painter;
+    }
+    return kept.pixels.data();
+}
+
+}  // namespace
 
 void CArgbSurface::DrawImage(const DWORD* pixels, const CRect& rect, int sw, int sh, bool blend,
                              bool keyFlag, DWORD key) {
-    std::vector<DWORD> placeholder;
     if (!pixels) {
         if (sw != 0 || sh != 0) {
             sw = rect.Width();
@@ -15,11 +43,12 @@ void CArgbSurface::DrawImage(const DWORD* pixels, const CRect& rect, int sw, int
             sw = 240;
             sh = 182;
         }
-        placeholder = MakeNoFileImage(sw, sh);
-        pixels = placeholder.data();
     }
     CRect part;
     if (sw <= 0 || sh <= 0 || rect.IsRectEmpty() || !ClipToDrawable(rect, part)) return;
+    // The placeholder is only made for a picture that shows.
+    std::vector<DWORD> placeholder;
+    if (!pixels) pixels = NoFileImageOf(sw, sh, placeholder);
     const int64_t w = rect.Width(), h = rect.Height();
     // Nearest source column of each destination column: x * sw / W.
     std::vector<int> column(part.Width());

@@ -61,6 +61,31 @@ TEST(SurfaceImage, PlaceholderCaptionGoesThroughTheGlyphSeam) {
     EXPECT_EQ(img[3], kNoFileFill);
 }
 
+TEST(SurfaceImage, PlaceholderDrawnAgainFollowsTheInstalledCaption) {
+    const NoFileCaptionPainter installed = GetNoFileCaptionPainter();
+    auto drawn = [] {
+        CArgbSurface s(CSize(3, 2), CSize(0, 0));
+        s.DrawImage(nullptr, CRect(0, 0, 3, 2), 1, 1, false, false, 0);
+        return s.GetPixel(CPoint(0, 0));
+    };
+    SetNoFileCaptionPainter(nullptr);
+    EXPECT_EQ(drawn(), kNoFileFill);
+    SetNoFileCaptionPainter([](DWORD* pixels, int, int) { pixels[0] = 0xFF010203u; });
+    EXPECT_EQ(drawn(), 0xFF010203u);
+    SetNoFileCaptionPainter(nullptr);
+    EXPECT_EQ(drawn(), kNoFileFill);
+    SetNoFileCaptionPainter(installed);
+    // Each size has its own placeholder: the caption sits where that size puts it.
+    for (const CSize size : {CSize(300, 200), CSize(40, 30), CSize(300, 200), CSize(1100, 1000)}) {
+        CArgbSurface s(size, CSize(0, 0));
+        s.DrawImage(nullptr, CRect(CPoint(0, 0), size), 1, 1, false, false, 0);
+        const std::vector<DWORD> expected = CArgbSurface::MakeNoFileImage(size.cx, size.cy);
+        for (int y = 0; y < size.cy; y += 7)
+            for (int x = 0; x < size.cx; x += 3)
+                ASSERT_EQ(s.GetPixel(CPoint(x, y)), expected[y * size.cx + x]) << x << "," << y;
+    }
+}
+
 TEST(SurfaceImage, TilesAnchorAtMultiplesOfTheTile) {
     CArgbSurface s(CSize(7, 5), CSize(0, 0));
     s.SetOrigin(CPoint(-5, 3), false);
