@@ -12,7 +12,7 @@ std::atomic<int> g_thumbnailVersion{0};
 
 CPageThumbnail::CPageThumbnail(CSize size)
     : m_width(std::max(size.cx, 0)), m_height(std::max(size.cy, 0)) {
-    m_pixels.assign(CellCount(), WORD{0});
+    Clear();
     NewVersion();
 }
 
@@ -61,7 +61,9 @@ void CPageThumbnail::ReadableCells() {
 
 void CPageThumbnail::Clear() {
     m_borrowed.reset();
-    m_pixels.assign(CellCount(), WORD{0});
+    // Sized without setting, then zeroed at once: the allocator would set them one by one.
+    m_pixels.resize(CellCount());
+    if (!m_pixels.empty()) std::memset(m_pixels.data(), 0, m_pixels.size() * sizeof(WORD));
 }
 
 void CPageThumbnail::Update(const CArgbSurface& image) {
