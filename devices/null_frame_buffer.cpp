@@ -20,15 +20,18 @@ int CNullFrameBuffer::OpenSize(int width, int height) {
 int CNullFrameBuffer::OpenFrame(int width, int height, int standard, double aspect) {
     // A size that cannot be allocated leaves the device closed, so that the caller knows.
     if (width <= 0 || height <= 0) return 0;
-    m_block.reset(new (std::nothrow) DWORD[static_cast<size_t>(width) * height]());
-    if (!m_block) return 0;
+    try {
+        m_block = platform::ZeroedBuffer<DWORD>(static_cast<size_t>(width) * height);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
     m_nWidth = m_nPitch = width;
     m_nHeight = m_nLines = height;
     m_nStandard = standard;
     m_nScanMode = 2;
     m_dAspect = aspect;
     m_nFrameRate = 30;
-    m_pFrameMemory = m_block.get();
+    m_pFrameMemory = m_block.data();
     m_bOpened = 1;
     return m_bOpened;
 }
@@ -36,7 +39,7 @@ int CNullFrameBuffer::OpenFrame(int width, int height, int standard, double aspe
 int CNullFrameBuffer::Close() {
     if (m_bOpened) {
         m_pFrameMemory = nullptr;
-        m_block.reset();
+        m_block = {};
         m_bOpened = 0;
     }
     return 1;

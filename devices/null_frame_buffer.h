@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "devices/frame_buffer.h"
+#include "platform/zeroed_buffer.h"
 
 class CNullFrameBuffer : public CFrameBuffer {
 public:
@@ -35,5 +36,5 @@ public:
 private:
     int OpenFrame(int width, int height, int standard, double aspect);
 
-    std::unique_ptr<DWORD[]> m_block;
+    platform::ZeroedBuffer<DWORD> m_block;
 };

@@ -10,7 +10,7 @@ CArgbSurface::CArgbSurface(CSize size, CSize margin)
       m_height(std::max(size.cy, 0)),
       m_marginX(std::max(margin.cx, 0)),
       m_marginY(std::max(margin.cy, 0)) {
-    m_bits.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0);
+    m_bits = platform::ZeroedBuffer<DWORD>(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
     m_clip = CRect(g_pageOrigin, GetSize());
     m_work = m_clip;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/zeroed_buffer.h"
 #include "render/argb_color.h"
 
 class CCoverageMask;
@@ -109,7 +110,7 @@ private:
     // rect (work or caller's) clipped to EffectiveClip; false when empty.
     bool ClipToDrawable(const CRect& rect, CRect& out) const;
 
-    std::vector<DWORD> m_bits;
+    platform::ZeroedBuffer<DWORD> m_bits;
     int m_width = 0;
     int m_height = 0;
     int m_marginX = 0;

@@ -18,15 +18,14 @@ void CCoverageMask::Create(CArgbSurface* surface) {
     const CSize size = surface ? MaskSize(*surface) : CSize();
     m_stride = size.cx;
     m_rows = size.cy;
-    m_bytes.assign(static_cast<size_t>(m_stride) * static_cast<size_t>(m_rows), 0);
+    m_bytes = platform::ZeroedBuffer<BYTE>(static_cast<size_t>(m_stride) * static_cast<size_t>(m_rows));
 }
 
 void CCoverageMask::Attach(CArgbSurface* surface) {
     m_surface = surface;
     const CSize size = surface ? MaskSize(*surface) : CSize();
     if (size.cx != m_stride || size.cy != m_rows) {
-        m_bytes.clear();
-        m_bytes.shrink_to_fit();
+        m_bytes = {};
         m_stride = size.cx;
         m_rows = size.cy;
     }
@@ -146,7 +145,8 @@ void CCoverageMask::Emboss(const CCoverageMask& src, CPoint offset) {
     if (w.IsRectEmpty()) return;
     // Embossing a mask onto itself reads a snapshot: later rows need the old bytes.
     const bool self = &src == this;
-    const std::vector<BYTE> snapshot = self ? m_bytes : std::vector<BYTE>();
+    const std::vector<BYTE> snapshot =
+        self ? std::vector<BYTE>(m_bytes.begin(), m_bytes.end()) : std::vector<BYTE>();
     const BYTE* base = self ? snapshot.data() : src.m_bytes.data();
     auto at = [&](int x, int y) {
         return base + (src.PixelAddress(CPoint(x, y)) - src.m_bytes.data());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/zeroed_buffer.h"
 #include "render/grey_glyph.h"
 
 class CArgbSurface;
@@ -71,7 +72,7 @@ private:
     void AddEllipse(const CRect& rect, bool ring, int thickness);
 
     CArgbSurface* m_surface = nullptr;
-    std::vector<BYTE> m_bytes;
+    platform::ZeroedBuffer<BYTE> m_bytes;
     int m_stride = 0;
     int m_rows = 0;
 };

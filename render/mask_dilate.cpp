@@ -18,7 +18,7 @@ void CCoverageMask::Dilate(const CCoverageMask& src, int r) {
     std::vector<BYTE> copy;
     const BYTE* from = src.m_bytes.data();
     if (&src == this) {
-        copy = m_bytes;
+        copy.assign(m_bytes.begin(), m_bytes.end());
         from = copy.data();
     } else if (src.GetRect() != rect) {
         copy.assign(m_bytes.size(), 0);

@@ -32,7 +32,7 @@ bool Covers(uint32_t offset, uint32_t length, uint32_t reg) {
 SimOverlayBoard::SimOverlayBoard(int index, const SimOverlayConfig& config)
     : m_index(index),
       m_config(config),
-      m_frame(new uint32_t[static_cast<size_t>(kOverlayMemoryPitch) * kOverlayMemoryLines]()),
+      m_frame(static_cast<size_t>(kOverlayMemoryPitch) * kOverlayMemoryLines),
       m_regs(new uint8_t[kOverlayRegisterBytes]()),
       m_vsync([this](int fields) { OnFields(fields); }, [this] { FollowBeam(); }) {
     PowerOn();

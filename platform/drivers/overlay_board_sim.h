@@ -22,6 +22,7 @@
 #include "platform/drivers/sim_event.h"
 #include "platform/drivers/vsync_source.h"
 #include "platform/inheriting_mutex.h"
+#include "platform/zeroed_buffer.h"
 
 namespace platform::drivers {
 
@@ -32,7 +33,7 @@ public:
 
     int Index() const { return m_index; }
     const SimOverlayConfig& Config() const { return m_config; }
-    uint32_t* FrameMemory() { return m_frame.get(); }
+    uint32_t* FrameMemory() { return m_frame.data(); }
     uint8_t* Registers() { return m_regs.get(); }
     uint32_t* StatusWord() { return &m_statusWord; }
 
@@ -126,7 +127,7 @@ private:
 
     const int m_index;
     const SimOverlayConfig m_config;
-    std::unique_ptr<uint32_t[]> m_frame;
+    platform::ZeroedBuffer<uint32_t> m_frame;  // untouched memory reads as black
     std::unique_ptr<uint8_t[]> m_regs;
     uint32_t m_statusWord = 0;
 
