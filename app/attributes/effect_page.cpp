@@ -21,9 +21,8 @@ constexpr int kGridPitch = 37;
 
 // An effect number outside the table (an old or foreign document) shows the cut's icon.
 QIcon IconOf(int effect) {
-    if (effect < 0 || effect >= kEffectCount) effect = 0;
-    if (static_cast<size_t>(effect) >= g_effectIcons.size()) return QIcon();
-    return QIcon(g_effectIcons[static_cast<size_t>(effect)]);
+    const QPixmap& icon = EffectIcon(effect);
+    return icon.isNull() ? QIcon() : QIcon(icon);
 }
 
 QToolButton* AddPictureButton(QWidget* page, int id, int left, int top) {

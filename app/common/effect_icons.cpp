@@ -119,8 +119,15 @@ QPixmap DrawEffectIcon(int resource) {
 
 void LoadEffectBitmaps() {
     g_effectIcons.assign(kEffectCount, QPixmap());
-    for (int effect = 0; effect < kEffectCount; ++effect)
-        g_effectIcons[static_cast<size_t>(effect)] = DrawEffectIcon(EffectIconResource(effect));
+}
+
+const QPixmap& EffectIcon(int effect) {
+    static const QPixmap none;
+    if (g_effectIcons.empty()) return none;
+    if (effect < 0 || effect >= static_cast<int>(g_effectIcons.size())) effect = 0;
+    QPixmap& icon = g_effectIcons[static_cast<size_t>(effect)];
+    if (icon.isNull()) icon = DrawEffectIcon(EffectIconResource(effect));
+    return icon;
 }
 
 void FreeEffectBitmaps() {

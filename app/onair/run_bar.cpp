@@ -63,11 +63,6 @@ constexpr const char* kSixSpaces = "      ";
 
 }  // namespace
 
-QPixmap EffectIconFor(int effect) {
-    if (g_effectIcons.empty()) return {};
-    if (effect < 0 || effect >= static_cast<int>(g_effectIcons.size())) effect = 0;
-    return g_effectIcons[static_cast<size_t>(effect)];
-}
 
 CRunBar::CRunBar(QWidget* parent, IRunBarHost* host) : QWidget(parent), m_host(host) {
     if (!m_host) {
@@ -593,8 +588,8 @@ void CRunBar::OnRunFinished() {
 }
 
 void CRunBar::SetEffectIcons(int inEffect, int outEffect) {
-    m_inIcon->setPixmap(EffectIconFor(inEffect));
-    m_outIcon->setPixmap(EffectIconFor(outEffect));
+    m_inIcon->setPixmap(EffectIcon(inEffect));
+    m_outIcon->setPixmap(EffectIcon(outEffect));
 }
 
 void CRunBar::ClearEffectIcons() {

@@ -172,5 +172,3 @@ private:
     QPointer<QObject> m_forward;
 };
 
-// The effect's icon; the cut's for a number outside the table.
-QPixmap EffectIconFor(int effect);

@@ -376,8 +376,8 @@ TEST_F(RunBarTest, EffectIconsOfThePreparedPageAndTheCutForUnknownNumbers) {
         m_reports.notes.clear();
         Click(ID_RUN_PLAY);
         ASSERT_TRUE(WaitReport(PLAYOUT_PREPARED, 0));
-        EXPECT_EQ(m_bar->InEffectIcon().toImage(), g_effectIcons[c.shownIn].toImage()) << c.in;
-        EXPECT_EQ(m_bar->OutEffectIcon().toImage(), g_effectIcons[c.shownOut].toImage()) << c.out;
+        EXPECT_EQ(m_bar->InEffectIcon().toImage(), EffectIcon(c.shownIn).toImage()) << c.in;
+        EXPECT_EQ(m_bar->OutEffectIcon().toImage(), EffectIcon(c.shownOut).toImage()) << c.out;
         Click(ID_RUN_STOP);
         ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
         m_bar.reset();

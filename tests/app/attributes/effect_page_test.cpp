@@ -70,14 +70,14 @@ TEST_F(EffectPageTest, GridButtonsChooseTheEffectOfTheirRowAndColumn) {
         ASSERT_EQ(page->GetFirstRow(), c.firstRow);
         EXPECT_EQ(page->EffectOfButton(c.button), c.effect);
         EXPECT_EQ(IconImage(page->EffectButton(c.button)),
-                  g_effectIcons[static_cast<size_t>(c.effect)].toImage());
+                  EffectIcon(c.effect).toImage());
         const int before = page->GetEffect().outEffect;
         ClickEffect(c.button);
         // Effect 1 is never an out-effect of a still page.
         const int chosen = c.effect == 1 ? before : c.effect;
         EXPECT_EQ(Posted().outEffect, chosen);
         EXPECT_EQ(IconImage(Control<QAbstractButton>(page.get(), CEffectPage::kOutButtonId)),
-                  g_effectIcons[static_cast<size_t>(chosen)].toImage());
+                  EffectIcon(chosen).toImage());
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(EffectPageTest, AnEffectOutsideTheTableShowsAsACut) {
     link.effect.inEffect = 200;
     link.effect.outEffect = -7;
     page->Refresh();
-    const QImage cut = g_effectIcons[0].toImage();
+    const QImage cut = EffectIcon(0).toImage();
     EXPECT_EQ(IconImage(Control<QAbstractButton>(page.get(), CEffectPage::kInButtonId)), cut);
     EXPECT_EQ(IconImage(Control<QAbstractButton>(page.get(), CEffectPage::kOutButtonId)), cut);
     EXPECT_EQ(page->GetEffect().inEffect, 200);  // shown as a cut, the record is the view's
