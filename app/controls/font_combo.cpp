@@ -15,29 +15,31 @@ CFontComboDelegate::CFontComboDelegate(QObject* parent) : QStyledItemDelegate(pa
     m_back = palette.color(QPalette::Base);
 }
 
-const QFont& CFontComboDelegate::FontOf(const QString& family) const {
-    auto it = m_fonts.find(family);
-    if (it == m_fonts.end()) {
-        QFont font(family);
-        font.setPointSize(kPointSize);
-        it = m_fonts.insert(family, font);
-    }
-    return it.value();
+QFont CFontComboDelegate::FontOf(const QString& family) {
+    QFont font(family);
+    font.setPointSize(kPointSize);
+    return font;
+}
+
+CFontItemPictures::Item CFontComboDelegate::ItemOf(const QModelIndex& index) {
+    const QString name = index.data(Qt::DisplayRole).toString();
+    QString family = index.data(CFontCombo::kFamilyRole).toString();
+    if (family.isEmpty()) family = name;
+    return {family, name};
 }
 
 void CFontComboDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
     const bool selected = option.state & QStyle::State_Selected;
-    painter->save();
     painter->fillRect(option.rect, selected ? m_selectionBack : m_back);
-    painter->setPen(selected ? m_selectionText : m_text);
-    const QString name = index.data(Qt::DisplayRole).toString();
-    QString family = index.data(CFontCombo::kFamilyRole).toString();
-    if (family.isEmpty()) family = name;
-    painter->setFont(FontOf(family));
-    painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                      name);
-    painter->restore();
+    const QImage& picture = CFontItemPictures::Instance().Picture(
+        ItemOf(index), selected ? m_selectionText : m_text, kItemHeight);
+    const QRect text = option.rect.adjusted(2, 0, -2, 0);
+    const int width = std::min(picture.width(), text.width());
+    if (width <= 0) return;
+    painter->drawImage(QRect(text.left(), text.top() + (text.height() - kItemHeight) / 2, width,
+                             kItemHeight),
+                       picture, QRect(0, 0, width, kItemHeight));
 }
 
 QSize CFontComboDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -60,4 +62,8 @@ void CFontCombo::FillFromFontList() {
         setItemData(count() - 1, family.isEmpty() ? shown : family, kFamilyRole);
         setItemData(count() - 1, QByteArray::fromStdString(name), kListNameRole);
     }
+    // The list's pictures are drawn while the program waits for the operator.
+    QList<CFontItemPictures::Item> items;
+    for (int i = 0; i < count(); ++i) items.append(CFontComboDelegate::ItemOf(model()->index(i, 0)));
+    m_delegate->DrawAhead(items);
 }

@@ -1,12 +1,14 @@
 // A combo box of the installed faces, each name in the list drawn in its own face; the
-// closed box shows the name in the box's own font. Fonts are made once per face and kept.
+// closed box shows the name in the box's own font. The names are pictures drawn once per
+// face for the whole program, ahead of the list's first opening.
 #pragma once
 
 #include <QColor>
 #include <QComboBox>
 #include <QFont>
-#include <QHash>
 #include <QStyledItemDelegate>
+
+#include "app/controls/font_item_pictures.h"
 
 class CFontComboDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -20,13 +22,17 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // The font a face is drawn in (made at its first use).
-    const QFont& FontOf(const QString& family) const;
-    int CachedFonts() const { return static_cast<int>(m_fonts.size()); }
+    // The font a face is drawn in.
+    static QFont FontOf(const QString& family);
+    // The face and text of a list item.
+    static CFontItemPictures::Item ItemOf(const QModelIndex& index);
+    // Draws the pictures of these items in both colours at idle time.
+    void DrawAhead(const QList<CFontItemPictures::Item>& items) const {
+        CFontItemPictures::Instance().DrawAhead(items, m_text, m_selectionText, kItemHeight);
+    }
 
 private:
     QColor m_selectionBack, m_text, m_selectionText, m_back;
-    mutable QHash<QString, QFont> m_fonts;
 };
 
 class CFontCombo : public QComboBox {

@@ -1,6 +1,5 @@
 // The font combo over the installed faces: the time per list item drawn in its own face, as
-// a ratio to drawing the same name in the application's font ("x_plain_item"). The first
-// opening makes every face's font; scrolling again draws from the kept fonts.
+// a ratio to drawing the same name in the application's font ("x_plain_item").
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/controls/font_combo.h"
+#include "app/controls/font_item_pictures.h"
 #include "app/bench_application.h"
 #include "bench_reference.h"
 
@@ -61,20 +61,44 @@ void CountPerItem(benchmark::State& state, int items) {
     state.counters["items"] = items;
 }
 
+// The operator's first opening of the list: the program drew the pictures ahead while it
+// was idle, as after start-up (x_plain_item); the idle drawing itself per item beside it
+// (ahead_x_plain_item), and a first opening before any of it (cold_x_plain_item).
 void BM_FontComboFirstOpen(benchmark::State& state) {
     const double plain = PlainItemNanoseconds();
     ItemCanvas canvas;
+    CFontItemPictures& pictures = CFontItemPictures::Instance();
     int items = 0;
+    double aheadNs = 0, coldNs = 0;
     {
         bench::RatioTimer timer(state, plain, "x_plain_item");
         for (auto _ : state) {
-            CFontCombo combo;  // no fonts made yet
+            pictures.Clear();
+            {
+                CFontCombo cold;
+                cold.FillFromFontList();
+                const auto t0 = std::chrono::steady_clock::now();
+                DrawAll(cold, canvas.painter);
+                coldNs += std::chrono::duration<double, std::nano>(
+                              std::chrono::steady_clock::now() - t0)
+                              .count();
+            }
+            pictures.Clear();
+            CFontCombo combo;
             combo.FillFromFontList();
             items = combo.count();
+            const auto t0 = std::chrono::steady_clock::now();
+            while (!pictures.AheadDone()) QCoreApplication::processEvents();
+            aheadNs +=
+                std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0)
+                    .count();
             timer.Time([&] { DrawAll(combo, canvas.painter); });
         }
     }
     CountPerItem(state, items);
+    const double perItem = static_cast<double>(state.iterations()) * std::max(items, 1) * plain;
+    state.counters["ahead_x_plain_item"] = aheadNs / perItem;
+    state.counters["cold_x_plain_item"] = coldNs / perItem;
 }
 BENCHMARK(BM_FontComboFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -89,7 +113,7 @@ void BM_FontComboScroll(benchmark::State& state) {
         for (auto _ : state) timer.Time([&] { DrawAll(combo, canvas.painter); });
     }
     CountPerItem(state, combo.count());
-    state.counters["fonts_kept"] = combo.Delegate()->CachedFonts();
+    state.counters["pictures_kept"] = CFontItemPictures::Instance().Count();
 }
 BENCHMARK(BM_FontComboScroll)->Unit(benchmark::kMillisecond);
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-TEST(FontComboTest, ListsTheInstalledFacesEachInItsOwnFontMadeOnce) {
+TEST(FontComboTest, ListsTheInstalledFacesEachInItsOwnFontDrawnOnce) {
     TestApplication();
     CFontCombo combo;
     combo.FillFromFontList();
@@ -29,17 +29,35 @@ TEST(FontComboTest, ListsTheInstalledFacesEachInItsOwnFontMadeOnce) {
     EXPECT_EQ(combo.Delegate()->sizeHint(option, combo.model()->index(0, 0)).height(), 24);
     QImage image(200, 24, QImage::Format_ARGB32);
     QPainter painter(&image);
-    QSet<QString> families;
+    CFontItemPictures& pictures = CFontItemPictures::Instance();
+    int drawn = 0;
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < combo.count(); ++i) {
             const QModelIndex index = combo.model()->index(i, 0);
             option.state = i == 0 ? QStyle::State_Selected : QStyle::State_None;
             combo.Delegate()->paint(&painter, option, index);
-            families.insert(index.data(CFontCombo::kFamilyRole).toString());
         }
+        // Each face's picture is drawn once, however often the list is drawn.
+        if (pass == 0) drawn = pictures.Count();
+        EXPECT_EQ(pictures.Count(), drawn);
     }
-    // One font per face family, however often the list is drawn.
-    EXPECT_EQ(combo.Delegate()->CachedFonts(), families.size());
+    EXPECT_GE(drawn, combo.count());
+    // The other colour's pictures are drawn while the program is idle.
+    QTRY_VERIFY_WITH_TIMEOUT(pictures.AheadDone(), 60000);
+    EXPECT_GE(pictures.Count(), 2 * combo.count() - 1);
+    const int ahead = pictures.Count();
+    for (int i = 0; i < combo.count(); ++i) {
+        option.state = QStyle::State_Selected;
+        combo.Delegate()->paint(&painter, option, combo.model()->index(i, 0));
+    }
+    EXPECT_EQ(pictures.Count(), ahead);
+    // The first item is drawn: its text colour lies in the picture, not the background's.
+    const QImage& first = pictures.Picture(CFontComboDelegate::ItemOf(combo.model()->index(0, 0)),
+                                           QColor(Qt::black), 24);
+    bool inked = false;
+    for (int y = 0; y < first.height() && !inked; ++y)
+        for (int x = 0; x < first.width() && !inked; ++x) inked = qAlpha(first.pixel(x, y)) > 128;
+    EXPECT_TRUE(inked);
     const QString family = combo.itemData(0, CFontCombo::kFamilyRole).toString();
     EXPECT_EQ(combo.Delegate()->FontOf(family).family(), family);
     EXPECT_EQ(combo.Delegate()->FontOf(family).pointSize(), 16);
