@@ -9,6 +9,7 @@
 #include "devices/frame_geometry.h"
 #include "devices/runtime_state.h"
 #include "platform/thread_priority.h"
+#include "platform/timer_slack.h"
 #include "playout/block_grid.h"
 #include "playout/effect_table.h"
 #include "playout/grid_sink.h"
@@ -49,6 +50,9 @@ void CTransitionEngine::Run(const DWORD* image, int effect, int duration) {
     if (what == EffectClass::None) return;
     if (!m_pOutput) return;
     platform::ScopedThreadPriority priority(platform::ThreadPriority::TimeCritical);
+    // The pauses around the run and the step waits end when they are due, not up to the
+    // kernel's default slack later.
+    platform::ScopedTimerSlack slack(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
     m_pImage = image;
