@@ -52,8 +52,9 @@ tsan: deps
 # FIELD_SECONDS: how long each feed of the field benchmark plays (60 s by default).
 bench: deps
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target tovik_bench tovik_field_bench
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target tovik_bench tovik_bench_app tovik_field_bench
 	$(BENCH_DIR)/bench/tovik_bench $(BENCH_ARGS)
+	$(BENCH_DIR)/bench/tovik_bench_app $(BENCH_ARGS)
 	$(BENCH_DIR)/bench/tovik_field_bench $(FIELD_SECONDS)
 
 fuzz: deps
