@@ -7,9 +7,12 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/libass_blend.h"
 #include "bench/styled_page.h"
 #include "render/glyph_render.h"
 
@@ -17,7 +20,12 @@ namespace bench {
 
 class LibassPage {
 public:
-    LibassPage() : m_frame(static_cast<size_t>(kStyledPageWidth) * kStyledPageHeight) {
+    // How the images are composited: the scalar reference or the vector form of the same
+    // arithmetic.
+    enum class Blend { Scalar, Vector };
+
+    explicit LibassPage(Blend blend = Blend::Vector)
+        : m_blend(blend), m_lines(StyledPageLines()), m_frame(static_cast<size_t>(kStyledPageWidth) * kStyledPageHeight) {
         m_library = ass_library_init();
         ass_set_message_cb(m_library, [](int, const char*, va_list, void*) {}, nullptr);
         m_renderer = ass_renderer_init(m_library);
@@ -25,7 +33,7 @@ public:
         ass_set_storage_size(m_renderer, kStyledPageWidth, kStyledPageHeight);
         ass_set_fonts(m_renderer, StyledPageFontPath(), "NanumGothic", ASS_FONTPROVIDER_NONE,
                       nullptr, 0);
-        std::string script = Script();
+        std::string script = Script(m_lines);
         m_track = ass_read_memory(m_library, script.data(), script.size(), nullptr);
     }
     ~LibassPage() {
@@ -41,18 +49,40 @@ public:
         std::fill(m_frame.begin(), m_frame.end(), 0xFF204060u);
         int count = 0;
         for (ASS_Image* img = ass_render_frame(m_renderer, m_track, 1000, nullptr); img;
-             img = img->next, ++count)
-            Blend(*img);
+             img = img->next, ++count) {
+            if (m_blend == Blend::Vector)
+                BlendAssImageVector(*img, m_frame.data(), kStyledPageWidth, kStyledPageHeight);
+            else
+                BlendAssImageScalar(*img, m_frame.data(), kStyledPageWidth, kStyledPageHeight);
+        }
         return count;
     }
 
+    // Gives line `index` new text: the event is laid out anew at the next Render.
+    void SetLine(size_t index, const std::string& text) {
+        if (!m_track || m_track->n_events < 1 || index >= m_lines.size()) return;
+        m_lines[index] = text;
+        ASS_Event& event = m_track->events[0];
+        const std::string joined = Prefix() + Joined(m_lines);
+        std::free(event.Text);
+        event.Text = strdup(joined.c_str());
+    }
+
+    const std::vector<uint32_t>& Frame() const { return m_frame; }
+
 private:
-    static std::string Script() {
+    static std::string Joined(const std::vector<std::string>& lines) {
         std::string text;
-        for (const std::string& line : StyledPageLines()) {
+        for (const std::string& line : lines) {
             if (!text.empty()) text += "\\N";
             text += line;
         }
+        return text;
+    }
+    static std::string Prefix() { return "{\\blur" + std::to_string(kStyledPageBlur) + "}"; }
+
+    static std::string Script(const std::vector<std::string>& lines) {
+        const std::string text = Joined(lines);
         // Same pixels per character as the program's NTSC stretch (720 x 3 / (486 x 4)).
         return "[Script Info]\nScriptType: v4.00+\nPlayResX: 720\nPlayResY: 486\n"
                "ScaledBorderAndShadow: yes\nWrapStyle: 2\n\n[V4+ Styles]\n"
@@ -66,8 +96,8 @@ private:
                std::to_string(kStyledPageBorder) + "," + std::to_string(kStyledPageShadow) +
                ",7," + std::to_string(kStyledPageLeft) + ",0,10,1\n\n[Events]\n"
                "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, "
-               "Text\nDialogue: 0,0:00:00.00,0:00:10.00,Page,,0,0,0,,{\\blur" +
-               std::to_string(kStyledPageBlur) + "}" + text + "\n";
+               "Text\nDialogue: 0,0:00:00.00,0:00:10.00,Page,,0,0,0,," +
+               Prefix() + text + "\n";
     }
 
     // libass sizes a face by its ascent plus descent, the program by its em: the same
@@ -86,30 +116,8 @@ private:
         return size;
     }
 
-    // dst = dst + (colour - dst) x a, a = coverage x opacity, per channel in 1/255.
-    void Blend(const ASS_Image& img) {
-        const uint32_t c = img.color;
-        const int opacity = 255 - static_cast<int>(c & 0xFF);
-        const int r = (c >> 24) & 0xFF, g = (c >> 16) & 0xFF, b = (c >> 8) & 0xFF;
-        for (int y = 0; y < img.h; ++y) {
-            const int fy = img.dst_y + y;
-            if (fy < 0 || fy >= kStyledPageHeight) continue;
-            const unsigned char* src = img.bitmap + static_cast<ptrdiff_t>(y) * img.stride;
-            uint32_t* dst = &m_frame[static_cast<size_t>(fy) * kStyledPageWidth];
-            for (int x = 0; x < img.w; ++x) {
-                const int fx = img.dst_x + x;
-                if (src[x] == 0 || fx < 0 || fx >= kStyledPageWidth) continue;
-                const int a = src[x] * opacity / 255;
-                const uint32_t d = dst[fx];
-                const int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-                dst[fx] = 0xFF000000u |
-                          static_cast<uint32_t>((dr * (255 - a) + r * a) / 255) << 16 |
-                          static_cast<uint32_t>((dg * (255 - a) + g * a) / 255) << 8 |
-                          static_cast<uint32_t>((db * (255 - a) + b * a) / 255);
-            }
-        }
-    }
-
+    Blend m_blend;
+    std::vector<std::string> m_lines;
     std::vector<uint32_t> m_frame;
     ASS_Library* m_library = nullptr;
     ASS_Renderer* m_renderer = nullptr;

@@ -1,5 +1,6 @@
 // Importing 1 MB of Korean and Latin text onto roll pages (the scripture case), as a ratio to
-// reading the same file's bytes in the same run.
+// making the same cells (their codes and attributes, one list per text) in the same run: the
+// work an import cannot do without. The ratio to reading the file's bytes is printed beside.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,7 +11,9 @@
 
 #include "bench/bench_reference.h"
 #include "bench/bench_text.h"
+#include "model/char_cell.h"
 #include "model/page.h"
+#include "model/text_object.h"
 #include "model/text_import.h"
 #include "model/vexal_doc.h"
 #include "platform/file.h"
@@ -41,10 +44,45 @@ double ReadNanoseconds(const std::filesystem::path& path) {
     return best;
 }
 
+// The cells of every text object of the document: one row of (code, attributes) per text.
+using CellRows = std::vector<std::vector<CCharCell::Record>>;
+
+CellRows CellsOf(CVexalDoc& doc) {
+    CellRows rows;
+    for (int p = 0; p < doc.GetPages().GetCount(); ++p)
+        for (int layer = 0; layer < kLayerCount; ++layer)
+            for (CPageObject* object : doc.GetPage(p)->GetLayer(layer)) {
+                if (object->GetType() != OBJ_TEXT) continue;
+                auto& row = rows.emplace_back();
+                for (const CCharCell& cell : static_cast<CTextObject*>(object)->GetCells())
+                    row.push_back({cell.GetCode(), cell.GetCharAttr(), cell.GetColorAttr()});
+            }
+    return rows;
+}
+
+// Best nanoseconds of making those cells into lists of their own, and freeing them.
+double MakeCellsNanoseconds(const CellRows& rows) {
+    double best = 1e30;
+    for (int round = 0; round < 5; ++round) {
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            std::vector<CellList> lists(rows.size());
+            for (size_t i = 0; i < rows.size(); ++i)
+                for (const CCharCell::Record& r : rows[i])
+                    lists[i].push_back(std::make_unique<CCharCell>(r.code, r.attr, r.fill));
+            benchmark::DoNotOptimize(lists.data());
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count());
+    }
+    return best;
+}
+
 void BM_ImportMegabyteOntoRollPages(benchmark::State& state) {
     bench::BenchText scope;
     const auto path = WriteMegabyteText();
-    bench::RatioTimer timer(state, ReadNanoseconds(path), "x_file_read");
+    double importNs = 0, makeCellsNs = 0;
+    int64_t cells = 0;
     for (auto _ : state) {
         CVexalDoc doc;
         doc.GetPages().InsertNewPage(0);
@@ -54,11 +92,22 @@ void BM_ImportMegabyteOntoRollPages(benchmark::State& state) {
                               0, 0, 0, 0, 0, 3, 0);
         reader.m_rcMargins = CRect(64, 72, 656, CTextImportReader::kRollBottom);
         reader.m_nLineHeight = 24;
-        timer.Time([&] {
-            reader.Open(path);
-            benchmark::DoNotOptimize(doc.InsertTextPages(0, reader));
-        });
+        const auto t0 = std::chrono::steady_clock::now();
+        reader.Open(path);
+        benchmark::DoNotOptimize(doc.InsertTextPages(0, reader));
+        importNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0)
+                        .count();
+        state.PauseTiming();
+        const CellRows rows = CellsOf(doc);
+        cells = 0;
+        for (const auto& row : rows) cells += static_cast<int64_t>(row.size());
+        makeCellsNs += MakeCellsNanoseconds(rows);
+        state.ResumeTiming();
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["x_make_cells"] = importNs / makeCellsNs;
+    state.counters["x_file_read"] = importNs / n / ReadNanoseconds(path);
+    state.counters["cells"] = static_cast<double>(cells);
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ImportMegabyteOntoRollPages)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "playout/effect_table.h"
@@ -79,12 +80,21 @@ BENCHMARK(BM_EffectGathered)
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond);
 
+// Nanoseconds of processor time of the whole process (the engine and any thread it uses).
+double ProcessCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 // Every one of the 200 effects run unpaced in and out on an NTSC overlay board, nobody
-// asking for step statistics, as a ratio to one NTSC frame period.
+// asking for step statistics, as a ratio to one NTSC frame period: x_frame of wall time
+// (with the engine's short pause before and after every run), cpu_x_frame of processor time.
 void BM_AllEffectsUnpaced(benchmark::State& state) {
     Rig rig(720, 486, 0, 1);
-    double totalNs = 0;
+    double totalNs = 0, cpuNs = 0;
     for (auto _ : state) {
+        const double c0 = ProcessCpuNs();
         const auto t0 = std::chrono::steady_clock::now();
         for (int effect = 0; effect < kEffectCount; ++effect) {
             rig.engine.Run(rig.picture.data(), effect, 0);
@@ -92,8 +102,10 @@ void BM_AllEffectsUnpaced(benchmark::State& state) {
         }
         totalNs +=
             std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+        cpuNs += ProcessCpuNs() - c0;
     }
     state.counters["x_frame"] = totalNs / state.iterations() / (2 * kFieldNs);
+    state.counters["cpu_x_frame"] = cpuNs / state.iterations() / (2 * kFieldNs);
 }
 BENCHMARK(BM_AllEffectsUnpaced)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
