@@ -24,7 +24,9 @@ constexpr int kMinCodedThumb = 96;
 constexpr int kMaxCodedThumb = 8224;
 
 // The sibling keeps transparency in the high byte; ours keeps alpha there.
-uint32_t ConvertColor(uint32_t c) { return (c & 0x00FFFFFF) | ((255 - (c >> 24)) << 24); }
+uint32_t ConvertColor(uint32_t c) {
+    return (c & 0x00FFFFFF) | ((255 - (c >> 24)) << 24);
+}
 
 ColorSet Flat(uint32_t c) {
     ColorSet set;
@@ -166,7 +168,8 @@ CDravonConverter::Thumbnail CDravonConverter::ReadDravonThumbnail(bool& present)
         uint16_t value = 0;
         if (control & 0x80) {
             if (!next(value)) break;
-            for (int i = 0; i <= (control & 0x7F) && pixel < image.size(); ++i) image[pixel++] = value;
+            for (int i = 0; i <= (control & 0x7F) && pixel < image.size(); ++i)
+                image[pixel++] = value;
         } else {
             for (int i = 0; i <= control && pixel < image.size() && next(value); ++i)
                 image[pixel++] = value;
@@ -196,43 +199,43 @@ std::vector<CDravonConverter::Object> CDravonConverter::ReadObjects() {
         Object object;
         ReadBase(object);
         switch (type) {
-        case 1:
-            object.kind = OBJ_TEXT;
-            ReadText(object);
-            if (object.runs.empty()) continue;  // no character: no object
-            break;
-        case 2:
-            object.kind = OBJ_SHAPE;
-            ReadDravonShapeAttr(object.shape, object.colors);
-            break;
-        case 3: {
-            object.kind = OBJ_SHAPE;
-            const std::string texture = m_in.String80();
-            m_in.Skip(4);
-            ReadDravonShapeAttr(object.shape, object.colors);
-            // A texture box is a filled rectangle with the texture on its face.
-            const CShapeAttr& s = object.shape;
-            object.shape.Set(CShapeAttr::kRectangle, s.m_nThickness, s.m_nBorderWidth,
-                             s.m_nBorderKind, s.m_nShadowDensity, s.m_nShadowKind,
-                             s.m_nShadowDirection, s.m_nShadowDistance);
-            object.colors.GetColorSet(CColorAttr::kFace).SetPath(texture);
-            break;
-        }
-        case 4:
-            object.kind = OBJ_PICTURE;
-            object.path = m_in.String80();
-            if (m_version >= 1 && m_version <= 6) {
-                ReadShortFill();
-            } else {
-                CShapeAttr unused;
-                CColorAttr unusedFill;
-                ReadDravonShapeAttr(unused, unusedFill);
+            case 1:
+                object.kind = OBJ_TEXT;
+                ReadText(object);
+                if (object.runs.empty()) continue;  // no character: no object
+                break;
+            case 2:
+                object.kind = OBJ_SHAPE;
+                ReadDravonShapeAttr(object.shape, object.colors);
+                break;
+            case 3: {
+                object.kind = OBJ_SHAPE;
+                const std::string texture = m_in.String80();
+                m_in.Skip(4);
+                ReadDravonShapeAttr(object.shape, object.colors);
+                // A texture box is a filled rectangle with the texture on its face.
+                const CShapeAttr& s = object.shape;
+                object.shape.Set(CShapeAttr::kRectangle, s.m_nThickness, s.m_nBorderWidth,
+                                 s.m_nBorderKind, s.m_nShadowDensity, s.m_nShadowKind,
+                                 s.m_nShadowDirection, s.m_nShadowDistance);
+                object.colors.GetColorSet(CColorAttr::kFace).SetPath(texture);
+                break;
             }
-            break;
-        case 5:
-            object.kind = OBJ_BACK_PICTURE;
-            object.path = m_in.String80();
-            break;
+            case 4:
+                object.kind = OBJ_PICTURE;
+                object.path = m_in.String80();
+                if (m_version >= 1 && m_version <= 6) {
+                    ReadShortFill();
+                } else {
+                    CShapeAttr unused;
+                    CColorAttr unusedFill;
+                    ReadDravonShapeAttr(unused, unusedFill);
+                }
+                break;
+            case 5:
+                object.kind = OBJ_BACK_PICTURE;
+                object.path = m_in.String80();
+                break;
         }
         objects.push_back(std::move(object));
     }
@@ -334,8 +337,8 @@ void CDravonConverter::ReadDravonTextAttr(CCharAttr& attr, CColorAttr& fill) {
     int direction = 0, distance = 0;
     ConvertShadowOffset(dx, dy, direction, distance);
     attr.Set(DravonFontId(fontCode, m_version), 0, slant >= 4 ? 1 : 0, 0, height, width, 0, 8,
-             spacing * 720 / 512, borderWidth, std::min(borderKind, 1), density, shadowKind,
-             direction, distance);
+             spacing * 720 / 512, borderWidth, borderKind, density, shadowKind, direction,
+             distance);
     // A width the renderer cannot draw (zero or mirrored) is brought into its range.
     BoundCharAttr(attr);
     fill = MakeFills(colors);
@@ -357,10 +360,11 @@ void CDravonConverter::ReadDravonShapeAttr(CShapeAttr& attr, CColorAttr& fill) {
     if (m_version >= 8 || v1) m_in.Skip(1);
     int direction = 0, distance = 0;
     ConvertShadowOffset(dx, dy, direction, distance);
-    // Unchecked in the file: brought into what the renderer draws.
+    // Unchecked in the file: sizes are brought into what the renderer draws. The border kind
+    // stays as read (every kind but the soft one is drawn hard), and a thickness of 0 too.
     attr.Set(form <= CShapeAttr::kHollowEllipse ? form : CShapeAttr::kRectangle,
-             std::clamp(thickness, 1, kMaxHollowThickness), std::min(borderWidth, kMaxEdge),
-             std::min(borderKind, 1), std::min(density, kMaxEdge), shadowKind, direction,
+             std::min(thickness, kMaxHollowThickness), std::min(borderWidth, kMaxEdge), borderKind,
+             std::min(density, kMaxEdge), shadowKind, direction,
              std::min(distance, kMaxShadowDistance));
     fill = MakeFills(colors);
 }
@@ -389,37 +393,37 @@ void CDravonConverter::WriteObjects(platform::FwArchive& ar, const std::vector<O
         for (int32_t v : {pos.x, pos.y, frame.left, frame.top, frame.right, frame.bottom})
             ar.WriteInt(v);
         switch (o.kind) {
-        case OBJ_TEXT: {
-            size_t cells = 1;
-            for (const TextRun& run : o.runs) cells += run.codes.size();
-            ar.WriteInt(0);  // left aligned
-            ar.WriteInt(static_cast<int32_t>(cells));
-            for (const TextRun& run : o.runs) {
-                const int k = pair;
-                pair += 2;
-                for (size_t i = 0; i < run.codes.size(); ++i) {
-                    ar.WriteWord(run.codes[i]);
-                    ar.WriteInt(k);
-                    ar.WriteInt(k + 1);
-                    if (i == 0) {
-                        CCharAttr(run.attr).Serialize(ar);
-                        CColorAttr(run.fill).Serialize(ar);
+            case OBJ_TEXT: {
+                size_t cells = 1;
+                for (const TextRun& run : o.runs) cells += run.codes.size();
+                ar.WriteInt(0);  // left aligned
+                ar.WriteInt(static_cast<int32_t>(cells));
+                for (const TextRun& run : o.runs) {
+                    const int k = pair;
+                    pair += 2;
+                    for (size_t i = 0; i < run.codes.size(); ++i) {
+                        ar.WriteWord(run.codes[i]);
+                        ar.WriteInt(k);
+                        ar.WriteInt(k + 1);
+                        if (i == 0) {
+                            CCharAttr(run.attr).Serialize(ar);
+                            CColorAttr(run.fill).Serialize(ar);
+                        }
                     }
                 }
+                // The end cell takes the last record's pair.
+                ar.WriteWord(0);
+                ar.WriteInt(pair - 2);
+                ar.WriteInt(pair - 1);
+                break;
             }
-            // The end cell takes the last record's pair.
-            ar.WriteWord(0);
-            ar.WriteInt(pair - 2);
-            ar.WriteInt(pair - 1);
-            break;
-        }
-        case OBJ_SHAPE:
-            CShapeAttr(o.shape).Serialize(ar);
-            CColorAttr(o.colors).Serialize(ar);
-            break;
-        default:
-            ar.WriteString(o.path);
-            break;
+            case OBJ_SHAPE:
+                CShapeAttr(o.shape).Serialize(ar);
+                CColorAttr(o.colors).Serialize(ar);
+                break;
+            default:
+                ar.WriteString(o.path);
+                break;
         }
     }
 }

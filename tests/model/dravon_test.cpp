@@ -173,7 +173,8 @@ Mdf TextBody(const std::vector<std::variant<uint16_t, Mdf>>& items, int extra = 
     return m;
 }
 
-Mdf ShapeAttrRecord(int version, int form = 0, int borderWidth = 3) {
+Mdf ShapeAttrRecord(int version, int form = 0, int borderWidth = 3, int thickness = 5,
+                    int borderKind = 0) {
     Mdf m;
     m.U8(form);
     if (version >= 10) {
@@ -184,11 +185,11 @@ Mdf ShapeAttrRecord(int version, int form = 0, int borderWidth = 3) {
     }
     m.I32(0).I32(0);
     if (version == 1) {
-        m.I16(5).I16(borderWidth);
+        m.I16(thickness).I16(borderWidth);
     } else {
-        m.U8(5).U8(borderWidth);
+        m.U8(thickness).U8(borderWidth);
     }
-    if (version >= 7) m.U8(2).U8(0).U8(0);
+    if (version >= 7) m.U8(2).U8(borderKind).U8(0);
     if (version == 1)
         m.I16(2).I16(2);
     else
@@ -509,6 +510,44 @@ TEST_F(DravonImport, UncheckedShapeValuesAreBroughtIntoRange) {
     auto* shape = static_cast<CShapeObject*>(doc.GetPage(0)->GetObjectOfType(0, OBJ_SHAPE));
     EXPECT_EQ(shape->GetShapeAttr().m_nForm, CShapeAttr::kRectangle);
     EXPECT_LE(shape->GetShapeAttr().m_nBorderWidth, 10);
+}
+
+// Border kinds other than soft (1) are drawn hard, so a kind is kept as the file has it; so is
+// a thickness of 0, which a filled form does not use. Only sizes past what the renderer draws
+// are brought down.
+TEST_F(DravonImport, BorderKindsAndThicknessArriveAsRead) {
+    struct Case {
+        int borderKind, thickness, expectedThickness;
+    };
+    for (const Case c :
+         {Case{0, 5, 5}, Case{1, 1, 1}, Case{2, 0, 0}, Case{3, 0, 0}, Case{2, 250, 200}}) {
+        const std::string name =
+            "kind " + std::to_string(c.borderKind) + ", thickness " + std::to_string(c.thickness);
+        TextAttr attr;
+        attr.borderKind = c.borderKind;
+        Page page;
+        page.objects = {
+            TextObject({0, 100, 100, 0}, {TextAttrRecord(attr, 10), uint16_t('A')}),
+            Object(2,
+                   [&] {
+                       Mdf m = Base({0, 100, 100, 0});
+                       m.Raw(ShapeAttrRecord(10, CShapeAttr::kHollowRectangle, 3, c.thickness,
+                                             c.borderKind)
+                                 .b);
+                       return m;
+                   }()),
+        };
+        CVexalDoc doc;
+        ASSERT_TRUE(Import(doc, File(10, {page}))) << name;
+        const CPage& p = *doc.GetPage(0);
+        auto* text = static_cast<CTextObject*>(p.GetObjectOfType(0, OBJ_TEXT));
+        auto* shape = static_cast<CShapeObject*>(p.GetObjectOfType(0, OBJ_SHAPE));
+        ASSERT_TRUE(text && shape) << name;
+        EXPECT_EQ(text->GetCells().front().GetCharAttr()->m_nBorderKind, c.borderKind) << name;
+        EXPECT_EQ(shape->GetShapeAttr().m_nBorderKind, c.borderKind) << name;
+        EXPECT_EQ(shape->GetShapeAttr().m_nThickness, c.expectedThickness) << name;
+        EXPECT_EQ(shape->GetShapeAttr().m_nForm, CShapeAttr::kHollowRectangle) << name;
+    }
 }
 
 TEST_F(DravonImport, AMissingFileInsertsNothingQuietly) {
