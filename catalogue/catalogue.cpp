@@ -140,10 +140,14 @@ void CCatalogue::Load(ByteStream& file) {
     }
     m_items = std::move(items);
     m_headerOffsets = std::move(headers);
-    if (property) {
-        m_property = std::move(property);
-        m_propertyOffset = propertyOffset;
-    }
+    TakeProperty(std::move(property), propertyOffset);
+}
+
+void CCatalogue::TakeProperty(std::shared_ptr<CCatalogueOb> property, uint32_t offset) {
+    // A file without a property object gets a fresh one: the one held before belongs to
+    // the file read before, and its offset points into that file.
+    m_propertyOffset = property ? offset : 0;
+    m_property = property ? std::move(property) : NewPropertyObject();
 }
 
 void CCatalogue::LoadOlderLayout(ByteStream& file, uint32_t byteCount) {
@@ -160,6 +164,7 @@ void CCatalogue::LoadOlderLayout(ByteStream& file, uint32_t byteCount) {
     }
     m_items = std::move(items);
     m_headerOffsets.assign(m_items.size(), 0);
+    TakeProperty(nullptr, 0);
 }
 
 void CCatalogue::Store(ByteStream& file) {
@@ -197,8 +202,7 @@ void CCatalogue::ClearAllOffsets() {
 }
 
 CCatalogue::SavedOffsets CCatalogue::SaveOffsets() const {
-    SavedOffsets s{{}, m_headerOffsets, m_property->GetOffsets(), m_propertyOffset,
-                   m_saveCounter};
+    SavedOffsets s{{}, m_headerOffsets, m_property->GetOffsets(), m_propertyOffset, m_saveCounter};
     for (const auto& item : m_items) s.items.push_back(item->GetOffsets());
     return s;
 }
@@ -275,8 +279,9 @@ int CCatalogue::SaveFile(int saveLimit, std::string* message) {
             const bool ours = file.Read(head, 12) == 12 && GetU32(head) == kCatalogueMagic;
             if (m_seen && (oldSize != m_seenSize || GetU32(head + 8) != m_seenDirectory)) {
                 if (message)
-                    *message = "The catalogue file was changed by another program since it "
-                               "was opened. Open it again before changing it.";
+                    *message =
+                        "The catalogue file was changed by another program since it "
+                        "was opened. Open it again before changing it.";
                 return -1;
             }
             full = !ours || !m_seen || m_saveCounter + 1 > saveLimit;
@@ -362,8 +367,8 @@ int CCatalogue::SetFileReadOnly() {
     if (m_readOnly) return 0;
     if (!IsFileReadOnly(m_path)) {
         std::error_code ec;
-        fs::permissions(m_path, fs::perms::owner_write | fs::perms::group_write |
-                                    fs::perms::others_write,
+        fs::permissions(m_path,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove, ec);
     }
     m_readOnly = IsFileReadOnly(m_path);

@@ -16,7 +16,7 @@
 
 namespace catalogue {
 
-inline constexpr uint32_t kCatalogueMagic = 0x54414348;    // "HCAT"
+inline constexpr uint32_t kCatalogueMagic = 0x54414348;  // "HCAT"
 inline constexpr uint32_t kCatalogueVersion = 0x01000000;
 inline constexpr const char* kNewCatalogueTitle = "New Catalogue";
 
@@ -79,6 +79,8 @@ public:
 
 private:
     void LoadOlderLayout(platform::ByteStream& file, uint32_t byteCount);
+    // The property object read (null when the file has none) and its header's offset.
+    void TakeProperty(std::shared_ptr<CCatalogueOb> property, uint32_t offset);
     void ClearAllOffsets();
     struct SavedOffsets;
     SavedOffsets SaveOffsets() const;

@@ -140,6 +140,58 @@ TEST(CatalogueFile, DirectoryWithoutPropertyBlockIsAllItems) {
     EXPECT_TRUE(back.GetPropertyObject().IsPropertyObject());
 }
 
+// A catalogue object that read one file and then another keeps nothing of the first: the
+// first file's property object and its offset would otherwise go into the second file's next
+// directory.
+TEST(CatalogueFile, ASecondLoadStartsFromAFreshPropertyObject) {
+    TempDir dir;
+    CCatalogue first;
+    for (const char* n : {"a", "b", "c", "d"}) first.InsertItem(first.GetCount(), MakeItem(n, 1));
+    const uint8_t owner = 7;
+    first.GetPropertyObject().SetProperty("Owner", std::span(&owner, 1));
+    first.SetPath(dir / "first.cat");
+    ASSERT_EQ(first.SaveFile(0), 0);
+
+    // Seconds without a property object: a directory of items only, and the older layout.
+    CCatalogue itemsOnly;
+    itemsOnly.InsertItem(0, MakeItem("x", 2));
+    itemsOnly.GetPropertyObject().RemoveProperty(kPropertyObjectMarker);
+    itemsOnly.SetPath(dir / "items-only.cat");
+    ASSERT_EQ(itemsOnly.SaveFile(0), 0);
+    platform::MemoryStream archive;
+    {
+        const auto item = MakeItem("y", 3);
+        platform::FwArchive ar(archive, platform::FwArchive::store);
+        ar.WriteObjectArray({item.get()});
+    }
+    std::vector<uint8_t> older(4);
+    PutU32(older.data(), static_cast<uint32_t>(archive.Bytes().size()));
+    older.insert(older.end(), archive.Bytes().begin(), archive.Bytes().end());
+    platform::WriteFileAtomically(dir / "older.cat", older);
+
+    for (const char* second : {"items-only.cat", "older.cat"}) {
+        std::vector<std::string> expected = Names(dir / second);
+        ASSERT_FALSE(expected.empty()) << second;
+        ASSERT_NE(expected.front().front(), '<') << second;
+        CCatalogue cat;
+        ASSERT_EQ(cat.LoadFile(dir / "first.cat"), 0) << second;
+        ASSERT_EQ(cat.LoadFile(dir / second), 0) << second;
+        EXPECT_EQ(cat.GetPropertyOffset(), 0u) << second;
+        EXPECT_TRUE(cat.GetPropertyObject().IsPropertyObject()) << second;
+        uint8_t value = 0;
+        uint32_t size = 1;
+        EXPECT_EQ(cat.GetPropertyObject().GetProperty("Owner", &value, &size), -1) << second;
+
+        cat.InsertItem(cat.GetCount(), MakeItem("new", 4));
+        ASSERT_EQ(cat.SaveFile(10), 0) << second;
+        expected.push_back("new");
+        EXPECT_EQ(Names(dir / second), expected) << second;
+        CCatalogue back;
+        ASSERT_EQ(back.LoadFile(dir / second), 0) << second;
+        EXPECT_EQ(back.GetPropertyObject().GetProperty("Owner", &value, &size), -1) << second;
+    }
+}
+
 TEST(CatalogueFile, CraftedFilesAreRefusedWithAMessage) {
     TempDir dir;
     SaveNew(dir / "good.cat", {"a", "b"});
@@ -157,8 +209,7 @@ TEST(CatalogueFile, CraftedFilesAreRefusedWithAMessage) {
         {"n of 0", [&](auto& b) { PutU32(&b[directory], 0); }},
         {"header offset 0", [&](auto& b) { PutU32(&b[directory + 4], 0); }},
         {"header past the end", [&](auto& b) { PutU32(&b[directory + 4], 0x7FFFFFFF); }},
-        {"section offset 0",
-         [&](auto& b) { PutU32(&b[GetU32(&b[directory + 4]) + 4], 0); }},
+        {"section offset 0", [&](auto& b) { PutU32(&b[GetU32(&b[directory + 4]) + 4], 0); }},
         {"section past the end",
          [&](auto& b) { PutU32(&b[GetU32(&b[directory + 4]) + 12], 0xFFFFFF00); }},
         {"name length past the end", [](auto& b) { b[12] = 0xFF, b[13] = 0xFF, b[14] = 0xFF; }},
@@ -179,8 +230,7 @@ TEST(CatalogueFile, CraftedFilesAreRefusedWithAMessage) {
     }
     // Every cut of the file is refused; a missing file gives -1 without a message.
     for (size_t n = 0; n < good.size(); n += 3) {
-        platform::WriteFileAtomically(dir / "cut.cat",
-                                      std::span<const uint8_t>(good.data(), n));
+        platform::WriteFileAtomically(dir / "cut.cat", std::span<const uint8_t>(good.data(), n));
         CCatalogue cat;
         EXPECT_EQ(cat.LoadFile(dir / "cut.cat"), -1) << n;
     }
