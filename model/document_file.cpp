@@ -116,14 +116,19 @@ void CVexalDoc::WriteFile(const std::filesystem::path& path) {
     file.Commit();
 }
 
-void CVexalDoc::InsertDocument(int index, const std::filesystem::path& path) {
-    // Read as it is taken apart, a block at a time: no copy of the whole file in memory.
-    // The thumbnails stay in the blocks they were read into.
+void CVexalDoc::ReadFile(int index, const std::filesystem::path& path, bool replace) {
+    // Read as it is taken apart, a block at a time: no copy of the whole file in memory, and
+    // a file that is not a document is refused from its first block. The thumbnails stay in
+    // the blocks they were read into.
     platform::File file(path, platform::File::Mode::Read);
     platform::BlockReader in(file, platform::BlockReader::kBlockSize,
                              platform::BlockReader::Ahead::on);
     platform::FwArchive ar(in, platform::FwArchive::load);
-    Load(index, ar, false);
+    Load(index, ar, replace);
+}
+
+void CVexalDoc::InsertDocument(int index, const std::filesystem::path& path) {
+    ReadFile(index, path, false);
 }
 
 void CVexalDoc::ImportForeignDocument(int index, const std::filesystem::path& path,

@@ -1,12 +1,12 @@
 #include "model/vexal_doc.h"
 
 #include <cstdio>
+#include <new>
 
 #include "devices/runtime_state.h"
 #include "model/backup_paths.h"
 #include "model/document_host.h"
 #include "model/page.h"
-#include "platform/file.h"
 #include "platform/file_exception.h"
 #include "platform/fw_archive.h"
 
@@ -28,14 +28,15 @@ bool CVexalDoc::OnNewDocument() {
 
 bool CVexalDoc::OnOpenDocument(const std::filesystem::path& path) {
     try {
-        const std::vector<uint8_t> bytes = platform::File::ReadAll(path);
-        platform::MemoryView view(bytes);
-        platform::FwArchive ar(view, platform::FwArchive::load);
-        Load(0, ar, true);
+        ReadFile(0, path, true);
     } catch (const platform::ArchiveException&) {
         DocumentHost().ShowMessage(std::string(kUnexpectedFormat));
         return false;
     } catch (const platform::FileException&) {
+        DocumentHost().ShowMessage(std::string(kOpenFailed));
+        return false;
+    } catch (const std::bad_alloc&) {
+        // A document too large for the memory left is not opened; the program goes on.
         DocumentHost().ShowMessage(std::string(kOpenFailed));
         return false;
     }

@@ -131,6 +131,8 @@ protected:
 private:
     // Loads at the index; with replace, the pages held before are dropped once all was read.
     void Load(int index, platform::FwArchive& ar, bool replace);
+    // Loads the document file at the index (see Load).
+    void ReadFile(int index, const std::filesystem::path& path, bool replace);
     void Store(platform::FwArchive& ar);
     // The document's path when it can be written, else empty (the dialog then asks).
     std::filesystem::path WritablePath() const;

@@ -157,6 +157,98 @@ TEST_F(DocumentTest, ANegativePageCountIsRefusedWhenOpenedOrInserted) {
     }
 }
 
+// Bytes this process has read so far, every thread's.
+uint64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+// The sanitizers reserve far more address space than any limit a test could set.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kAddressSpaceCanBeLimited = false;
+#else
+constexpr bool kAddressSpaceCanBeLimited = true;
+#endif
+
+// The address space this process takes now.
+uint64_t AddressSpaceNow() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        uint64_t kb = 0;
+        if (key == "VmSize:" && status >> kb) return kb << 10;
+    }
+    return 0;
+}
+
+// Opens the file in a child process whose address space is held to 1 GB, or to `room` bytes
+// more than it takes already (where that can be done); answers what the child saw: "refused:
+// <message>" with the bytes it read, "opened", or how it ended.
+std::string OpenUnderAddressSpaceLimit(const fs::path& path, FakeHost& host, uint64_t room) {
+    int out[2];
+    if (::pipe(out) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0) return "no child";
+    if (child == 0) {
+        ::close(out[0]);
+        if (kAddressSpaceCanBeLimited) {
+            const rlim_t bytes = room ? AddressSpaceNow() + room : rlim_t{1} << 30;
+            const struct rlimit limit { bytes, bytes };
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+        const uint64_t before = BytesReadSoFar();
+        CVexalDoc doc;
+        const bool opened = doc.OnOpenDocument(path);
+        const uint64_t read = BytesReadSoFar() - before;
+        const std::string seen =
+            opened ? std::string("opened")
+                   : "refused: " + (host.messages.empty() ? std::string() : host.messages.back()) +
+                         (read > (uint64_t{64} << 20) ? " after reading more than 64 MB" : "");
+        [[maybe_unused]] const ssize_t sent = ::write(out[1], seen.data(), seen.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string seen;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) seen.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return seen + " ended by signal " + std::to_string(WTERMSIG(status));
+    return seen;
+}
+
+constexpr uint64_t kHugeFile = uint64_t{2} << 30;
+
+// A huge file that is not a document is refused from its first bytes, without reading on.
+TEST_F(DocumentTest, AHugeFileIsRefusedFromItsFirstBytes) {
+    const fs::path zeros = dir / "zeros.kvd";
+    platform::File(zeros, platform::File::Mode::Create).Truncate(kHugeFile);  // sparse
+    EXPECT_EQ(OpenUnderAddressSpaceLimit(zeros, host, 0), "refused: Unexpected file format.");
+}
+
+// A document whose pages need more memory than the program may take is not opened, with the
+// open's own message; the program goes on.
+TEST_F(DocumentTest, ADocumentTooLargeForTheMemoryLeftIsReported) {
+    if (!kAddressSpaceCanBeLimited) GTEST_SKIP() << "no address-space limit under a sanitizer";
+    // A header that counts pages enough to fill the file; the holes read as empty pages.
+    docbytes::Doc d;
+    d.fontTable = docbytes::ForeignFontTable();
+    d.channels = {255};
+    std::vector<uint8_t> bytes = docbytes::DocumentFile(d);
+    const uint32_t pages = static_cast<uint32_t>(kHugeFile / (7 * 4 + 21600 + 1)) - 1;
+    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = uint8_t(pages >> (8 * i));
+    const fs::path holes = WriteBytes(dir / "holes.kvd", bytes);
+    platform::File(holes, platform::File::Mode::ReadWrite).Truncate(kHugeFile);
+    // Room for a tenth of it, so that the pages that fit are read soon.
+    const std::string seen = OpenUnderAddressSpaceLimit(holes, host, kHugeFile / 10);
+    EXPECT_TRUE(seen.rfind("refused: Failed to open document.", 0) == 0) << seen;
+}
+
 TEST_F(DocumentTest, NewDocumentHasDefaultSettingsAndItsBackupUnderTheTitle) {
     CVexalDoc doc;
     doc.SetTitle("Untitled 1");
