@@ -4,6 +4,7 @@
 #include <map>
 
 #include "catalogue/byte_order.h"
+#include "catalogue/dib_pixels.h"
 
 namespace catalogue {
 
@@ -23,11 +24,6 @@ constexpr uint16_t kBM = 0x4D42;
 
 bool IsKnownDepth(uint32_t bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-}
-
-// Bytes of one row: width x bits rounded up to whole 32-bit words.
-uint64_t RowBytes(uint64_t width, uint64_t bits) {
-    return (width * bits + 31) / 32 * 4;
 }
 
 void WriteFileHeader(std::vector<uint8_t>& block, uint32_t bitsOffset) {
@@ -54,7 +50,7 @@ bool CDib::IsSoundBlock(std::span<const uint8_t> b) {
     if (width <= 0 || height == 0 || !IsKnownDepth(bits)) return false;
     if (compression == BI_RLE8 || compression == BI_RLE4) return height > 0;
     if (compression != BI_RGB && compression != BI_BITFIELDS) return false;
-    const uint64_t rows = RowBytes(static_cast<uint64_t>(width), bits);
+    const uint64_t rows = DibRowBytes(static_cast<uint64_t>(width), bits);
     return rows * static_cast<uint64_t>(height < 0 ? -height : height) <= b.size() - bitsOffset;
 }
 
@@ -113,7 +109,7 @@ bool CDib::CreateFromPackedDib(std::span<const uint8_t> packed) {
     const uint64_t masks = compression == BI_BITFIELDS ? 12 : 0;
     const uint64_t tableAt = biSize == kInfoHeaderSize ? kInfoHeaderSize + masks : biSize;
     const uint64_t absHeight = static_cast<uint64_t>(height < 0 ? -height : height);
-    const uint64_t computed = RowBytes(static_cast<uint64_t>(width), bits) * absHeight;
+    const uint64_t computed = DibRowBytes(static_cast<uint64_t>(width), bits) * absHeight;
     const bool rle = compression == BI_RLE4 || compression == BI_RLE8;
     uint64_t image = sizeImage ? sizeImage : computed;
     if (rle && sizeImage == 0) return false;
@@ -169,7 +165,7 @@ bool CDib::CreateFromBitmap(const RawBitmap& bitmap, int askedBits) {
         }
         table.resize(size_t{1} << bits, 0);
     }
-    const uint64_t row = RowBytes(bitmap.width, bits);
+    const uint64_t row = DibRowBytes(bitmap.width, bits);
     const size_t headerBytes = kFileHeaderSize + kInfoHeaderSize + table.size() * 4;
     std::vector<uint8_t> block(headerBytes + row * bitmap.height);
     uint8_t* info = block.data() + kFileHeaderSize;

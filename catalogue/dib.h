@@ -34,6 +34,12 @@ struct DibInfoHeader {
     uint32_t biClrImportant = 0;
 };
 
+// A point of a destination, and the top-left corner of a mapped image's box.
+struct DibPoint {
+    int x = 0;
+    int y = 0;
+};
+
 inline constexpr uint32_t BI_RGB = 0;
 inline constexpr uint32_t BI_RLE8 = 1;
 inline constexpr uint32_t BI_RLE4 = 2;
@@ -41,7 +47,7 @@ inline constexpr uint32_t BI_BITFIELDS = 3;
 
 class CDib final : public platform::FwObject {
 public:
-    static const platform::FwClassInfo classInfo;  // "CDib", schema 0
+    static const platform::FwClassInfo classInfo;       // "CDib", schema 0
     static constexpr uint16_t kTagPlain = 0x4142;       // "BA"
     static constexpr uint16_t kTagCompressed = 0x5A42;  // "BZ"
     static constexpr size_t kFileHeaderSize = 14;
@@ -88,6 +94,29 @@ public:
     // The block as a .bmp file image.
     const std::vector<uint8_t>& Block() const { return m_block; }
 
+    // Drawing. A device surface here is a RawBitmap (top-down 0xAARRGGBB pixels).
+    // The image as a screen bitmap would hold it: opaque pixels in the colours of its table
+    // (a 1-bit image in black and white when `monoBlackWhite`); nothing for an empty image or
+    // compressed rows.
+    std::optional<RawBitmap> DevicePixels(bool monoBlackWhite) const;
+    // The image becomes the bitmap selected into `dc`, a 1-bit image through black and
+    // white; answers the bitmap that was selected, for the caller to select back, and the
+    // new size. Nothing (a size of 0 x 0 for an empty image) when it cannot be converted,
+    // and `dc` stays as it was.
+    std::optional<RawBitmap> SelectInto(RawBitmap& dc, int* width, int* height) const;
+    // Stretches the image into the rectangle without blending, leaving the surface as it was
+    // where the image has the transparent colour (a COLORREF). False for an empty image.
+    bool DrawTransparent(RawBitmap& dc, int x, int y, int width, int height,
+                         uint32_t transparent) const;
+    // Maps the image onto the parallelogram whose corners P0, P1 and P2 receive its top-left,
+    // top-right and bottom-left pixels (P3 only widens the box): `image` of the box's size and
+    // the image's depth and table, `mask` of 1 bit set where a pixel was copied, `origin` the
+    // box's top-left corner. False for an empty, top-down or compressed image, for points on
+    // one line, and for a box wider or taller than kMaxMapSide.
+    static constexpr int kMaxMapSide = 4096;
+    bool MapToParallelogram(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3,
+                            CDib& image, CDib& mask, DibPoint& origin) const;
+
     // The checks every block from outside passes: "BM", header sizes, offsets, depth and rows.
     static bool IsSoundBlock(std::span<const uint8_t> block);
 
@@ -95,6 +124,8 @@ private:
     bool Adopt(std::vector<uint8_t> block);
     size_t ColorTableOffset() const { return kFileHeaderSize + kInfoHeaderSize; }
     int ColorTableEntries() const;
+    // The three masks of a bit-field image, else null.
+    const uint32_t* BitFieldMasks(uint32_t (&masks)[3]) const;
 
     std::vector<uint8_t> m_block;
     int m_bitCount = 0;
