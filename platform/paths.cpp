@@ -107,10 +107,15 @@ std::optional<fs::path> ResolveWindowsPath(std::string_view windowsPath, const f
     return current;
 }
 
-fs::path ExecutableDir() {
+fs::path ExecutableFile() {
     std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : exe.parent_path();
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path{} : exe;
+}
+
+fs::path ExecutableDir() {
+    const fs::path exe = ExecutableFile();
+    return exe.empty() ? fs::current_path() : exe.parent_path();
 }
 
 fs::path WorkingHome() {

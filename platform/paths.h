@@ -18,7 +18,8 @@ std::filesystem::path JoinPath(const std::filesystem::path& a, const std::filesy
 std::optional<std::filesystem::path> ResolveWindowsPath(std::string_view windowsPath,
                                                         const std::filesystem::path& base = {});
 
-// The folder of the running executable.
+// The running executable's own file, and its folder.
+std::filesystem::path ExecutableFile();
 std::filesystem::path ExecutableDir();
 
 // Where the working folders (Documents, Images, ..., Temp<n>) go: the folder named by

@@ -25,10 +25,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString Ui(const char* english, const char* korean) { return QString::fromUtf8(UiText(english, korean)); }
+QString Ui(const char* english, const char* korean) {
+    return QString::fromUtf8(UiText(english, korean));
+}
 
-bool Writable(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
-bool Readable(const fs::path& p) { return ::access(p.c_str(), R_OK) == 0; }
+bool Writable(const fs::path& p) {
+    return ::access(p.c_str(), W_OK) == 0;
+}
+bool Readable(const fs::path& p) {
+    return ::access(p.c_str(), R_OK) == 0;
+}
 
 // Clears a flag of the runtime record when the command ends, however it ends.
 struct FlagReset {
@@ -46,11 +52,13 @@ struct BusyFlag {
 }  // namespace
 
 CPackageCommands::CPackageCommands(CMainFrame& frame)
-    : m_frame(frame), m_package(platform::ExecutableDir()),
+    : m_frame(frame),
+      m_package(platform::ExecutableFile()),
       m_prompt(std::make_unique<CPackagePromptBox>(&frame)) {
     m_package.SetPrompt(m_prompt.get());
     chooseExportPath = [this](const QString& proposed) {
-        return QFileDialog::getSaveFileName(&m_frame, QString(), proposed, QString::fromUtf8(kFilter));
+        return QFileDialog::getSaveFileName(&m_frame, QString(), proposed,
+                                            QString::fromUtf8(kFilter));
     };
     chooseImportPath = [this] {
         return QFileDialog::getOpenFileName(&m_frame, QString(),
@@ -70,7 +78,8 @@ int CPackageCommands::RunWithProgress(const char* caption,
     CProgressDlg progress(0, m_package.GetCount(), m_package, nullptr);
     progress.SetCaption(QString::fromUtf8(caption));
     progress.show();
-    const int result = run([&progress](int code, const void* data) { progress.Callback(code, data); });
+    const int result =
+        run([&progress](int code, const void* data) { progress.Callback(code, data); });
     progress.hide();
     return result;
 }
@@ -106,7 +115,8 @@ void CPackageCommands::ExportPackage() {
         return;
     }
     std::string proposed = path.string();
-    proposed = proposed.size() >= 4 ? proposed.substr(0, proposed.size() - 4) + ".qve" : proposed + ".qve";
+    proposed =
+        proposed.size() >= 4 ? proposed.substr(0, proposed.size() - 4) + ".qve" : proposed + ".qve";
     const QString chosen = chooseExportPath(QString::fromStdString(proposed));
     if (chosen.isEmpty()) return;
 
@@ -146,7 +156,8 @@ void CPackageCommands::ImportPackage() {
     const size_t slash = path.find_last_of("\\/");
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const size_t qve = path.find(".qve", nameStart);
-    const std::string base = qve == std::string::npos ? "" : path.substr(nameStart, qve - nameStart);
+    const std::string base =
+        qve == std::string::npos ? "" : path.substr(nameStart, qve - nameStart);
     const std::string stem = path.size() >= 4 ? path.substr(0, path.size() - 4) : path;
 
     CExtractDestDlg destination(QString::fromStdString(stem), &m_frame);
@@ -160,7 +171,8 @@ void CPackageCommands::ImportPackage() {
                 return m_package.ExtractToOriginalPaths(path, cb);
             });
             g_sysState.bPackageImport = 0;
-            g_sysState.pPackageRenames = const_cast<std::vector<CPackageRename>*>(&m_package.GetRenames());
+            g_sysState.pPackageRenames =
+                const_cast<std::vector<CPackageRename>*>(&m_package.GetRenames());
         } else {
             std::string folder = destination.m_folder.toStdString();
             AddBackslash(folder);
@@ -181,7 +193,8 @@ void CPackageCommands::ImportPackage() {
     ReportFailedMembers();
     const fs::path document = m_package.GetDocumentPath();
     if (result == PKG_DONE && Readable(document)) {
-        CVexalDoc* opened = m_frame.Documents().OpenDocumentFile(QString::fromStdString(document.string()));
+        CVexalDoc* opened =
+            m_frame.Documents().OpenDocumentFile(QString::fromStdString(document.string()));
         // Only the document this import opened takes the new picture paths.
         if (opened && (g_sysState.bPackageImport || !m_package.GetRenames().empty()))
             opened->DoSave(document, true);

@@ -71,6 +71,7 @@ public:
     int ExtractToOriginalPaths(const std::filesystem::path& package, Callback callback);
     // Entry `index` of the package appended to the program's own file, into the folder.
     int ExtractEntry(int index, const std::filesystem::path& folder);
+    const std::filesystem::path& ProgramFile() const { return m_programFile; }
     void Cancel() { m_cancel = true; }
     // An operation is under way (the progress callback lets other commands run meanwhile).
     bool IsRunning() const { return m_running; }

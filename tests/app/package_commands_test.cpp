@@ -196,6 +196,16 @@ TEST_F(PackageCommandsTest, AMemberLeftOutOfAnImportIsReported) {
     g_appContext.SetActiveView(nullptr);
 }
 
+// The package of a self-extracting copy is read from the running program's own file; this
+// test program carries none.
+TEST_F(PackageCommandsTest, ExtractEntryReadsTheRunningProgramsOwnFile) {
+    CPackageCommands commands(MakeFrame());
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    EXPECT_EQ(commands.Package().ProgramFile(), self);
+    EXPECT_TRUE(fs::is_regular_file(commands.Package().ProgramFile()));
+    EXPECT_EQ(commands.Package().ExtractEntry(0, m_docs.Path()), PKG_NOT_PACKAGE);
+}
+
 TEST_F(PackageCommandsTest, ExportOfANeverSavedDocumentThatIsNotNamedSaysCancelled) {
     MakeFrame();
     CVexalDoc* doc = m_frame->Documents().OnFileNew();
@@ -224,13 +234,14 @@ TEST_F(PackageCommandsTest, ClosingTheProgressWindowCancelsTheExtraction) {
     ASSERT_EQ(package.WritePackage(qve, nullptr), PKG_DONE);
     CProgressDlg progress(0, 1, package);
     progress.show();
-    const int result = package.ExtractToFolder(qve, m_docs.Path() / "x", [&](int code, const void* data) {
-        progress.Callback(code, data);
-        if (code == PKG_MEMBER_START) {
-            EXPECT_EQ(progress.FileText(), "logo.bmp");
-            progress.close();
-        }
-    });
+    const int result =
+        package.ExtractToFolder(qve, m_docs.Path() / "x", [&](int code, const void* data) {
+            progress.Callback(code, data);
+            if (code == PKG_MEMBER_START) {
+                EXPECT_EQ(progress.FileText(), "logo.bmp");
+                progress.close();
+            }
+        });
     EXPECT_EQ(result, PKG_CANCELLED);
     EXPECT_FALSE(fs::exists(m_docs.Path() / "x" / "logo.bmp"));
     g_appContext.SetActiveView(nullptr);

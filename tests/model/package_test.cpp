@@ -15,9 +15,9 @@
 #include "model/image_object.h"
 #include "model/package/package_paths.h"
 #include "platform/byte_stream.h"
-#include "platform/fw_archive.h"
 #include "platform/cp949.h"
 #include "platform/file.h"
+#include "platform/fw_archive.h"
 #include "platform/paths.h"
 #include "support/hangul_names.h"
 #include "support/temp_folder.h"
@@ -26,11 +26,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> ReadAll(const fs::path& p) { return platform::File::ReadAll(p); }
+std::vector<uint8_t> ReadAll(const fs::path& p) {
+    return platform::File::ReadAll(p);
+}
 
 void WriteAll(const fs::path& p, const std::vector<uint8_t>& bytes) {
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> Random(size_t n, unsigned seed) {
@@ -41,7 +44,9 @@ std::vector<uint8_t> Random(size_t n, unsigned seed) {
     return v;
 }
 
-std::string Cp949(const fs::path& p) { return platform::PathToCp949(p); }
+std::string Cp949(const fs::path& p) {
+    return platform::PathToCp949(p);
+}
 
 // Answers every question the same way and records them.
 struct ScriptedPrompt : IPackagePrompt {
@@ -92,6 +97,12 @@ protected:
     void AddAll() {
         for (auto& [path, bytes] : files) ASSERT_TRUE(package.AddFile(Cp949(path)));
     }
+    // Every file as a package after a stub of `size` random bytes, in `output`.
+    void AppendAllTo(const fs::path& stub, size_t size, const fs::path& output) {
+        AddAll();
+        WriteAll(stub, Random(size, static_cast<unsigned>(size)));
+        ASSERT_EQ(package.AppendToCopy(stub, output, nullptr), PKG_DONE);
+    }
 
     TempFolder m_temp;
     fs::path src, out;
@@ -104,13 +115,13 @@ TEST_F(PackageTest, WrittenPackagesExtractToTheSameBytes) {
     AddAll();
     std::vector<std::pair<int, int>> events;  // code, percent or entry index
     const fs::path qve = m_temp.Path() / "show.qve";
-    ASSERT_EQ(package.WritePackage(qve,
-                                   [&](int code, const void* data) {
-                                       events.push_back(
-                                           {code, code == PKG_PERCENT ? *static_cast<const int*>(data)
-                                                                      : 0});
-                                   }),
-              PKG_DONE);
+    ASSERT_EQ(
+        package.WritePackage(
+            qve,
+            [&](int code, const void* data) {
+                events.push_back({code, code == PKG_PERCENT ? *static_cast<const int*>(data) : 0});
+            }),
+        PKG_DONE);
     // The empty member: start and done with no percentage between; an 8-byte stream.
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[0].first, PKG_MEMBER_START);
@@ -160,11 +171,9 @@ TEST_F(PackageTest, AnIndependentReaderAndWriterAgree) {
 }
 
 TEST_F(PackageTest, AppendedToACopyTheFirstMemberFollowsTheContent) {
-    AddAll();
     const fs::path stub = m_temp.Path() / "stub.bin";
-    WriteAll(stub, Random(1000, 4));
     const fs::path qve = m_temp.Path() / "appended.bin";
-    ASSERT_EQ(package.AppendToCopy(stub, qve, nullptr), PKG_DONE);
+    ASSERT_NO_FATAL_FAILURE(AppendAllTo(stub, 1000, qve));
     CEmbeddedPackage reader;
     ASSERT_EQ(reader.ReadDirectory(qve), PKG_DONE);
     EXPECT_EQ(reader.GetEntry(0).m_dataOffset, 1000u);
@@ -174,6 +183,24 @@ TEST_F(PackageTest, AppendedToACopyTheFirstMemberFollowsTheContent) {
     EXPECT_EQ(package.AppendToCopy(m_temp.Path() / "none", m_temp.Path() / "x.bin", nullptr),
               PKG_COPY_FAILED);
     EXPECT_FALSE(fs::exists(m_temp.Path() / "x.bin"));
+}
+
+// A program with a package after it: each entry comes out of the program's own file.
+TEST_F(PackageTest, ExtractEntryReadsThePackageAfterTheProgramsOwnFile) {
+    const fs::path stub = m_temp.Path() / "stub.bin";
+    const fs::path program = m_temp.Path() / "program";
+    ASSERT_NO_FATAL_FAILURE(AppendAllTo(stub, 3000, program));
+    CEmbeddedPackage running(program);
+    running.SetPrompt(&prompt);
+    EXPECT_EQ(running.ProgramFile(), program);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(running.ExtractEntry(i, out), PKG_DONE) << i;
+        EXPECT_EQ(ReadAll(out / files[i].first.filename()), files[i].second) << i;
+    }
+    EXPECT_EQ(running.ExtractEntry(3, out), PKG_NOT_PACKAGE);
+    // A program with nothing after it, and a folder in place of a program.
+    EXPECT_EQ(CEmbeddedPackage(stub).ExtractEntry(0, out), PKG_NOT_PACKAGE);
+    EXPECT_NE(CEmbeddedPackage(m_temp.Path()).ExtractEntry(0, out), PKG_DONE);
 }
 
 TEST_F(PackageTest, TheTableKeepsEachPathOnceAndHoldsAtMost1024) {
@@ -204,8 +231,9 @@ std::vector<uint8_t> Trailer(uint32_t count, const char* version = "1.10") {
     return t;
 }
 
-std::vector<uint8_t> Member(const std::vector<uint8_t>& body, uint32_t offset, const std::string& path,
-                            const std::string& name, uint32_t original, uint32_t compressedLie = 0) {
+std::vector<uint8_t> Member(const std::vector<uint8_t>& body, uint32_t offset,
+                            const std::string& path, const std::string& name, uint32_t original,
+                            uint32_t compressedLie = 0) {
     std::vector<uint8_t> d;
     auto put = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) d.push_back(uint8_t(v >> (8 * i)));
@@ -246,25 +274,27 @@ TEST_F(PackageTest, DamagedDirectoriesAreRefused) {
     auto lengthPastEnd = OneMember(body, "C:\\a.bmp", "a.bmp", 50);
     lengthPastEnd[lengthPastEnd.size() - 31] = 0x7F;  // the name length
     std::vector<std::pair<const char*, std::pair<std::vector<uint8_t>, int>>> cases = {
-        {"other version", {[&] {
-             auto f = OneMember(body, "a", "a", 50);
-             std::memcpy(&f[f.size() - 26], "1.00", 4);
-             return f;
-         }(),
-                            PKG_NOT_PACKAGE}},
+        {"other version",
+         {[&] {
+              auto f = OneMember(body, "a", "a", 50);
+              std::memcpy(&f[f.size() - 26], "1.00", 4);
+              return f;
+          }(),
+          PKG_NOT_PACKAGE}},
         {"no marker", {std::vector<uint8_t>(100, 0), PKG_NOT_PACKAGE}},
         {"too short", {std::vector<uint8_t>(10, 0), PKG_NOT_PACKAGE}},
         {"no entries", {Trailer(0), PKG_NO_ENTRIES}},
         {"count past the table", {Trailer(2000), PKG_NOT_PACKAGE}},
         {"count past the file", {Trailer(3), PKG_NOT_PACKAGE}},
         {"length past the end", {lengthPastEnd, PKG_NOT_PACKAGE}},
-        {"stream past the directory", {[&] {
-             auto f = Member(body, 0, "a", "a", 50, 9999);
-             auto t = Trailer(1);
-             f.insert(f.end(), t.begin(), t.end());
-             return f;
-         }(),
-                                       PKG_NOT_PACKAGE}},
+        {"stream past the directory",
+         {[&] {
+              auto f = Member(body, 0, "a", "a", 50, 9999);
+              auto t = Trailer(1);
+              f.insert(f.end(), t.begin(), t.end());
+              return f;
+          }(),
+          PKG_NOT_PACKAGE}},
     };
     for (auto& [name, c] : cases) {
         const fs::path p = m_temp.Path() / "bad.qve";
@@ -292,7 +322,8 @@ TEST_F(PackageTest, HostileMembersWriteNothingOutsideTheFolderAndTruncateNothing
         {"parent path name", OneMember(body, "../outside.txt", "../outside.txt", 300)},
         {"absolute name", OneMember(body, "/etc/x", "/tmp/outside.txt", 300)},
         {"corrupt stream", OneMember(body, "kept.bmp", "kept.bmp", 300, true)},
-        {"bigger than it says", OneMember(std::vector<uint8_t>(100000, 0), "kept.bmp", "kept.bmp", 10)},
+        {"bigger than it says",
+         OneMember(std::vector<uint8_t>(100000, 0), "kept.bmp", "kept.bmp", 10)},
         {"link", OneMember(body, "link.bmp", "link.bmp", 300)},
     };
     prompt.replace = PackageAnswer::yes;
