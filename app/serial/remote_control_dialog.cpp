@@ -12,6 +12,7 @@
 #include "app/common/private_message.h"
 #include "app/frame/app_context.h"
 #include "devices/frame_geometry.h"
+#include "devices/runtime_state.h"
 #include "model/vexal_doc.h"
 #include "playout/automation_session.h"
 #include "playout/automation_stage.h"
@@ -43,7 +44,9 @@ CRemoteControlDlg::CRemoteControlDlg(int port, QWidget* parent) : QDialog(parent
     });
 }
 
-CRemoteControlDlg::~CRemoteControlDlg() { Shut(); }
+CRemoteControlDlg::~CRemoteControlDlg() {
+    Shut();
+}
 
 QString CRemoteControlDlg::SettingsText() const {
     using S = platform::SerialLineSettings;
@@ -61,6 +64,8 @@ void CRemoteControlDlg::OnStart() {
         QMessageBox::warning(this, windowTitle(), QString::fromStdString(error));
         return;
     }
+    // From here the automation decides what is on air: edits no longer go to the output.
+    g_sysState.bLiveOutput.store(0);
     if (!g_playback.LoadDocument(*doc)) {
         m_line.Close();
         QMessageBox::warning(this, windowTitle(),
@@ -89,8 +94,8 @@ void CRemoteControlDlg::OnStart() {
         m_line,
         [this](const uint8_t* data, size_t size, bool) {
             if (size == 0) return;
-            PostPrivateMessage(this, kBytesMessage, static_cast<intptr_t>(size),
-                               0, std::vector<uint8_t>(data, data + size));
+            PostPrivateMessage(this, kBytesMessage, static_cast<intptr_t>(size), 0,
+                               std::vector<uint8_t>(data, data + size));
         },
         nullptr);
     m_started = true;

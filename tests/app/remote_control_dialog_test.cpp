@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "app/frame/app_context.h"
+#include "devices/runtime_state.h"
 #include "onair_fixture.h"
 #include "platform/serial_port.h"
 #include "playout/automation_frame.h"
@@ -111,6 +112,21 @@ TEST_F(RemoteControlTest, AnAutomationPeerPlaysTheActiveDocument) {
     QTest::mouseClick(dialog.StopButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(g_playback.HasPages());
+}
+
+// START takes the output away from live editing: the automation decides what goes on air.
+TEST_F(RemoteControlTest, StartTurnsLiveOutputOff) {
+    ASSERT_TRUE(m_pty.IsOpen());
+    MakeDocument(2, {}, {});
+    g_sysState.bLiveOutput.store(1);
+    platform::SetSerialDeviceName(0, m_pty.SlaveName());
+    CRemoteControlDlg dialog(0);
+    dialog.show();
+    QTest::mouseClick(dialog.StartButton(), Qt::LeftButton);
+    ASSERT_TRUE(dialog.StopButton()->isEnabled());
+    EXPECT_EQ(g_sysState.bLiveOutput.load(), 0);
+    QTest::mouseClick(dialog.StopButton(), Qt::LeftButton);
+    EXPECT_EQ(g_sysState.bLiveOutput.load(), 0);
 }
 
 TEST_F(RemoteControlTest, APortThatCannotOpenIsReportedAndNothingStarts) {
