@@ -24,6 +24,15 @@ constexpr std::array<int, 0x28> kKeys = {
 constexpr auto kSettle = std::chrono::milliseconds(20);
 }  // namespace
 
+std::string KeypadDisplayBytes(const std::string& text) {
+    std::string bytes = text;
+    for (char& c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) c = ' ';
+    }
+    return bytes;
+}
+
 int KeypadCodeToKey(uint8_t code) {
     if (code < kFirstCode || code >= kFirstCode + kKeys.size()) return -1;
     return kKeys[code - kFirstCode];
@@ -98,11 +107,7 @@ void CKeypadRemote::SetCursor(int column, int row) {
 
 void CKeypadRemote::PrintText(const std::string& text) {
     if (!m_open) return;
-    std::string frame;
-    frame.reserve(text.size() + 2);
-    frame += '\xA2';
-    // A byte the display cannot show could be taken as a command (A0-A3) or end the text.
-    for (char c : text) frame += (c >= 0x20 && c < 0x7F) ? c : ' ';
+    std::string frame = '\xA2' + KeypadDisplayBytes(text);
     frame += '\0';
     m_line->Write(reinterpret_cast<const uint8_t*>(frame.data()), frame.size());
 }

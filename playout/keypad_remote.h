@@ -23,6 +23,10 @@ inline constexpr int Return = 0x0D, Prior = 0x21, Next = 0x22, End = 0x23, Home 
 // The virtual key of a keypad code: 0 for codes without a key; -1 for bytes that are no key.
 int KeypadCodeToKey(uint8_t code);
 
+// The bytes of a text as the display takes them: CP949 as it is, every control character
+// (which the display would take as the end of the text or as part of a command) a space.
+std::string KeypadDisplayBytes(const std::string& text);
+
 // Receives the keys, on the reader thread.
 class IKeypadListener {
 public:

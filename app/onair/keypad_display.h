@@ -18,7 +18,7 @@ public:
     virtual void CursorOff() = 0;
 };
 
-// A caption line as one display row: ">" and the line up to its carriage return, every
-// character that the display cannot show (control characters, and the bytes of Hangul,
-// whose values the keypad takes as commands) as a space, padded and cut to the row.
+// A caption line as one display row: ">" and the line's CP949 bytes up to its carriage
+// return, control characters as spaces, padded with spaces and cut to the row's 20 bytes
+// without splitting a double-byte character.
 std::string KeypadCaptionRow(const std::string& line);

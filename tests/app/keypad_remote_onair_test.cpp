@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/serial/keypad_link.h"
+#include "model/text_object.h"
 #include "onair_fixture.h"
 #include "platform/serial_port.h"
 #include "support/pseudo_terminal.h"
@@ -25,8 +27,20 @@ protected:
     PseudoTerminal m_pty;
 };
 
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    std::string out;
+    char digits[4];
+    for (uint8_t b : bytes) {
+        std::snprintf(digits, sizeof digits, "%02X ", b);
+        out += digits;
+    }
+    return out;
+}
+
 bool Contains(const std::vector<uint8_t>& bytes, const std::string& text) {
-    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end(),
+                       [](uint8_t b, char c) { return b == static_cast<uint8_t>(c); }) !=
+           bytes.end();
 }
 
 TEST_F(KeypadOnAirTest, KeypadKeysChooseAndTakeAPage) {
@@ -59,6 +73,31 @@ TEST_F(KeypadOnAirTest, KeypadKeysChooseAndTakeAPage) {
     g_keypadRemote.Disconnect();
     EXPECT_FALSE(g_keypadRemote.IsConnected());
     EXPECT_TRUE(Contains(DisplayBytes(4096), "Miravelltone Tovik Disconnected!"));
+}
+
+// A page captioned in Korean shows its caption on the display as CP949 bytes.
+TEST_F(KeypadOnAirTest, KoreanCaptionRowsGoToTheDisplayAsTheirBytes) {
+    ASSERT_TRUE(m_pty.IsOpen());
+    std::unique_ptr<CPage> page = ColourPage(PageColour(0));
+    auto* text = new CTextObject(page.get(), CPoint(100, 100));
+    text->InsertString("\xBC\xD3\xBA\xB8\rNews \xB4\xBA\xBD\xBA");  // "속보", "News 뉴스"
+    page->InsertObject(text);
+    AddPage(*page);
+    ShowDocument();
+    platform::SetSerialDeviceName(2, m_pty.SlaveName());
+    ASSERT_TRUE(ConnectKeypad(3, nullptr));
+    AttachKeypad(m_bar.get());
+    DisplayBytes(5 + 33);
+
+    Click(ID_RUN_PLAY);
+    ASSERT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == 0; }));
+    const std::string rows = std::string("\xA1\x00\x02\xA2>\xBC\xD3\xBA\xB8", 9) +
+                             std::string(15, ' ') + std::string("\0\xA1\x00\x03\xA2", 5) +
+                             ">News \xB4\xBA\xBD\xBA" + std::string(10, ' ') + '\0';
+    const std::vector<uint8_t> shown = DisplayBytes(200);
+    EXPECT_TRUE(Contains(shown, rows)) << Hex(shown);
+    Click(ID_RUN_STOP);
+    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
 }
 
 TEST_F(KeypadOnAirTest, PortZeroLeavesTheKeypadUnconnected) {

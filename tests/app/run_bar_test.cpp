@@ -427,14 +427,28 @@ TEST_F(RunBarTest, KeepsTheKeypadDisplayCurrent) {
     EXPECT_EQ(keypad.log, "[10,0]      [10,0]1[clear][0,0]Playback Finished!");
 }
 
-TEST(KeypadCaptionRow, ShowsOnlyWhatTheDisplayCanShow) {
-    EXPECT_EQ(KeypadCaptionRow("News at nine"), ">News at nine       ");
-    EXPECT_EQ(KeypadCaptionRow("a\tb\x01"
-                               "c"),
-              ">a b c              ");
-    EXPECT_EQ(KeypadCaptionRow("\xB4\xBA\xBD\xBA ok"), ">     ok            ");  // Hangul bytes
-    EXPECT_EQ(KeypadCaptionRow("0123456789012345678901234"), ">0123456789012345678");
-    EXPECT_EQ(KeypadCaptionRow("one\rtwo"), ">one                ");
+TEST(KeypadCaptionRow, SendsTheCaptionsBytesWithControlCharactersAsSpaces) {
+    struct Case {
+        std::string line, row;
+    } cases[] = {
+        {"News at nine", ">News at nine       "},
+        {"a\tb\x01"
+         "c\x7F",
+         ">a b c              "},
+        // "속보 ok": Hangul goes to the display as its CP949 bytes.
+        {"\xBC\xD3\xBA\xB8 ok", ">\xBC\xD3\xBA\xB8 ok            "},
+        {"0123456789012345678901234", ">0123456789012345678"},
+        {"one\rtwo", ">one                "},
+        // Nine Hangul syllables fill 18 bytes; the tenth does not fit whole into the 19th.
+        {"\xBC\xD3\xBA\xB8\xBC\xD3\xBA\xB8\xBC\xD3\xBA\xB8\xBC\xD3\xBA\xB8\xBC\xD3\xBA\xB8",
+         ">\xBC\xD3\xBA\xB8\xBC\xD3\xBA\xB8\xBC\xD3\xBA\xB8\xBC\xD3\xBA\xB8\xBC\xD3 "},
+        {"a\xBC\xD3\xBA\xB8\xBC\xD3\xBA\xB8\xBC\xD3\xBA\xB8\xBC\xD3\xBA\xB8\xBC\xD3\xBA\xB8",
+         ">a\xBC\xD3\xBA\xB8\xBC\xD3\xBA\xB8\xBC\xD3\xBA\xB8\xBC\xD3\xBA\xB8\xBC\xD3"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KeypadCaptionRow(c.line), c.row) << c.line;
+        EXPECT_EQ(c.row.size(), 20u);
+    }
 }
 
 }  // namespace

@@ -97,8 +97,9 @@ TEST_F(KeypadRemoteTest, DisplayOperationsSendTheirBytes) {
         {[&] { remote.ClearDisplay(); }, {0xA3, 0x01}},
         {[&] { remote.InitDisplay(); }, {0xA0}},
         {[&] { remote.PrintText("Page 1"); }, Text(0xA2, "Page 1")},
-        // Bytes the display cannot show would read as commands or end the text.
-        {[&] { remote.PrintText("\xA1\xA2\n\xB0\xA1x"); }, Text(0xA2, "     x")},
+        // Control characters would end the text or read as commands; CP949 goes as it is.
+        {[&] { remote.PrintText("\xBC\xD3\n\xB0\xA1\x7Fx\x01"); },
+         Text(0xA2, "\xBC\xD3 \xB0\xA1 x ")},
     };
     for (const Case& c : cases) {
         {
