@@ -249,7 +249,9 @@ void OnFileSaveAsImage(CVexalView& view) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite, numbered);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const std::filesystem::path chosen = ToPath(dialog.selectedFiles().front());
-    g_imageDir = ToPath(dialog.directory().absolutePath());
+    // The folder the picture goes to, also when its whole path was typed into the name box
+    // (the dialog then still shows the folder it started in).
+    g_imageDir = chosen.parent_path();
     const auto format = static_cast<ImageExportFormat>(std::clamp(dialog.GetFilterIndex(), 1, 5));
 
     if (numbered) {

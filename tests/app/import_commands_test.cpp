@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSpinBox>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 #include <set>
@@ -260,6 +262,34 @@ TEST_F(CommandTest, SaveAsImageWritesNamesUpToTheLimit) {
         }
         for (const auto& e : fs::directory_iterator(out)) fs::remove(e.path());
     }
+}
+
+// The folder a picture was last saved in is where the next Save as Image starts, however
+// the operator got there (here: a whole path typed into the name box).
+TEST_F(CommandTest, SaveAsImageStartsInTheFolderLastSavedIn) {
+    const fs::path elsewhere = folder.Path() / "elsewhere";
+    fs::create_directory(elsewhere);
+    QString startedIn;
+    const auto save = [&](const QString& typed) {
+        const auto range = WhenModal<CSaveImageRangeDlg>([](CSaveImageRangeDlg* dialog) {
+            dialog->GetRangeButton(CSaveImageRangeDlg::RANGE_CURRENT)->click();
+            dialog->accept();
+        });
+        const auto chooser = WhenModal<CPreviewFileDialog>([&](CPreviewFileDialog* dialog) {
+            startedIn = dialog->directory().absolutePath();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(name);
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        OnFileSaveAsImage(*view);
+    };
+    save(QString::fromStdString((elsewhere / "first.tga").string()));
+    EXPECT_EQ(startedIn, QString::fromStdString(out.string()));
+    EXPECT_TRUE(fs::exists(elsewhere / "first.tga"));
+    save(QStringLiteral("second.tga"));
+    EXPECT_EQ(startedIn, QString::fromStdString(elsewhere.string()));
+    EXPECT_TRUE(fs::exists(elsewhere / "second.tga"));
 }
 
 TEST_F(CommandTest, RangeDialogKeepsStartAtMostEnd) {
