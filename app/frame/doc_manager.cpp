@@ -171,6 +171,12 @@ bool CDocManager::CloseAll() {
     return true;
 }
 
+bool CDocManager::SaveAllModified() {
+    for (CVexalDoc* doc : Documents())
+        if (!doc->SaveModified()) return false;
+    return true;
+}
+
 void CDocManager::DestroyAll() {
     while (!m_entries.empty()) {
         CChildFrame* frame = m_entries.back().frame;

@@ -35,6 +35,9 @@ public:
     bool CloseActive();
     // Closes every window, asking for each; false when the operator kept one.
     bool CloseAll();
+    // Asks every modified document to be saved, as the program ends; false when the operator
+    // kept one. Nothing else is asked: a document loaded for playout goes too.
+    bool SaveAllModified();
     // Removes every window and document without asking (the frame goes).
     void DestroyAll();
 

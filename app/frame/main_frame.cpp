@@ -476,11 +476,14 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         g_playback.WaitForThread();
     }
     SaveBarStates();
-    if (!m_docs->CloseAll()) {
+    // Only the save questions: the documents go with the frame, the one loaded for
+    // playout too (its run has ended), as the program ends.
+    if (!m_docs->SaveAllModified()) {
         event->ignore();
         return;
     }
     event->accept();
+    emit Closed();
 }
 
 void CMainFrame::changeEvent(QEvent* event) {

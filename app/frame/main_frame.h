@@ -92,6 +92,10 @@ public:
     std::function<void()> churchDb;
     std::function<bool()> churchDbEnabled;
 
+signals:
+    // The operator's close went through: the program ends with its main window.
+    void Closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;

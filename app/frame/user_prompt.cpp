@@ -7,11 +7,17 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "app/frame/app_context.h"
+#include "app/frame/main_frame.h"
 #include "platform/cp949.h"
 
 namespace {
 
-QWidget* DialogParent() { return QApplication::activeWindow(); }
+// The main window, which lives as long as any question can be asked. The active window
+// could be the splash, which deletes itself and its children while the question waits.
+QWidget* DialogParent() {
+    return g_appContext.GetMainFrame();
+}
 
 // Model texts are CP949 byte strings; windows show Unicode.
 QString FromModel(const std::string& text) {

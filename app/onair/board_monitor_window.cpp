@@ -1,18 +1,27 @@
 #include "app/onair/board_monitor_window.h"
 
+#include <QCloseEvent>
 #include <QPainter>
 #include <cstdlib>
 #include <cstring>
 
+#include "app/onair/monitor_placement.h"
 #include "devices/trimova_device.h"
 #include "platform/drivers/sim_driver.h"
 
 CBoardMonitorWindow::CBoardMonitorWindow(std::shared_ptr<platform::drivers::SimOverlayBoard> board,
-                                         QWidget* parent)
-    : QWidget(parent), m_board(std::move(board)) {
+                                         QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Window), m_board(std::move(board)) {
     setWindowTitle(QStringLiteral("Trimova %1 monitor").arg(m_board->Index() + 1));
+    // Only the main window decides when the program ends.
+    setAttribute(Qt::WA_QuitOnClose, false);
     Refresh();
-    resize(m_picture.size());
+    if (!restoreGeometry(SavedMonitorGeometry())) {
+        if (mainWindow)
+            setGeometry(MonitorPlaceBeside(m_picture.size(), *mainWindow));
+        else
+            resize(m_picture.size());
+    }
     connect(&m_timer, &QTimer::timeout, this, &CBoardMonitorWindow::Refresh);
     m_timer.start(20);
 }
@@ -36,14 +45,20 @@ void CBoardMonitorWindow::paintEvent(QPaintEvent*) {
     painter.drawImage(target, m_picture);
 }
 
-std::unique_ptr<CBoardMonitorWindow> ShowBoardMonitorIfAsked(CFrameBuffer* device) {
+void CBoardMonitorWindow::closeEvent(QCloseEvent* event) {
+    SaveMonitorGeometry(saveGeometry());
+    QWidget::closeEvent(event);
+}
+
+std::unique_ptr<CBoardMonitorWindow> ShowBoardMonitorIfAsked(CFrameBuffer* device,
+                                                             QWidget* mainWindow) {
     const char* setting = std::getenv("TOVIK_MONITOR");
     if (!setting || !*setting || std::strcmp(setting, "0") == 0) return nullptr;
     auto* trimova = dynamic_cast<CTrimova*>(device);
     if (!trimova || !trimova->m_pBoard) return nullptr;
     auto board = platform::drivers::SimOverlayBoardByRegisters(trimova->m_pBoard->m_pRegisters);
     if (!board) return nullptr;
-    auto window = std::make_unique<CBoardMonitorWindow>(std::move(board));
+    auto window = std::make_unique<CBoardMonitorWindow>(std::move(board), mainWindow);
     window->show();
     return window;
 }

@@ -26,6 +26,7 @@
 #include "app/startup/idle_work_install.h"
 #include "app/startup/options_refresh_install.h"
 #include "app/startup/qsettings_store.h"
+#include "app/startup/qt_translations.h"
 #include "app/startup/splash_picture.h"
 #include "app/startup/start_up.h"
 #include "devices/frame_buffer.h"
@@ -86,6 +87,7 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
     LoadOptions();
     m_splash = ShowSplash();
     std::setlocale(LC_ALL, "");
+    m_qtTranslations = std::make_unique<CQtTranslations>();
     QSettings profile(kProfileOrganization, kSettingsApplication);
     m_recentFiles.Load(profile);
 
@@ -119,7 +121,12 @@ bool CVexalApp::InitInstance(const CCommandLineInfo& commandLine) {
         return false;
     }
     ShowMainWindow();
-    m_boardMonitor = ShowBoardMonitorIfAsked(g_outputDevice);
+    m_boardMonitor = ShowBoardMonitorIfAsked(g_outputDevice, m_mainFrame.get());
+    // Whatever else is open, the program ends when its main window closes.
+    connect(m_mainFrame.get(), &CMainFrame::Closed, this, [this] {
+        if (m_boardMonitor) m_boardMonitor->close();
+        QCoreApplication::quit();
+    });
     m_idleDriver = std::make_unique<CIdleDriver>([this](int count) { return OnIdle(count); });
     return true;
 }
@@ -168,6 +175,7 @@ int CVexalApp::ExitInstance() {
     m_mainFrame.reset();
     if (m_startUp) m_startUp->ShutDown();
     ClearPageClipboard();
+    m_qtTranslations.reset();
     return m_exitCode;
 }
 

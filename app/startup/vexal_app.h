@@ -13,6 +13,7 @@
 #include "app/startup/recent_file_list.h"
 
 class CFrameDocumentHost;
+class CQtTranslations;
 class CIdleDriver;
 class CMainFrame;
 class CStartUp;
@@ -64,6 +65,7 @@ private:
     void ShowMainWindow();
 
     CStartUp* m_startUp = nullptr;
+    std::unique_ptr<CQtTranslations> m_qtTranslations;  // Qt's own dialogs in Korean
     CRecentFileList m_recentFiles;
     IdleWork m_idleWork;
     std::unique_ptr<CMainFrame> m_mainFrame;

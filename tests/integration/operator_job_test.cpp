@@ -22,12 +22,12 @@
 #include "app/frame/command_ids.h"
 #include "app/frame/doc_manager.h"
 #include "app/frame/main_frame.h"
-#include "app/frame_fixture.h"
 #include "app/onair/run_bar.h"
 #include "app/onair_events.h"
 #include "app/startup/program_globals.h"
 #include "app/view/vexal_view.h"
 #include "app/view/view_commands.h"
+#include "integration/program_fixture.h"
 #include "devices/frame_geometry.h"
 #include "model/char_cell.h"
 #include "model/page.h"
@@ -44,63 +44,8 @@
 
 namespace {
 
-namespace drv = platform::drivers;
-
-// Whatever modal window comes up next is answered as the operator would: the board
-// dialog's first board, the save dialog's file name.
-class ModalAnswers : public QObject {
-public:
-    ModalAnswers() {
-        connect(&m_timer, &QTimer::timeout, this, [this] { Answer(); });
-        m_timer.start(20);
-    }
-    QString saveAs;
-    int boardDialogs = 0;
-    QStringList messages;
-
-private:
-    void Answer() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-            // The file name typed into the dialog, and Enter.
-            if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
-                name->setText(saveAs);
-                QTest::keyClick(name, Qt::Key_Return);
-            }
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            messages << box->text();
-            if (QAbstractButton* no = box->button(QMessageBox::No))
-                no->click();
-            else
-                box->accept();
-        } else if (modal->windowTitle() == QStringLiteral("Select Device")) {
-            ++boardDialogs;
-            QTest::keyClick(modal, Qt::Key_Return);
-        }
-    }
-    QTimer m_timer;
-};
-
-class OperatorJob : public ::testing::Test {
+class OperatorJob : public ProgramOnSimBoard {
 protected:
-    void SetUp() override {
-        TestApplication();
-        ::setenv("TOVIK_HOME", m_home.Path().c_str(), 1);
-        ::setenv("TOVIK_RUNTIME_DIR", m_runtime.Path().c_str(), 1);
-        drv::SimDriverConfig config;
-        drv::SimBoardEntry board;
-        board.overlay.realTiming = false;
-        board.overlay.eepromFile = m_home.Path() / "board.eeprom";
-        config.boards.push_back(board);
-        drv::ConfigureSimDriver(config);
-    }
-    void TearDown() override {
-        drv::ConfigureSimDriver({});
-        ::unsetenv("TOVIK_HOME");
-        ::unsetenv("TOVIK_RUNTIME_DIR");
-    }
-
     // The frame the board shows, once two more fields have gone out.
     std::vector<uint32_t> OnAir() {
         auto sim = drv::SimOverlayBoardAt(0);
@@ -114,8 +59,6 @@ protected:
         return n;
     }
 
-    IsolatedSettings m_settings;
-    TempFolder m_home, m_runtime;
 };
 
 // Clicks in the view at a point of the frame (the view shows the frame scaled).

@@ -1,0 +1,222 @@
+// Ending the program with the board's monitor window open, in each way the operator or the
+// system ends it, with and without a run loaded: the program leaves its event loop, the
+// monitor closes with the main window, nothing but the save questions follows the on-air
+// question, and a program started next gets the board.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplashScreen>
+#include <QTimer>
+#include <csignal>
+
+#include "app/frame/command_ids.h"
+#include "app/frame/doc_manager.h"
+#include "app/frame/main_frame.h"
+#include "app/onair/board_monitor_window.h"
+#include "app/onair/run_bar.h"
+#include "app/onair_events.h"
+#include "app/startup/exit_signals.h"
+#include "app/startup/program_globals.h"
+#include "integration/program_fixture.h"
+#include "model/image_object.h"
+#include "model/page.h"
+#include "model/vexal_doc.h"
+#include "platform/paths.h"
+#include "playout/playback.h"
+#include "render/image_cache.h"
+
+namespace {
+
+CBoardMonitorWindow* MonitorWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* monitor = dynamic_cast<CBoardMonitorWindow*>(window)) return monitor;
+    return nullptr;
+}
+
+bool SplashShown() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QSplashScreen*>(window)) return true;
+    return false;
+}
+
+enum class ExitWay { CloseBox, FileExit, Terminate };
+
+struct ExitCase {
+    const char* name;
+    ExitWay way;
+    bool runLoaded;
+};
+
+class ProgramExit : public ProgramOnSimBoard, public ::testing::WithParamInterface<ExitCase> {
+protected:
+    void SetUp() override {
+        ProgramOnSimBoard::SetUp();
+        SetUiKorean(false);
+        ::setenv("TOVIK_MONITOR", "1", 1);
+    }
+    void TearDown() override {
+        ::unsetenv("TOVIK_MONITOR");
+        ProgramOnSimBoard::TearDown();
+    }
+};
+
+// Starts the run of the active document: its first page waits for the take.
+void LoadRun(CMainFrame& frame) {
+    QDockWidget* dock = frame.Bar(BarKind::OnAir);
+    ASSERT_TRUE(dock);
+    auto* bar = dynamic_cast<CRunBar*>(dock->widget());
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(PumpUntil([&] {
+        bar->UpdateCommands();
+        return bar->Button(ID_RUN_PLAY)->isEnabled();
+    }));
+    bar->Button(ID_RUN_PLAY)->click();
+    ASSERT_TRUE(PumpUntil([] { return g_playback.m_nState.load() != STATE_IDLE; }));
+}
+
+TEST_P(ProgramExit, EndsWithItsMainWindowAndLeavesTheBoardToTheNextProgram) {
+    const ExitCase& c = GetParam();
+    ModalAnswers answers;
+    {
+        CProgramGlobals globals;
+        CExitSignals exitSignals;
+        CVexalApp& app = globals.App();
+        ASSERT_TRUE(app.InitInstance(CCommandLineInfo{}));
+        ASSERT_EQ(g_sysState.nDeviceKind, 1);
+        auto* frame = app.MainWindow();
+        QPointer<CBoardMonitorWindow> monitor = MonitorWindow();
+        ASSERT_TRUE(monitor);
+        ASSERT_TRUE(monitor->isVisible());
+        CVexalDoc* doc = frame->Documents().ActiveDocument();
+        ASSERT_TRUE(doc);
+        if (c.runLoaded) {
+            LoadRun(*frame);
+            if (HasFatalFailure()) return;
+        }
+        doc->SetModifiedFlag(true);  // the operator is asked about it, and says No
+        answers.messages.clear();
+
+        QTimer::singleShot(0, frame, [&] {
+            switch (c.way) {
+                case ExitWay::CloseBox:
+                    frame->close();
+                    break;
+                case ExitWay::FileExit:
+                    frame->Action(cmd::kAppExit)->trigger();
+                    break;
+                case ExitWay::Terminate:
+                    ::raise(SIGTERM);
+                    break;
+            }
+        });
+        // The operator expects about two seconds; a loaded machine gets far longer.
+        bool stuck = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            stuck = true;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(60000);
+        const int loop = QApplication::exec();
+        EXPECT_FALSE(stuck) << "the program kept running after its main window closed";
+        EXPECT_EQ(loop, 0);
+        EXPECT_FALSE(frame->isVisible());
+        EXPECT_TRUE(!monitor || !monitor->isVisible());
+
+        QStringList expected;
+        if (c.runLoaded) expected << QStringLiteral("송출중입니다. 끝내시겠습니까?");
+        expected << QStringLiteral("Save changes to Untitled-1?");
+        EXPECT_EQ(answers.messages, expected);
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    // The next program gets the board, not the null device.
+    CProgramGlobals next;
+    ASSERT_TRUE(next.App().InitInstance(CCommandLineInfo{}));
+    EXPECT_EQ(g_sysState.nDeviceKind, 1);
+    EXPECT_EQ(next.App().ExitInstance(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProgramExit,
+                         ::testing::Values(ExitCase{"CloseBox", ExitWay::CloseBox, false},
+                                           ExitCase{"FileExit", ExitWay::FileExit, false},
+                                           ExitCase{"Terminate", ExitWay::Terminate, false},
+                                           ExitCase{"CloseBoxOnAir", ExitWay::CloseBox, true},
+                                           ExitCase{"FileExitOnAir", ExitWay::FileExit, true},
+                                           ExitCase{"TerminateOnAir", ExitWay::Terminate, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using ProgramStart = ProgramOnSimBoard;
+
+// The picture chooser that a missing picture brings up while the splash still shows must
+// outlive the splash.
+TEST_F(ProgramStart, ADocumentWithAMissingPictureOpensFromTheCommandLine) {
+    const std::filesystem::path picture = m_home.Path() / "gone.bmp";
+    const std::filesystem::path document = m_home.Path() / "pictured.kvd";
+    {
+        QImage image(40, 30, QImage::Format_RGB888);
+        image.fill(QColor(200, 40, 20));
+        ASSERT_TRUE(image.save(QString::fromStdString(picture.string()), "BMP"));
+        CVexalDoc doc;
+        ASSERT_TRUE(doc.GetPages().InsertNewPage(0));
+        auto* object = new CImageObject(doc.GetPage(0), CPoint(10, 20));
+        doc.GetPage(0)->InsertObject(object);
+        object->SetFile(platform::PathToCp949(picture));
+        doc.WriteFile(document);
+        g_imageCache.RemoveAll();
+    }
+    std::filesystem::remove(picture);
+
+    ModalAnswers answers;
+    bool splashSeen = false;
+    answers.filesReady = [&] {
+        splashSeen |= SplashShown();
+        return splashSeen && !SplashShown();  // the operator answers once the splash is gone
+    };
+    CProgramGlobals globals;
+    CVexalApp& app = globals.App();
+    CCommandLineInfo commandLine;
+    commandLine.shellCommand = CCommandLineInfo::FileOpen;
+    commandLine.fileName = QString::fromStdString(document.string());
+    ASSERT_TRUE(app.InitInstance(commandLine));
+    EXPECT_EQ(answers.fileDialogs, 1);
+    EXPECT_EQ(answers.messages.size(), 1);  // keep the picture's place: No
+    ASSERT_TRUE(app.MainWindow()->Documents().ActiveDocument());
+    EXPECT_EQ(app.MainWindow()->Documents().ActiveDocument()->GetPathName(), document);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Under a Korean locale Qt's own dialogs speak Korean with the program, and only while it runs.
+TEST_F(ProgramStart, QtsOwnDialogsSpeakTheProgramsLanguage) {
+    ModalAnswers answers;
+    const auto cancelText = [] {
+        QMessageBox box(QMessageBox::Question, QString(), QString(),
+                        QMessageBox::Ok | QMessageBox::Cancel);
+        return box.button(QMessageBox::Cancel)->text();
+    };
+    const auto fileDialogButton = [] {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        return buttons ? buttons->button(QDialogButtonBox::Cancel)->text() : QString();
+    };
+    for (const bool korean : {true, false}) {
+        SetUiKorean(korean);
+        CProgramGlobals globals;
+        CVexalApp& app = globals.App();
+        ASSERT_TRUE(app.InitInstance(CCommandLineInfo{}));
+        const QString expected = korean ? QStringLiteral("취소") : QStringLiteral("Cancel");
+        EXPECT_EQ(cancelText(), expected) << korean;
+        EXPECT_EQ(fileDialogButton(), expected) << korean;
+        EXPECT_EQ(app.ExitInstance(), 0);
+        EXPECT_EQ(cancelText(), QStringLiteral("Cancel"));
+    }
+}
+
+}  // namespace
