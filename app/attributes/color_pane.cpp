@@ -1,8 +1,6 @@
 #include "app/attributes/color_pane.h"
 
 #include <QButtonGroup>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,6 +14,7 @@
 #include "app/attributes/pane_controls.h"
 #include "app/attributes/transparency.h"
 #include "app/common/private_message.h"
+#include "app/dialogs/open_dialog.h"
 #include "devices/working_folders.h"
 #include "model/page_object.h"
 #include "platform/cp949.h"
@@ -269,13 +268,13 @@ void CColorPane::OnTextureClicked() {
     if (fill.HasTexture()) {
         fill.SetPath("");
     } else {
-        const QString chosen = QFileDialog::getOpenFileName(
-            this, AttrText("Texture", "텍스쳐"), QString::fromStdString(g_textureDir.string()),
-            QStringLiteral("Image Files (*.tga *.bmp *.jpg);;All Files (*)"));
-        if (!chosen.isEmpty()) {
-            const auto path = platform::cp949::FromUtf8(chosen.toStdString());
+        const PreviewChoice choice = ChooseWithPreview(
+            this, "Image Files (*.tga;*.bmp;*.jpg)|*.tga;*.bmp;*.jpg|All Files (*.*)|*.*||",
+            QString::fromStdString(g_textureDir.string()), std::make_unique<CPicturePreviewer>());
+        if (!choice.files.isEmpty()) {
+            const auto path = platform::cp949::FromUtf8(choice.files.front().toStdString());
             if (path && fill.SetPath(*path))
-                g_textureDir = QFileInfo(chosen).absolutePath().toStdString();
+                g_textureDir = choice.folder.toStdString();
             else
                 QMessageBox::warning(this, QString(),
                                      AttrText("The picture's path cannot be used.",

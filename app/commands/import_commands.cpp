@@ -48,12 +48,11 @@ void ShowError(QWidget* parent, const QString& text) {
 // folder becomes the one the operator ended in.
 QString ChooseFile(QWidget* parent, const std::string& filter, std::filesystem::path& folder,
                    std::unique_ptr<IFilePreviewer> previewer) {
-    CPreviewFileDialog dialog(true, QString(), QString(), filter, parent);
-    dialog.setDirectory(FromPath(folder));
-    dialog.SetPreviewer(std::move(previewer));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    folder = ToPath(dialog.directory().absolutePath());
-    return dialog.selectedFiles().front();
+    const PreviewChoice choice =
+        ChooseWithPreview(parent, filter, FromPath(folder), std::move(previewer));
+    if (choice.files.isEmpty()) return {};
+    folder = ToPath(choice.folder);
+    return choice.files.front();
 }
 
 // Before pages go in at the current page: an edit step, nothing current or selected, and

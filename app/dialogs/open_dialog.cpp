@@ -67,3 +67,13 @@ void CPreviewFileDialog::OnSelChange(const QString& path) {
     if (m_previewer) m_previewer->SetFile(path, path.isEmpty());
     m_pane->update();
 }
+
+PreviewChoice ChooseWithPreview(QWidget* parent, const std::string& filter, const QString& folder,
+                                std::unique_ptr<IFilePreviewer> previewer, bool multiple) {
+    CPreviewFileDialog dialog(true, QString(), QString(), filter, parent);
+    if (multiple) dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setDirectory(folder);
+    dialog.SetPreviewer(std::move(previewer));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return {dialog.selectedFiles(), dialog.directory().absolutePath()};
+}

@@ -33,3 +33,15 @@ private:
     std::unique_ptr<IFilePreviewer> m_previewer;
     CPreviewPane* m_pane;
 };
+
+// What the operator chose in an open dialog: the files (none when cancelled) and the folder
+// the dialog ended in.
+struct PreviewChoice {
+    QStringList files;
+    QString folder;
+};
+
+// Runs the open dialog with `previewer`, starting in `folder`; several files may be chosen
+// when `multiple` is set.
+PreviewChoice ChooseWithPreview(QWidget* parent, const std::string& filter, const QString& folder,
+                                std::unique_ptr<IFilePreviewer> previewer, bool multiple = false);

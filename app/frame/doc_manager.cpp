@@ -5,16 +5,15 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QSettings>
 #include <algorithm>
 
+#include "app/dialogs/open_dialog.h"
 #include "app/frame/child_frame.h"
 #include "app/frame/main_frame.h"
 #include "app/frame/mdi_tab_strip.h"
-#include "app/frame/user_prompt.h"
 #include "app/startup/qsettings_store.h"
 #include "app/startup/recent_file_list.h"
 #include "devices/working_folders.h"
@@ -110,14 +109,12 @@ CVexalDoc* CDocManager::OpenDocumentFile(const QString& path) {
 }
 
 void CDocManager::OnFileOpen() {
-    QFileDialog dialog(&m_frame, QString(), QString::fromStdString(g_documentDir.string()),
-                       QtFilterOf(kOpenFilter));
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted) return;
-    g_documentDir = PathOf(dialog.directory().absolutePath());
-    for (const QString& path : dialog.selectedFiles()) OpenDocumentFile(path);
+    const PreviewChoice choice =
+        ChooseWithPreview(&m_frame, kOpenFilter, QString::fromStdString(g_documentDir.string()),
+                          std::make_unique<CDocumentPreviewer>(), true);
+    if (choice.files.isEmpty()) return;
+    g_documentDir = PathOf(choice.folder);
+    for (const QString& path : choice.files) OpenDocumentFile(path);
 }
 
 void CDocManager::OpenRecent(int index) {

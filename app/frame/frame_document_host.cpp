@@ -1,15 +1,14 @@
 #include "app/frame/frame_document_host.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QStringDecoder>
 
+#include "app/dialogs/open_dialog.h"
 #include "app/frame/app_context.h"
 #include "app/frame/child_frame.h"
 #include "app/frame/doc_manager.h"
 #include "app/frame/main_frame.h"
-#include "app/frame/user_prompt.h"
 #include "model/ui_language.h"
 #include "model/vexal_doc.h"
 #include "platform/cp949.h"
@@ -64,18 +63,20 @@ void CFrameDocumentHost::ShowMessage(const std::string& text) {
 }
 
 std::filesystem::path CFrameDocumentHost::ChooseSavePath(const SaveDialogRequest& request) {
-    QString start = QString::fromStdString(request.startFolder.string());
+    std::filesystem::path folder = request.startFolder;
+    QString name;
     if (!request.proposedName.empty()) {
         const std::filesystem::path proposed = request.proposedName;
-        start = QString::fromStdString(
-            (proposed.has_parent_path() ? proposed : request.startFolder / proposed).string());
+        if (proposed.has_parent_path()) folder = proposed.parent_path();
+        name = QString::fromStdString(proposed.filename().string());
     }
-    QFileDialog dialog(&m_frame, TextFromModel(request.title), start, QtFilterOf(request.filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     QString ext = QString::fromStdString(request.defaultExt);
     if (ext.startsWith('.')) ext.remove(0, 1);
-    dialog.setDefaultSuffix(ext);
+    CPreviewFileDialog dialog(false, ext, QString(), request.filter, &m_frame);
+    dialog.setWindowTitle(TextFromModel(request.title));
+    dialog.setDirectory(QString::fromStdString(folder.string()));
+    if (!name.isEmpty()) dialog.selectFile(name);
+    dialog.SetPreviewer(std::make_unique<CDocumentPreviewer>());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return std::filesystem::path(dialog.selectedFiles().first().toStdString());
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "app/dialogs/open_dialog.h"
 #include "app/frame/app_context.h"
 #include "app/frame/main_frame.h"
 #include "platform/cp949.h"
@@ -49,9 +50,9 @@ QString QtFilterOf(const std::string& filter) {
 
 std::string CUserPrompt::ChoosePictureFile(const std::string& filter,
                                            const std::string& startFolder) {
-    const QString path = QFileDialog::getOpenFileName(DialogParent(), QString(),
-                                                      FromModel(startFolder), QtFilterOf(filter));
-    return path.isEmpty() ? std::string() : ToModel(path);
+    const PreviewChoice choice = ChooseWithPreview(DialogParent(), filter, FromModel(startFolder),
+                                                   std::make_unique<CPicturePreviewer>());
+    return choice.files.isEmpty() ? std::string() : ToModel(choice.files.front());
 }
 
 PromptAnswer CUserPrompt::AskYesNoNoToAll(const std::string& text) {

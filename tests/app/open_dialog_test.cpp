@@ -7,12 +7,13 @@
 #include <QPlainTextEdit>
 #include <fstream>
 
+#include "app/preview_files.h"
 #include "app/qt_application.h"
 #include "devices/frame_geometry.h"
 #include "model/page.h"
 #include "model/vexal_doc.h"
-#include "render/imaging_kit.h"
 #include "platform/file.h"
+#include "render/imaging_kit.h"
 #include "render/page_thumbnail.h"
 #include "support/temp_folder.h"
 
@@ -39,12 +40,7 @@ protected:
         SetFrameGeometry(720, 486, 0);
     }
     fs::path WriteDocument(const char* name, WORD cell) {
-        CVexalDoc doc;
-        doc.GetPages().InsertNewPage(0);
-        std::vector<WORD> pixels(120 * 90, cell);
-        doc.GetPage(0)->GetThumbnail().SetPixels(pixels.data());
-        doc.WriteFile(folder.Path() / name);
-        return folder.Path() / name;
+        return WriteThumbnailDocument(folder.Path() / name, cell);
     }
     TempFolder folder;
 };
@@ -113,12 +109,8 @@ TEST_F(PreviewTest, TextFilesUpToTheLimitAreShown) {
 }
 
 TEST_F(PreviewTest, PicturesAreFittedAndAMissingOneClearsThePreview) {
-    KitBitmap bitmap;
-    bitmap.Create(400, 100, 32);
-    std::vector<uint32_t> row(400, 0xFF00FF00u);
-    for (int y = 0; y < 100; ++y) bitmap.WriteRow(y, row.data(), row.size() * 4);
     const fs::path picture = folder.Path() / "wide.bmp";
-    ASSERT_TRUE(SavePicture(picture, bitmap, PictureFormat::Bmp, 24));
+    ASSERT_TRUE(WriteFlatPicture(picture, 400, 100, 0xFF00FF00u));
 
     CPreviewFileDialog dialog(true, QString(), QString(), "Pictures (*.bmp)|*.bmp||");
     dialog.SetPreviewer(std::make_unique<CPicturePreviewer>());

@@ -6,20 +6,26 @@
 #include <QTimer>
 #include <cstring>
 
-#include "app/controls/num_edit.h"
-#include "app/controls/spin_buttons.h"
 #include "app/attributes/color_pane.h"
 #include "app/attributes/fill_swatch.h"
 #include "app/attributes/palette_button.h"
 #include "app/attributes/palettes.h"
 #include "app/attributes/transparency.h"
 #include "app/common/clipboard_formats.h"
+#include "app/controls/num_edit.h"
+#include "app/controls/spin_buttons.h"
+#include "app/modal_answer.h"
+#include "app/preview_files.h"
 #include "attr_test_support.h"
+#include "devices/working_folders.h"
 #include "model/image_object.h"
 #include "model/page.h"
 #include "support/color_sets.h"
+#include "support/temp_folder.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 QByteArray Bytes(const ColorSet& f) {
     const auto b = f.ToBytes();
@@ -113,6 +119,28 @@ TEST_F(ColorPaneTest, TheTextureSwatchRemovesATextureWithoutADialog) {
     QTest::mouseClick(pane.TextureSwatch(), Qt::LeftButton);
     EXPECT_FALSE(Posted(0).HasTexture());
     EXPECT_FALSE(pane.TextureSwatch()->GetColorSet().HasTexture());
+}
+
+TEST_F(ColorPaneTest, TheTextureChooserPreviewsThePictureAndTakesItsFolder) {
+    TempFolder textures;
+    const fs::path stone = textures.Path() / "stone.bmp";
+    ASSERT_TRUE(WriteFlatPicture(stone, 30, 20, 0xFF0000FFu));
+    g_textureDir = "/";
+    bool shown = false;
+    QString started;
+    const auto chooser = WhenModal<CPreviewFileDialog>([&](CPreviewFileDialog* dialog) {
+        started = dialog->directory().absolutePath();
+        dialog->setDirectory(QString::fromStdString(textures.Path().string()));
+        shown = dynamic_cast<CPicturePreviewer*>(dialog->GetPreviewer()) &&
+                ClickFileIn(dialog, QStringLiteral("stone.bmp")) &&
+                PreviewCentre(dialog) == QColor(0, 0, 255);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseClick(pane.TextureSwatch(), Qt::LeftButton);
+    EXPECT_EQ(started, QStringLiteral("/"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(fs::path(Posted(0).GetPath()), stone);
+    EXPECT_EQ(g_textureDir, textures.Path());
 }
 
 TEST_F(ColorPaneTest, AFillDroppedOnTheBorderSwatchLeavesTheFaceFieldsAlone) {
