@@ -1,11 +1,14 @@
 #include "app/view/vexal_view.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QScrollBar>
 #include <algorithm>
 
 #include "app/frame/app_context.h"
 #include "app/frame/context_hooks.h"
+#include "app/view/caret_blink.h"
+#include "app/view/object_tip.h"
 #include "app/view/tracker_overlay.h"
 #include "app/view/view_hooks.h"
 #include "app/view/view_surroundings.h"
@@ -58,6 +61,8 @@ CVexalView::CVexalView(CVexalDoc* doc, QWidget* parent)
       m_textFill(std::make_unique<CColorAttr>()),
       m_shapeAttr(std::make_unique<CShapeAttr>()),
       m_shapeFill(std::make_unique<CColorAttr>()),
+      m_tip(std::make_unique<CObjectTip>(this)),
+      m_blink(std::make_unique<CCaretBlink>([this] { RepaintCaret(); })),
       m_trackers(std::make_unique<CTrackerOverlay>(
           [this](const CRect& area, bool ellipse) { RepaintTrackers(area, ellipse); })) {
     setFocusPolicy(Qt::StrongFocus);
@@ -318,18 +323,20 @@ void CVexalView::ScrollToOrigin(CPoint origin) {
 }
 
 void CVexalView::wheelEvent(QWheelEvent* event) {
+    event->accept();
     if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) return;
-    const int notches = event->angleDelta().y() / 120;
-    if (notches == 0) return;
     const bool vertical = verticalScrollBar()->maximum() > 0;
     const int page = vertical ? g_frameSize.cy : g_frameSize.cx;
-    const int distance = std::clamp(-notches * 3 * m_lineSize, -page, page);
+    const int distance = WheelScrollDistance(event->angleDelta().y(),
+                                             QApplication::wheelScrollLines(), m_lineSize, page);
+    if (distance == 0) return;
     if (vertical) {
         OnScrollBy(0, distance);
     } else {
         OnScrollBy(distance, 0);
     }
-    event->accept();
+    // Seen at once, not at the next paint.
+    viewport()->repaint();
 }
 
 void CVexalView::resizeEvent(QResizeEvent* event) {
@@ -372,14 +379,15 @@ void CVexalView::focusInEvent(QFocusEvent* event) {
         }
     }
     PlaceCaret();
+    m_blink->Restart();
     ShowStatus();
 }
 
 void CVexalView::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
     m_hasFocus = false;
-    viewport()->update(
-        QRect(m_caretRect.left, m_caretRect.top, m_caretRect.Width(), m_caretRect.Height()));
+    m_blink->Stop();
+    RepaintCaret();
     // Losing the focus ends a drag like losing the mouse.
     if (m_track.mode) CancelTracking();
     m_leftDown = m_rightHeld = false;
@@ -403,27 +411,36 @@ void CVexalView::PlaceCaret() {
     m_caretRect = ComputeCaretRect(GetMapping(), m_caretAscent, m_caretDescent, m_caretPoint);
     if (old == m_caretRect) return;
     viewport()->update(QRect(old.left, old.top, old.Width(), old.Height()));
+    RepaintCaret();
+    // A caret that moved is seen at once.
+    if (hasFocus()) m_blink->Restart();
+    updateMicroFocus();
+}
+
+void CVexalView::RepaintCaret() {
     viewport()->update(
         QRect(m_caretRect.left, m_caretRect.top, m_caretRect.Width(), m_caretRect.Height()));
-    updateMicroFocus();
 }
 
 bool CVexalView::IsCaretVisible() const {
     return m_caretShown && hasFocus();
 }
 
+bool CVexalView::IsCaretLit() const {
+    return IsCaretVisible() && m_blink->IsLit();
+}
+
 void CVexalView::ShowTextCaret() {
     if (m_caretShown) return;
     m_caretShown = true;
-    viewport()->update(
-        QRect(m_caretRect.left, m_caretRect.top, m_caretRect.Width(), m_caretRect.Height()));
+    if (hasFocus()) m_blink->Restart();
+    RepaintCaret();
 }
 
 void CVexalView::HideTextCaret() {
     if (!m_caretShown) return;
     m_caretShown = false;
-    viewport()->update(
-        QRect(m_caretRect.left, m_caretRect.top, m_caretRect.Width(), m_caretRect.Height()));
+    RepaintCaret();
 }
 
 void CVexalView::EnsureCaretVisible(CPoint caret) {

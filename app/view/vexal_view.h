@@ -20,6 +20,8 @@
 #include "render/color_attr.h"
 #include "render/shape_attr.h"
 
+class CCaretBlink;
+class CObjectTip;
 class CPage;
 class CRenderCanvas;
 class CScaledPreview;
@@ -85,6 +87,10 @@ public:
     // Board, page and area into the status bar, when this is the active view.
     void ShowStatus();
     bool IsCaretVisible() const;
+    // Whether the blinking caret is in its lit phase (it blinks only while visible).
+    bool IsCaretLit() const;
+    const CCaretBlink& GetCaretBlink() const { return *m_blink; }
+    const CObjectTip& GetObjectTip() const { return *m_tip; }
     CRect GetCaretRect() const { return m_caretRect; }
     // The trackers shown over the display (frame coordinates), for what a drag shows.
     const CTrackerOverlay& GetTrackerOverlay() const { return *m_trackers; }
@@ -204,6 +210,7 @@ private:
     void UpdateScrollBars();
     void UpdateScrollExtent(CPoint origin, int pageType);
     void PlaceCaret();
+    void RepaintCaret();
     void CopyCanvasToOutput();
     void LeavePage();
     // The page is about to go: the view shows none.
@@ -273,7 +280,8 @@ private:
     std::unique_ptr<CShapeAttr> m_shapeAttr;
     std::unique_ptr<CColorAttr> m_shapeFill;
     int m_colorPaneTarget = 0;
-    QString m_tooltip;
+    std::unique_ptr<CObjectTip> m_tip;
+    std::unique_ptr<CCaretBlink> m_blink;
     CSize m_scrollSize;
     CPoint m_origin;
     DisplayLayout m_layout;

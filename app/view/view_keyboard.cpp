@@ -8,7 +8,12 @@
 #include "app/common/numpad_key_event.h"
 #include "app/common/private_message.h"
 #include "app/frame/app_context.h"
+#include "app/view/caret_blink.h"
+#include "app/view/object_tip.h"
 #include "app/view/vexal_view.h"
+
+#include "app/view/caret_blink.h"
+#include "app/view/object_tip.h"
 #include "devices/options.h"
 #include "model/edit_keys.h"
 #include "model/page.h"
@@ -100,6 +105,12 @@ bool TakesBeforeShortcuts(const QKeyEvent& event, bool editingText) {
 }  // namespace
 
 bool CVexalView::event(QEvent* event) {
+    // The caret stays solid while the operator types.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) {
+        if (hasFocus()) m_blink->Restart();
+    } else if (event->type() == QEvent::Leave) {
+        m_tip->Leave();
+    }
     if (const int message = CPrivateMessageEvent::MessageOf(event)) {
         const auto* m = static_cast<const CPrivateMessageEvent*>(event);
         OnPrivateMessage(message, m->wParam, m->lParam, m->record);

@@ -116,3 +116,10 @@ std::vector<CPoint> ComputeGridPoints(CSize frame, int gw, int gh) {
         for (int x = (gw + frame.cx % gw) / 2; x < frame.cx; x += gw) points.emplace_back(x, y);
     return points;
 }
+
+int WheelScrollDistance(int delta, int lines, int lineSize, int page) {
+    if (delta == 0) return 0;
+    if (lines < 0) return delta > 0 ? -page : page;
+    const long long distance = -static_cast<long long>(delta) * lines * lineSize / 120;
+    return static_cast<int>(std::clamp<long long>(distance, -page, page));
+}

@@ -7,8 +7,8 @@
 #include "platform/geometry.h"
 
 struct DisplayLayout {
-    CSize size;    // the display rectangle's size
-    CPoint offset; // its top-left in the client area
+    CSize size;     // the display rectangle's size
+    CPoint offset;  // its top-left in the client area
 };
 
 // The largest 4:3 (16:9 on an HD device) rectangle of at most 800 x 600 (960 x 540) that
@@ -45,6 +45,11 @@ CRect ComputeCaretRect(const ViewMapping& m, int ascent, int descent, CPoint car
 // The scroll origin that keeps a caret in view, for the page type.
 CPoint ComputeCaretScroll(CPoint origin, CSize frame, int pageType, CPoint caret, int ascent,
                           int descent);
+
+// How far the view scrolls for a wheel delta (120 a notch; positive away from the operator,
+// which scrolls back): `lines` per notch of `lineSize` each, at most one page. A negative
+// line count is the desktop asking for a page per notch.
+int WheelScrollDistance(int delta, int lines, int lineSize, int page);
 
 // Grid points in frame coordinates (fixed to the display, not scrolled).
 std::vector<CPoint> ComputeGridPoints(CSize frame, int gridWidth, int gridHeight);

@@ -2,10 +2,10 @@
 // selection by dragging, and the cursor over objects and handles.
 #include <QCursor>
 #include <QMouseEvent>
-#include <QToolTip>
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/view/object_tip.h"
 #include "app/view/tracker_overlay.h"
 #include "app/view/vexal_view.h"
 #include "app/view/view_cursors.h"
@@ -222,21 +222,14 @@ void CVexalView::OnLButtonUp(CPoint point, Qt::KeyboardModifiers modifiers) {
 void CVexalView::OnMouseMove(CPoint point, Qt::KeyboardModifiers modifiers) {
     if (!m_page) return;
     CPageObject* under = m_page->ObjectFromPoint(point);
-    // A picture whose file is missing names it.
+    // A picture whose file is missing names it while the pointer is inside its frame.
     if (under && (under->GetType() == OBJ_IMAGE || under->GetType() == OBJ_BACK_IMAGE) &&
-        !under->FileExists()) {
-        if (under->PageFrame().PtInRect(point)) {
-            const auto* image = static_cast<const CImageObject*>(under);
-            const QString path = QString::fromStdString(
-                platform::cp949::ToUtf8(image->GetFilePath()));
-            if (path != m_tooltip) {
-                m_tooltip = path;
-                QToolTip::showText(QCursor::pos(), path, this);
-            }
-        } else if (!m_tooltip.isEmpty()) {
-            m_tooltip.clear();
-            QToolTip::hideText();
-        }
+        !under->FileExists() && under->PageFrame().PtInRect(point)) {
+        const auto* image = static_cast<const CImageObject*>(under);
+        m_tip->Point(QString::fromStdString(platform::cp949::ToUtf8(image->GetFilePath())),
+                     QCursor::pos());
+    } else {
+        m_tip->Leave();
     }
     CTextObject* text = CurrentText();
     if (m_textDragSelect && m_leftDown && text && !m_objectDrag) {

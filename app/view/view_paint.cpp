@@ -108,7 +108,7 @@ void CVexalView::PaintOverlays(QPainter& painter, const QRect& display) {
         }
     }
     if (!m_trackers->GetMarquee().IsRectEmpty()) marks.XorTrackerRect(m_trackers->GetMarquee());
-    if (IsCaretVisible()) {
+    if (IsCaretLit()) {
         painter.setCompositionMode(QPainter::CompositionMode_Difference);
         painter.fillRect(ToQRect(m_caretRect), Qt::white);
     }
