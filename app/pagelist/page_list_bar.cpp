@@ -145,6 +145,9 @@ void CPageListBar::Press(QMouseEvent* event) {
 }
 
 void CPageListBar::wheelEvent(QWheelEvent* event) {
+    // As over the view: the wheel with Shift or Ctrl does nothing.
+    event->accept();
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) return;
     OnWheel(event->angleDelta().y());
 }
 
@@ -152,8 +155,14 @@ void CPageListBar::contextMenuEvent(QContextMenuEvent* event) {
     ShowContextMenu(event->globalPos());
 }
 
+int CPageListBar::SnapFloatHeight(int height) {
+    if (height <= kMinFloatHeight) return kMinFloatHeight;
+    return std::clamp((height - 5) / kSlotPitch, 1, kMaxSlots) * kSlotPitch + 5;
+}
+
 void CPageListBar::OnResize(int height) {
     m_visibleCount = SlotCountForHeight(height);
+    m_floatHeight = m_visibleCount * kSlotPitch + 5;
     m_scrollBar->setGeometry(136, 5, 16, m_visibleCount * kSlotPitch - 4);
     UpdateScrollBar();
     update();

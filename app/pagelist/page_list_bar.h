@@ -72,6 +72,10 @@ public:
     static QRect HitBox(int slot);
     // (height - 3) / 100, limited to 1 .. 16.
     static int SlotCountForHeight(int height);
+    // A floating bar's height: at least 105, else k x 100 + 5 for whole slots (k 1 .. 16).
+    static int SnapFloatHeight(int height);
+    // The height the bar takes when it floats: its slots' height at the last resize.
+    int GetFloatHeight() const { return m_floatHeight; }
 
 signals:
     // A context menu command for the active view.
@@ -99,6 +103,7 @@ private:
     QScrollBar* m_scrollBar;
     int m_firstVisible = 0;
     int m_visibleCount = 1;
+    int m_floatHeight = kHeight;
     int m_selFirst = 0;
     int m_selLast = 0;
     std::array<int, kMaxSlots> m_stamps{};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QScrollBar>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "app/frame/app_context.h"
+#include "app/pagelist/page_list_float.h"
 #include "app/qt_application.h"
 #include "app/view/vexal_view.h"
 #include "devices/frame_geometry.h"
@@ -189,6 +192,14 @@ TEST_F(PageListBarTest, WheelAndScrollBarMoveTheWindow) {
                       QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(Area(), &wheel);
     EXPECT_EQ(bar->GetFirstVisible(), 1);
+    // With Shift or Ctrl held the wheel does nothing here either, and goes nowhere else.
+    for (Qt::KeyboardModifier held : {Qt::ShiftModifier, Qt::ControlModifier}) {
+        QWheelEvent swallowed(QPointF(50, 50), Area()->mapToGlobal(QPointF(50, 50)), QPoint(),
+                              QPoint(0, -120), Qt::NoButton, held, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(Area(), &swallowed);
+        EXPECT_TRUE(swallowed.isAccepted());
+        EXPECT_EQ(bar->GetFirstVisible(), 1);
+    }
     bar->GetScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
     EXPECT_EQ(bar->GetFirstVisible(), 17);
     Click(0);
@@ -343,6 +354,58 @@ TEST_F(PageListBarTest, RegistersWithTheContextAndGoToPageSelects) {
     bar.reset();
     g_appContext.GoToPage(1);  // the bar is gone: nothing may reach it
     EXPECT_EQ(view->GetCurrentPageIndex(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageListFloat, SnapsHeightsToWholeSlots) {
+    struct Case {
+        int height, snapped;
+    };
+    for (const Case c : {Case{50, 105},
+                         {105, 105},
+                         {106, 105},
+                         {204, 105},
+                         {205, 205},
+                         {380, 305},
+                         {1000, 905},
+                         {5000, 1605}})
+        EXPECT_EQ(CPageListBar::SnapFloatHeight(c.height), c.snapped) << c.height;
+}
+
+TEST_F(PageListBarTest, AFloatingBarShowsWholeSlotsAndFloatsAgainAtItsHeight) {
+    QMainWindow window;
+    auto* dock = new QDockWidget(QStringLiteral("Pages"), &window);
+    auto* floating = new CPageListBar;
+    dock->setWidget(floating);
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    new CPageListFloat(dock, floating);
+    window.resize(700, 560);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int docked = floating->GetFloatHeight();
+    EXPECT_EQ((docked - 5) % CPageListBar::kSlotPitch, 0);
+    dock->setFloating(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return floating->height() == docked; }, 10000))
+        << floating->height();
+    EXPECT_EQ(dock->sizeIncrement(), QSize(0, CPageListBar::kSlotPitch));
+    // The operator drags the floating bar to heights between whole slots.
+    for (const int asked : {380, 260, 80, 455}) {
+        const int chrome = dock->height() - floating->height();
+        dock->resize(dock->width(), asked + chrome);
+        const int snapped = CPageListBar::SnapFloatHeight(asked);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return floating->height() == snapped; }, 10000))
+            << asked << " became " << floating->height();
+        EXPECT_EQ(floating->GetVisibleCount(), (snapped - 5) / CPageListBar::kSlotPitch);
+    }
+    dock->setFloating(false);
+    EXPECT_EQ(dock->sizeIncrement(), QSize(0, 0));
+    // Floating again, it comes back at the height it floated at last.
+    dock->setFloating(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return floating->height() == 405; }, 10000))
+        << floating->height();
 }
 
 }  // namespace
