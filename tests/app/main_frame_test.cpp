@@ -214,6 +214,49 @@ TEST_F(MainFrameTest, StatusBarPanesAndTabs) {
     EXPECT_EQ(frame.Documents().ActiveDocument()->GetTitle(), "Untitled-1");
 }
 
+TEST_F(MainFrameTest, TabsThatDoNotFitInOneRowFlowIntoMoreRows) {
+    CMainFrame& frame = MakeFrame();
+    for (int i = 0; i < 14; ++i) ASSERT_TRUE(frame.NewDocument());
+    CMdiTabStrip* tabs = frame.TabStrip();
+    frame.resize(1280, 900);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tabs->height() == tabs->heightForWidth(tabs->width()); }, 10000));
+    const int wide = tabs->RowCount();
+    frame.resize(520, 900);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return tabs->width() < 600 && tabs->height() == tabs->heightForWidth(tabs->width());
+        },
+        10000));
+    EXPECT_GT(tabs->RowCount(), wide);
+    EXPECT_GT(tabs->RowCount(), 1);
+    // Every tab is whole inside the strip, the strip under the document area.
+    for (int i = 0; i < tabs->count(); ++i) {
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << i;
+        EXPECT_EQ(tabs->tabText(i), QStringLiteral("Untitled-%1").arg(i + 1));
+    }
+    EXPECT_GE(tabs->y(), frame.MdiArea()->geometry().bottom());
+    // A tab of the last row activates its window, and the tab is current.
+    const int last = tabs->count() - 1;
+    ASSERT_GT(tabs->RowOf(last), 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    auto* lastButton = tabs->childAt(tabs->tabRect(last).center());
+    ASSERT_NE(lastButton, nullptr);
+    QTest::mouseClick(lastButton, Qt::LeftButton);
+    EXPECT_EQ(frame.MdiArea()->activeSubWindow(), tabs->WindowAt(last));
+    EXPECT_EQ(tabs->currentIndex(), last);
+    // Closing windows takes their tabs and the rows they needed.
+    const int rows = tabs->RowCount();
+    while (tabs->count() > 2) {
+        const int before = tabs->count();
+        ASSERT_TRUE(tabs->WindowAt(before - 1)->close());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->count() < before; }, 10000));
+    }
+    EXPECT_LT(tabs->RowCount(), rows);
+    EXPECT_EQ(tabs->RowCount(), 1);
+}
+
 TEST_F(MainFrameTest, ClosingSavesSettingsAndBarStatesAndWritesNoInstanceValue) {
     CMainFrame& frame = MakeFrame();
     frame.close();
