@@ -13,6 +13,7 @@
 
 #include "app/catalogue/catalogue_icons.h"
 #include "app/catalogue/catalogue_mime.h"
+#include "app/catalogue/catalogue_status_texts.h"
 #include "app/catalogue/catalogue_view.h"
 #include "catalogue/catalogue.h"
 #include "platform/file.h"
@@ -498,6 +499,7 @@ void CCatManager::mousePressEvent(QMouseEvent* e) {
         a->setData(id);
         a->setEnabled(IsCommandEnabled(id));
     }
+    ShowCatalogueStatusTexts(&menu);
     m_menuOpen = true;
     QAction* chosen = menu.exec(e->globalPosition().toPoint());
     m_menuOpen = false;

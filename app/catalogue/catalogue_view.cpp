@@ -13,6 +13,7 @@
 #include "app/catalogue/catalogue_icons.h"
 #include "app/catalogue/catalogue_look.h"
 #include "app/catalogue/catalogue_mime.h"
+#include "app/catalogue/catalogue_status_texts.h"
 #include "catalogue/catalogue.h"
 #include "platform/cp949.h"
 
@@ -343,6 +344,7 @@ void CCatalogueView::contextMenuEvent(QContextMenuEvent* e) {
     add(icon, tr("&Edit Icon"), ID_CAT_EDIT_ICON);
     menu.addSeparator();
     m_manager->AddCatalogueMenu(menu.addMenu(tr("Cata&logue")));
+    ShowCatalogueStatusTexts(&menu);
     if (QAction* chosen = menu.exec(e->globalPos())) {
         const int id = chosen->data().toInt();
         if (id >= ID_CAT_COPY && id <= ID_CAT_EDIT_ICON && id != 60679 && id != 60680 &&

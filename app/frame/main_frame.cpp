@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -490,6 +491,16 @@ void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Coming back to the program: pictures edited elsewhere meanwhile are read again.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) g_imageCache.RemoveAll();
+}
+
+bool CMainFrame::event(QEvent* event) {
+    // When a menu closes the status bar shows the idle message again, not an empty line.
+    if (event->type() == QEvent::StatusTip &&
+        static_cast<QStatusTipEvent*>(event)->tip().isEmpty()) {
+        SetMessageText(Text("Ready", "준비"));
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {

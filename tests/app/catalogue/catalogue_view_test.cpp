@@ -1,5 +1,12 @@
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDrag>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "app/catalogue/catalogue_status_texts.h"
 
 #include "catalogue_fixture.h"
 
@@ -223,6 +230,67 @@ TEST_F(CatalogueWindowTest, CatalogueProperties) {
     EXPECT_EQ(manager->ClearFileReadOnly(0), 0);
     EXPECT_TRUE(manager->RemoveProperty(0, "Owner"));
     EXPECT_FALSE(manager->GetProperty(0, "Owner", buffer, &size));
+}
+
+}  // namespace
+
+namespace {
+
+// Points at each enabled item in turn in the next popup menu and records the status bar's message;
+// then closes the menu.
+std::unique_ptr<QTimer> ReadStatusTexts(QMainWindow& window, std::vector<QString>& seen) {
+    auto timer = std::make_unique<QTimer>();
+    QTimer* t = timer.get();
+    QObject::connect(t, &QTimer::timeout, [t, &window, &seen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) return;
+        t->stop();
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->menu() || !action->isEnabled()) continue;
+            QTest::mouseMove(menu, menu->actionGeometry(action).center());
+            seen.push_back(window.statusBar()->currentMessage());
+        }
+        menu->close();
+    });
+    t->start(5);
+    return timer;
+}
+
+TEST_F(CatalogueWindowTest, MenuItemsShowTheirStatusTextsInTheMainWindow) {
+    Open();
+    QMainWindow window;
+    window.statusBar()->showMessage(QStringLiteral("Ready"));
+    CCatManager* shown = manager.get();
+    QWidget* viewport = Viewport();
+    window.setCentralWidget(manager.release());
+    window.resize(400, 500);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint first = shown->View()->ItemRect(0, 1).center();
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, first);
+    std::vector<QString> seen;
+    {
+        const auto reader = ReadStatusTexts(window, seen);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, first, viewport->mapToGlobal(first));
+        QCoreApplication::sendEvent(viewport, &menu);
+    }
+    EXPECT_EQ(seen,
+              (std::vector<QString>{QStringLiteral("Copy selected catalogue item"),
+                                    QStringLiteral("Remove selected item from the catalogue")}));
+    EXPECT_EQ(window.statusBar()->currentMessage(), QString());
+    seen.clear();
+    {
+        const auto reader = ReadStatusTexts(window, seen);
+        QTest::mouseClick(shown, Qt::RightButton, Qt::NoModifier, QPoint(20, 3));
+    }
+    EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("Create a new catalogue"),
+                                          QStringLiteral("Open an existing catalogue"),
+                                          QStringLiteral("Close the active catalogue")}));
+    EXPECT_EQ(CatalogueStatusText(CCatalogueView::ID_CAT_ICONS_ONLY),
+              QStringLiteral("Display only icons"));
+    EXPECT_EQ(CatalogueStatusText(CCatalogueView::ID_CAT_PASTE),
+              QStringLiteral("Paste the clibpoard contents into the catalogue"));
 }
 
 }  // namespace
