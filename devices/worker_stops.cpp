@@ -11,14 +11,16 @@ struct WorkerStop {
     std::function<void()> stopAndJoin;
 };
 
+// Never destroyed: a worker held by an object of static storage, or one left when the
+// program ends abruptly, unregisters during exit, after statics made later are gone.
 std::mutex& RegistryMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 std::vector<WorkerStop>& Registry() {
-    static std::vector<WorkerStop> registry;
-    return registry;
+    static auto* registry = new std::vector<WorkerStop>;
+    return *registry;
 }
 
 }  // namespace

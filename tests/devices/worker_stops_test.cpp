@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -45,3 +46,19 @@ TEST(WorkerStops, ARunningThreadIsJoinedBeforeItsBufferGoes) {
 }
 
 }  // namespace
+
+// A holder of static storage made before the first worker registered is destroyed after the
+// registry's own statics would be: its unregistering at exit must still find the registry.
+TEST(WorkerStopsDeathTest, UnregisteringDuringExitFindsTheRegistry) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct Holder {
+                ~Holder() { UnregisterWorkerStop(this); }
+            };
+            static Holder holder;
+            RegisterWorkerStop(&holder, [] {});
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

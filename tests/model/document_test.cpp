@@ -26,6 +26,7 @@
 #include "model/page.h"
 #include "model/vexal_doc.h"
 #include "platform/atomic_file.h"
+#include "platform/cp949.h"
 #include "platform/file.h"
 #include "support/hangul_names.h"
 
@@ -468,6 +469,16 @@ TEST_F(DocumentTest, NamesUpToTheLimitAreSavedAndSavedAgain) {
         ASSERT_TRUE(opened.OnOpenDocument(target)) << length;
         EXPECT_EQ(opened.GetPages().GetCount(), 2) << length;
         EXPECT_TRUE(host.messages.empty()) << length << ": " << host.messages.back();
+        // The automatic backup is written too, beside it, under a name that fits.
+        opened.SetModifiedFlag(true);
+        for (int i = 0; i < CVexalDoc::kBackupIdleCalls; ++i) opened.IdleBackup();
+        ASSERT_TRUE(opened.IdleBackup()) << length;
+        const fs::path backup = opened.GetBackupPath();
+        EXPECT_EQ(backup.parent_path(), dir) << length;
+        EXPECT_LE(backup.filename().string().size(), 255u) << length;
+        EXPECT_EQ(backup.extension(), ".kvb") << length;
+        EXPECT_EQ(Read(backup), opened.ToBytes()) << length;
+        fs::remove(backup);
         fs::remove(target);
     }
 }
@@ -572,6 +583,21 @@ TEST(BackupPaths, Names) {
     EXPECT_EQ(BackupPathOfUntitled("Doc1"), fs::path("/b/Doc1.kvb"));
     EXPECT_EQ(BackupPathOfSaved("/d/a.kvd"), fs::path("/d/a.kvd.kvb"));
     EXPECT_EQ(BackupPathOfOpened("/nonexistent-folder/a.kvd"), fs::path("/b/a.kvd.kvb"));
+    // Names too long for ".kvb" are cut between characters and told apart by a digest.
+    const std::string longName = HangulName(255, ".kvd");
+    const std::string other = HangulName(254, ".kvd");
+    for (const fs::path& backup :
+         {BackupPathOfUntitled(longName), BackupPathOfSaved("/d/" + longName),
+          BackupPathOfOpened("/nonexistent-folder/" + longName)}) {
+        const std::string name = backup.filename().string();
+        EXPECT_EQ(name.size() <= 255 && name.size() >= 253, true) << name;
+        EXPECT_EQ(name.substr(name.size() - 4), ".kvb");
+        EXPECT_EQ(name.compare(0, 100, longName, 0, 100), 0);
+        EXPECT_TRUE(platform::cp949::FromUtf8(name).has_value()) << "a character was split";
+    }
+    EXPECT_NE(BackupPathOfSaved("/d/" + longName), BackupPathOfSaved("/d/" + other));
+    EXPECT_EQ(BackupPathOfSaved("/d/" + HangulName(251, ".kvd")).filename().string(),
+              HangulName(251, ".kvd") + ".kvb");
     g_backupDir.clear();
 }
 
