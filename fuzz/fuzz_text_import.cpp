@@ -1,6 +1,7 @@
 // Arbitrary bytes as a text file imported onto still and roll pages: every page takes at
-// least one line, and what was made saves and reads back. Half the inputs also render each
-// page made for its thumbnail: rendering every one would take most of the run.
+// least one line, and what was made saves and reads back. One input in four also renders each
+// page made for its thumbnail: rendering more would take most of the run, and the thumbnail
+// reader and resampler have a target of their own.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,7 +32,7 @@ CRenderCanvas& FrameCanvas() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     SetFrameGeometry(720, 486, 0);
-    g_options.UpdateAllPages = data[0] & 2 ? 1 : 0;
+    g_options.UpdateAllPages = (data[0] & 6) == 6 ? 1 : 0;
     CVexalDoc doc;
     doc.GetPages().InsertNewPage(0);
     doc.GetPage(0)->SetEffectType(data[0] & 1 ? PAGE_ROLL : PAGE_CUT);

@@ -178,6 +178,14 @@ void CArgbSurface::DrawAlphaBitmapWhite(int x, int y, int width, int rows, const
 void CArgbSurface::FillRect(const CRect& rect, DWORD colour) {
     CRect part;
     if (!ClipToDrawable(rect, part)) return;
-    for (int y = part.top; y < part.bottom; ++y)
-        std::fill_n(PixelAddress(part.left, y), part.Width(), colour);
+    // Clearing (all four bytes alike) goes through memset, which no build slows per pixel.
+    const bool bytewise = colour == (colour & 0xFFu) * 0x01010101u;
+    for (int y = part.top; y < part.bottom; ++y) {
+        DWORD* row = PixelAddress(part.left, y);
+        if (bytewise) {
+            std::memset(row, static_cast<int>(colour & 0xFFu), part.Width() * sizeof(DWORD));
+        } else {
+            std::fill_n(row, part.Width(), colour);
+        }
+    }
 }

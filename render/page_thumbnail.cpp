@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "devices/frame_geometry.h"
 #include "platform/fw_archive.h"
@@ -81,26 +82,43 @@ void CPageThumbnail::Update(const CArgbSurface& image) {
     const int right = static_cast<int>((tw * r.right + w - 1) / w);
     const int bottom = static_cast<int>((th * r.bottom + h - 1) / h);
     Own();
+    const int cellRight = std::min(right, m_width);
+    if (left >= cellRight) {
+        m_dirty.SetRectEmpty();
+        return;
+    }
+    // Sums of one row of cells, taken a source line at a time: each line is read once, in
+    // order, rather than a short run per cell.
+    std::vector<int64_t> sums(static_cast<size_t>(cellRight - left) * 3);
     for (int y = top; y < std::min(bottom, m_height); ++y) {
         const int y0 = static_cast<int>(y * h / th), y1 = static_cast<int>((y + 1) * h / th);
-        for (int x = left; x < std::min(right, m_width); ++x) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int sy = y0; sy < y1; ++sy) {
+            const DWORD* line = image.PixelAddress(source.left, source.top + sy);
+            int64_t* sum = sums.data();
+            for (int x = left; x < cellRight; ++x, sum += 3) {
+                const int x0 = static_cast<int>(x * w / tw), x1 = static_cast<int>((x + 1) * w / tw);
+                for (int sx = x0; sx < x1; ++sx) {
+                    const DWORD c = line[sx];
+                    // Transparent pixels add nothing, and most of a title's frame is.
+                    if (c < 0x01000000u) continue;
+                    const int a = AlphaOf(c);
+                    sum[0] += RedOf(c) * a;
+                    sum[1] += GreenOf(c) * a;
+                    sum[2] += BlueOf(c) * a;
+                }
+            }
+        }
+        const int64_t* sum = sums.data();
+        for (int x = left; x < cellRight; ++x, sum += 3) {
             const int x0 = static_cast<int>(x * w / tw), x1 = static_cast<int>((x + 1) * w / tw);
             const int64_t count = static_cast<int64_t>(x1 - x0) * (y1 - y0) * 255;
             // An image smaller than the thumbnail leaves cells without source pixels as they are.
             if (count == 0) continue;
             // Block average composited over black: sum(ch x alpha) / (cols x rows x 255).
-            int64_t red = 0, green = 0, blue = 0;
-            for (int sy = y0; sy < y1; ++sy) {
-                const DWORD* p = image.PixelAddress(source.left + x0, source.top + sy);
-                for (int i = 0; i < x1 - x0; ++i) {
-                    const int a = AlphaOf(p[i]);
-                    red += RedOf(p[i]) * a;
-                    green += GreenOf(p[i]) * a;
-                    blue += BlueOf(p[i]) * a;
-                }
-            }
             m_pixels[static_cast<size_t>(y) * m_width + x] = static_cast<WORD>(
-                ((red / count) >> 3) << 10 | ((green / count) >> 3) << 5 | ((blue / count) >> 3));
+                ((sum[0] / count) >> 3) << 10 | ((sum[1] / count) >> 3) << 5 |
+                ((sum[2] / count) >> 3));
         }
     }
     NewVersion();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "devices/frame_geometry.h"
 #include "platform/block_reader.h"
 #include "platform/byte_stream.h"
@@ -170,6 +172,59 @@ TEST(PageThumbnail, CellsLeftInTheReadBlockActAsTheThumbnailsOwn) {
         store.Flush();
         EXPECT_TRUE(std::equal(out.Bytes().begin(), out.Bytes().end(), file.begin() + lead));
         EXPECT_EQ(out.Bytes().size(), cells.size() * 2);
+    }
+}
+
+// Each cell's average taken block by block, straight from its definition.
+std::vector<WORD> ReferenceCells(const CArgbSurface& image, int tw, int th) {
+    const CRect source = image.GetImageRect();
+    const int64_t w = source.Width(), h = source.Height();
+    std::vector<WORD> cells(static_cast<size_t>(tw) * th);
+    for (int y = 0; y < th; ++y) {
+        const int y0 = static_cast<int>(y * h / th), y1 = static_cast<int>((y + 1) * h / th);
+        for (int x = 0; x < tw; ++x) {
+            const int x0 = static_cast<int>(x * w / tw), x1 = static_cast<int>((x + 1) * w / tw);
+            const int64_t count = static_cast<int64_t>(x1 - x0) * (y1 - y0) * 255;
+            if (count == 0) continue;
+            int64_t r = 0, g = 0, b = 0;
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    const DWORD c = image.GetPixel(CPoint(source.left + sx, source.top + sy));
+                    r += (c >> 16 & 0xFF) * (c >> 24);
+                    g += (c >> 8 & 0xFF) * (c >> 24);
+                    b += (c & 0xFF) * (c >> 24);
+                }
+            cells[static_cast<size_t>(y) * tw + x] = static_cast<WORD>(
+                ((r / count) >> 3) << 10 | ((g / count) >> 3) << 5 | ((b / count) >> 3));
+        }
+    }
+    return cells;
+}
+
+TEST(PageThumbnail, WholeUpdateMatchesTheBlockAverageOfEveryCell) {
+    struct Case {
+        CSize image, thumbnail;
+    };
+    const Case cases[] = {{{720, 486}, {120, 90}}, {{720, 576}, {120, 90}}, {{1920, 1080}, {120, 90}},
+                          {{97, 61}, {120, 90}},   {{1, 1}, {3, 2}},       {{333, 7}, {16, 5}}};
+    uint32_t seed = 12345;
+    for (const Case& c : cases) {
+        CArgbSurface image(c.image, CSize(0, 0));
+        image.SetOrigin(CPoint(5, -3), false);
+        image.ResetClip();
+        const CRect rect = image.GetImageRect();
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                // A third transparent, as a title's frame mostly is.
+                image.SetPixel(CPoint(x, y), seed % 3 == 0 ? (seed & 0x00FFFFFFu) : seed);
+            }
+        CPageThumbnail t(c.thumbnail);
+        t.AddDirtyRect(rect);
+        t.Update(image);
+        const std::vector<WORD> want = ReferenceCells(image, c.thumbnail.cx, c.thumbnail.cy);
+        ASSERT_EQ(std::vector<WORD>(t.GetPixels(), t.GetPixels() + want.size()), want)
+            << c.image.cx << "x" << c.image.cy;
     }
 }
 
