@@ -1,6 +1,7 @@
 // The document file: header, font table, channel set, run settings, pages.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "model/page.h"
@@ -118,11 +119,12 @@ void CVexalDoc::WriteFile(const std::filesystem::path& path) {
 
 void CVexalDoc::ReadFile(int index, const std::filesystem::path& path, bool replace) {
     // Read as it is taken apart, a block at a time: no copy of the whole file in memory, and
-    // a file that is not a document is refused from its first block. The thumbnails stay in
-    // the blocks they were read into.
-    platform::File file(path, platform::File::Mode::Read);
-    platform::BlockReader in(file, platform::BlockReader::kBlockSize,
+    // a file that is not a document is refused from its first block. The thumbnails are left
+    // in the file, kept open, until they are wanted, and the blocks are reused.
+    const auto file = std::make_shared<platform::File>(path, platform::File::Mode::Read);
+    platform::BlockReader in(*file, platform::BlockReader::kBlockSize,
                              platform::BlockReader::Ahead::on);
+    in.SetLaterFile(file);
     platform::FwArchive ar(in, platform::FwArchive::load);
     Load(index, ar, replace);
 }

@@ -30,6 +30,20 @@ std::shared_ptr<const uint8_t> BlockReader::TakeShared(size_t n) {
     return std::shared_ptr<const uint8_t>(m_block, p);
 }
 
+FileSlice BlockReader::TakeLater(size_t n) {
+    const uint64_t pos = Tell();
+    if (!m_laterFile || n > m_size - std::min(m_size, pos)) return {};
+    FileSlice slice{m_laterFile, pos};
+    // Passed block by block: a seek would end the reading ahead.
+    for (size_t left = n; left > 0;) {
+        if (m_next == m_filled && !Refill()) break;  // the file shrank: the slice reads zeros
+        const size_t step = std::min(left, m_filled - m_next);
+        m_next += step;
+        left -= step;
+    }
+    return slice;
+}
+
 bool BlockReader::Refill() {
     m_blockStart += m_filled;
     m_filled = m_next = 0;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/byte_stream.h"
+#include "platform/file_slice.h"
 #include "platform/read_ahead.h"
 
 namespace platform {
@@ -19,7 +20,7 @@ public:
     // apart; a failed read comes out where its bytes are wanted. The source is then touched
     // only by the reader until it is gone. A seek out of the block ends the reading ahead.
     enum class Ahead { off, on };
-    static constexpr size_t kAheadBlocks = 32;
+    static constexpr size_t kAheadBlocks = 8;
     // The source outlives the reader; reading starts at its position.
     explicit BlockReader(ByteStream& source, size_t blockSize = kBlockSize,
                          Ahead ahead = Ahead::off);
@@ -45,6 +46,13 @@ public:
     // long as the result is kept: a block that lent bytes is never filled again. What stays
     // in memory is at most the blocks read, the stream's size.
     std::shared_ptr<const uint8_t> TakeShared(size_t n);
+    // The file that is the source, shared, for bytes better read from it when wanted than
+    // kept in memory: see TakeLater. Positions are the file's own.
+    void SetLaterFile(std::shared_ptr<const File> file) { m_laterFile = std::move(file); }
+    // Where the next n bytes lie in that file, the position moved past them without keeping
+    // them: the blocks go on being reused. Empty, the position kept, without a later file or
+    // when fewer than n bytes are left.
+    FileSlice TakeLater(size_t n);
 
 private:
     // Reads the next block from the source, or takes the one read ahead; false at the end.
@@ -62,6 +70,7 @@ private:
     uint64_t m_size;
     bool m_readAhead;
     std::unique_ptr<ReadAhead> m_ahead;
+    std::shared_ptr<const File> m_laterFile;
     size_t m_aheadHeld = 0;  // blocks the reading ahead has, filled or to fill
 };
 

@@ -155,6 +155,9 @@ public:
     std::shared_ptr<const uint8_t> TakeShared(size_t n) {
         return m_blockIn ? m_blockIn->TakeShared(n) : nullptr;
     }
+    // Where the next n bytes lie in the file read, the position moved past them, for reading
+    // them when wanted; empty, the position kept, where the stream has no such file.
+    FileSlice TakeLater(size_t n) { return m_blockIn ? m_blockIn->TakeLater(n) : FileSlice{}; }
     std::vector<uint8_t> ReadBytes(size_t n);  // checked against the bytes left first
     void Skip(uint64_t n);                     // endOfFile when fewer are left
     uint64_t BytesLeft() const {               // loading: bytes after the position

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "devices/frame_geometry.h"
@@ -35,6 +36,13 @@ const void* CPageThumbnail::CellBytes() const {
 }
 
 void CPageThumbnail::Own() const {
+    if (m_later) {
+        decltype(m_pixels) own(CellCount());
+        m_later.ReadInto(own.data(), own.size() * sizeof(WORD));
+        m_pixels.swap(own);
+        m_later = {};
+        return;
+    }
     if (!m_borrowed) {
         // A thumbnail made for reading that was never read is black.
         if (m_pixels.size() != CellCount()) m_pixels.assign(CellCount(), WORD{0});
@@ -48,12 +56,13 @@ void CPageThumbnail::Own() const {
 
 void CPageThumbnail::OwnUnset() {
     m_borrowed.reset();
+    m_later = {};
     if (m_pixels.size() != CellCount()) m_pixels = decltype(m_pixels)(CellCount());
 }
 
 void CPageThumbnail::ReadableCells() {
     // Cells of its own to read into; a failed read keeps what it did not reach.
-    if (m_borrowed) {
+    if (m_borrowed || m_later) {
         Own();
     } else {
         OwnUnset();
@@ -62,6 +71,7 @@ void CPageThumbnail::ReadableCells() {
 
 void CPageThumbnail::Clear() {
     m_borrowed.reset();
+    m_later = {};
     // Sized without setting, then zeroed at once: the allocator would set them one by one.
     m_pixels.resize(CellCount());
     if (!m_pixels.empty()) std::memset(m_pixels.data(), 0, m_pixels.size() * sizeof(WORD));
@@ -97,7 +107,8 @@ void CPageThumbnail::Update(const CArgbSurface& image) {
             const DWORD* line = image.PixelAddress(source.left, source.top + sy);
             int64_t* sum = sums.data();
             for (int x = left; x < cellRight; ++x, sum += 3) {
-                const int x0 = static_cast<int>(x * w / tw), x1 = static_cast<int>((x + 1) * w / tw);
+                const int x0 = static_cast<int>(x * w / tw),
+                          x1 = static_cast<int>((x + 1) * w / tw);
                 for (int sx = x0; sx < x1; ++sx) {
                     const DWORD c = line[sx];
                     // Transparent pixels add nothing, and most of a title's frame is.
@@ -116,9 +127,9 @@ void CPageThumbnail::Update(const CArgbSurface& image) {
             // An image smaller than the thumbnail leaves cells without source pixels as they are.
             if (count == 0) continue;
             // Block average composited over black: sum(ch x alpha) / (cols x rows x 255).
-            m_pixels[static_cast<size_t>(y) * m_width + x] = static_cast<WORD>(
-                ((sum[0] / count) >> 3) << 10 | ((sum[1] / count) >> 3) << 5 |
-                ((sum[2] / count) >> 3));
+            m_pixels[static_cast<size_t>(y) * m_width + x] =
+                static_cast<WORD>(((sum[0] / count) >> 3) << 10 | ((sum[1] / count) >> 3) << 5 |
+                                  ((sum[2] / count) >> 3));
         }
     }
     NewVersion();
@@ -128,9 +139,10 @@ void CPageThumbnail::Update(const CArgbSurface& image) {
 void CPageThumbnail::CopyFrom(const CPageThumbnail& other) {
     m_width = other.m_width;
     m_height = other.m_height;
-    // Borrowed cells are shared on: neither changes them.
+    // Borrowed cells and cells left in the file are shared on: neither changes them.
     m_borrowed = other.m_borrowed;
-    if (m_borrowed) {
+    m_later = other.m_later;
+    if (m_borrowed || m_later) {
         m_pixels = decltype(m_pixels)();
     } else {
         m_pixels = other.m_pixels;
@@ -144,6 +156,7 @@ void CPageThumbnail::TakeFrom(CPageThumbnail& other) {
     std::swap(m_height, other.m_height);
     m_pixels.swap(other.m_pixels);
     m_borrowed.swap(other.m_borrowed);
+    std::swap(m_later, other.m_later);
     m_dirty = other.m_dirty;
     NewVersion();
 }
@@ -159,7 +172,12 @@ void CPageThumbnail::Serialize(platform::FwArchive& ar) {
     constexpr bool kSameOrder = std::endian::native == std::endian::little;
     const size_t bytes = CellCount() * 2;
     if (ar.IsStoring()) {
-        if constexpr (kSameOrder) {
+        if (m_later) {
+            // Passed from the file read to the one written, without keeping them.
+            const auto raw = std::make_unique_for_overwrite<uint8_t[]>(bytes);
+            m_later.ReadInto(raw.get(), bytes);
+            ar.WriteRaw(raw.get(), bytes);
+        } else if constexpr (kSameOrder) {
             // Nothing changes a thumbnail while its document is written: the cells may go to
             // the file from where they lie.
             ar.WriteRawKept(CellBytes(), bytes);
@@ -178,7 +196,13 @@ void CPageThumbnail::Serialize(platform::FwArchive& ar) {
         // Checked whole before anything changes: a short stream throws and keeps the old cells.
         if (bytes > ar.BytesLeft())
             throw platform::ArchiveException(platform::ArchiveException::endOfFile);
-        if constexpr (kSameOrder) {
+        // Left in the file until wanted: most are never shown.
+        if (platform::FileSlice later =
+                kSameOrder && bytes ? ar.TakeLater(bytes) : platform::FileSlice{}) {
+            m_later = std::move(later);
+            m_borrowed.reset();
+            m_pixels = decltype(m_pixels)();
+        } else if constexpr (kSameOrder) {
             // Read from a file, the cells stay where they were read to.
             if (std::shared_ptr<const uint8_t> lent = bytes ? ar.TakeShared(bytes) : nullptr) {
                 m_borrowed = std::move(lent);

@@ -1,7 +1,8 @@
 // The small picture every page carries: RGB555 cells (bit 15 zero), top row first, re-sampled
-// lazily from rendered frames over the part marked dirty. Cells read from a document stay
-// in the block they were read into, shared, until the thumbnail changes: a page shown or
-// rendered takes cells of its own, most pages of a long document never need to.
+// lazily from rendered frames over the part marked dirty. Cells of a document read from a
+// file stay in the file until first wanted; read from other streams, in the block they were
+// read into, shared. A page shown or rendered takes cells of its own; most pages of a long
+// document never need to.
 #pragma once
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_slice.h"
 #include "platform/geometry.h"
 
 namespace platform {
@@ -96,6 +98,8 @@ private:
     mutable std::vector<WORD, CellAllocator<WORD>> m_pixels;
     // Cells as read, in the block they were read into.
     mutable std::shared_ptr<const uint8_t> m_borrowed;
+    // Cells not read yet: where they lie in the document's file.
+    mutable platform::FileSlice m_later;
     int m_width;
     int m_height;
     CRect m_dirty;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include "platform/atomic_file.h"
 #include "platform/cp949.h"
 #include "platform/file.h"
+#include "render/page_thumbnail.h"
 #include "support/hangul_names.h"
 
 namespace fs = std::filesystem;
@@ -451,6 +453,56 @@ TEST_F(DocumentTest, AFailedSaveSaysWhy) {
     }
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_TRUE(entry.is_directory()) << entry.path();  // no temporary left
+}
+
+// Thumbnails are read from the file only when wanted: the file replaced by another program
+// meanwhile or removed still gives them as they were, saving writes them back byte for byte,
+// and a file cut short in place gives black ones rather than a crash.
+TEST_F(DocumentTest, ThumbnailsLeftInTheFileOutliveItsReplacementAndShrinking) {
+    docbytes::Doc d;
+    d.version = 13;
+    d.fontTable = docbytes::ForeignFontTable();
+    d.channels = {4, 255};
+    d.run[2] = 2;
+    for (uint16_t seed : {11, 22, 33}) d.pages.push_back({{0, 0, 10, 30, 0, 10, 0}, seed, {}});
+    const std::vector<uint8_t> original = docbytes::DocumentFile(d);
+    const fs::path path = WriteBytes(dir / "a.kvd", original);
+    const auto cellsAre = [](const CPage& page, uint16_t seed) {
+        const uint16_t* cells = page.GetThumbnail().GetPixels();
+        for (int i = 0; i < docbytes::kThumbCells; ++i)
+            if (cells[i] != docbytes::ThumbCell(seed, i)) return false;
+        return true;
+    };
+
+    CVexalDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    const std::vector<uint8_t> saved = doc.ToBytes();
+    EXPECT_TRUE(cellsAre(*doc.GetPage(0), 11));
+    // Another program saves over it (a new file renamed into place), then it is removed.
+    WriteBytes(dir / "other.kvd", std::vector<uint8_t>(original.size(), 0x5A));
+    fs::rename(dir / "other.kvd", path);
+    EXPECT_TRUE(cellsAre(*doc.GetPage(1), 22));
+    fs::remove(path);
+    EXPECT_EQ(doc.ToBytes(), saved);
+    EXPECT_TRUE(cellsAre(*doc.GetPage(2), 33));
+    // A copy of a page takes the thumbnail with it, still unread.
+    std::unique_ptr<CPage> copy;
+    {
+        CVexalDoc second;
+        ASSERT_TRUE(second.OnOpenDocument(WriteBytes(dir / "b.kvd", original)));
+        copy = second.GetPage(2)->Clone(nullptr);
+    }
+    fs::remove(dir / "b.kvd");
+    EXPECT_TRUE(cellsAre(*copy, 33));
+
+    // Cut short in place: what is no longer there reads black.
+    CVexalDoc cut;
+    ASSERT_TRUE(cut.OnOpenDocument(WriteBytes(dir / "c.kvd", original)));
+    const size_t savedSize = cut.ToBytes().size();
+    fs::resize_file(dir / "c.kvd", 100);
+    const uint16_t* cells = cut.GetPage(1)->GetThumbnail().GetPixels();
+    EXPECT_TRUE(std::all_of(cells, cells + docbytes::kThumbCells, [](uint16_t c) { return c == 0; }));
+    EXPECT_EQ(cut.ToBytes().size(), savedSize);
 }
 
 // Names up to the file system's limit of 255 bytes: saved, saved again and opened.
