@@ -2,15 +2,21 @@
 // whole file is taken, with run settings in range, or the document stays as it was. What was
 // taken is written and read again to the same bytes, and its pages can be cloned and named.
 // Read a block at a time, as from a file, the bytes give the same document or fail alike.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "fixed_fonts.h"
 #include "model/page.h"
 #include "model/vexal_doc.h"
 #include "platform/block_reader.h"
 #include "platform/byte_stream.h"
+#include "platform/file.h"
 #include "platform/fw_archive.h"
 
 namespace {
@@ -21,13 +27,31 @@ void Load(CVexalDoc& doc, const uint8_t* data, size_t size, int index) {
     doc.SerializeAt(index, ar);
 }
 
+// The bytes as a file in memory, opened as a document file is.
+std::shared_ptr<platform::File> FileInMemory(const uint8_t* data, size_t size) {
+    const int fd = ::memfd_create("document", MFD_CLOEXEC);
+    if (fd < 0) std::abort();
+    for (size_t done = 0; done < size;) {
+        const ssize_t put = ::write(fd, data + done, size - done);
+        if (put <= 0) std::abort();
+        done += static_cast<size_t>(put);
+    }
+    auto file = std::make_shared<platform::File>("/proc/self/fd/" + std::to_string(fd),
+                                                 platform::File::Mode::Read);
+    ::close(fd);
+    return file;
+}
+
 // The same bytes read a small block at a time, as a file is read (one input in eight with
-// the blocks read ahead on their thread, which costs a thread start): the same outcome.
+// the blocks read ahead on their thread, which costs a thread start; one in four from a
+// file, the thumbnails left there until written): the same outcome.
 bool LoadsInBlocks(CVexalDoc& doc, const uint8_t* data, size_t size) {
     platform::MemoryView view(data, size);
+    const std::shared_ptr<platform::File> file = size % 4 == 2 ? FileInMemory(data, size) : nullptr;
     platform::BlockReader blocks(
-        view, 61,
+        file ? static_cast<platform::ByteStream&>(*file) : view, 61,
         size % 8 == 1 ? platform::BlockReader::Ahead::on : platform::BlockReader::Ahead::off);
+    if (file) blocks.SetLaterFile(file);
     platform::FwArchive ar(blocks, platform::FwArchive::load);
     try {
         doc.SerializeAt(1, ar);
