@@ -190,14 +190,19 @@ TEST(DocumentPaths, EveryReadOfAVariedDocumentGivesTheSameModel) {
 }
 
 // Cuts and changed bytes: every way of reading refuses the same files with the same cause
-// and takes the same model from the rest.
-TEST(DocumentPaths, DamagedDocumentsFailAndReadAlikeOnEveryPath) {
+// and takes the same model from the rest. The thousands of reads are dealt out to shards
+// that run side by side, none of them long on a busy machine.
+constexpr int kDamageShards = 8;
+class DamagedDocumentShard : public testing::TestWithParam<int> {};
+
+TEST_P(DamagedDocumentShard, DamagedDocumentsFailAndReadAlikeOnEveryPath) {
     // Version 2 has no thumbnails: every byte is a count, a value or a record's.
     for (int v : {2, 13}) {
         const std::vector<uint8_t> file = VariedFile(v);
         std::vector<size_t> offsets;
+        size_t index = 0;
         for (size_t i = 0; i < file.size(); i += (v == 2 || i + 1200 > file.size()) ? 1 : 499)
-            offsets.push_back(i);
+            if (static_cast<int>(index++ % kDamageShards) == GetParam()) offsets.push_back(i);
         int failures = 0;
         for (size_t at : offsets) {
             SCOPED_TRACE(testing::Message() << "version " << v << " byte " << at);
@@ -218,6 +223,7 @@ TEST(DocumentPaths, DamagedDocumentsFailAndReadAlikeOnEveryPath) {
         EXPECT_EQ(failures, static_cast<int>(offsets.size()));
     }
 }
+INSTANTIATE_TEST_SUITE_P(DocumentPaths, DamagedDocumentShard, testing::Range(0, kDamageShards));
 
 // A document made in code: texts in several looks, shapes, a crawl page, thumbnails.
 // Pages in a cycle of four kinds; enough of them fill several of a save's blocks.

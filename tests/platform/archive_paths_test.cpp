@@ -240,16 +240,29 @@ std::string Loaded(const Bytes& bytes, size_t reader) {
     return read.str();
 }
 
-TEST(ArchivePaths, LoadingInPlaceAndThroughAStreamReadAndFailAlike) {
+// Every cut and changed byte read on every path is thousands of reads: the cases are dealt
+// out to shards that run side by side, none of them long on a busy machine.
+constexpr int kShards = 8;
+class ArchivePathsShard : public testing::TestWithParam<int> {
+protected:
+    bool Mine(size_t caseIndex) const {
+        return static_cast<int>(caseIndex % kShards) == GetParam();
+    }
+};
+
+TEST_P(ArchivePathsShard, LoadingInPlaceAndThroughAStreamReadAndFailAlike) {
     MemoryStream stored;
     StoreScript(stored);
     const Bytes& whole = stored.Bytes();
     const std::string expected = Loaded(whole, kThrough);
     ASSERT_EQ(expected.find("error"), std::string::npos);
-    for (size_t reader : kReaders) EXPECT_EQ(Loaded(whole, reader), expected) << reader;
+    if (GetParam() == 0)
+        for (size_t reader : kReaders) EXPECT_EQ(Loaded(whole, reader), expected) << reader;
 
     // Every cut, and length bytes made larger than what is left.
+    size_t index = 0;
     for (size_t cut = 0; cut < whole.size(); cut += cut < 400 ? 1 : 97) {
+        if (!Mine(index++)) continue;
         SCOPED_TRACE(cut);
         const Bytes part(whole.begin(), whole.begin() + cut);
         const std::string read = Loaded(part, kThrough);
@@ -257,6 +270,7 @@ TEST(ArchivePaths, LoadingInPlaceAndThroughAStreamReadAndFailAlike) {
         for (size_t reader : kReaders) EXPECT_EQ(Loaded(part, reader), read) << reader;
     }
     for (size_t at = 0; at < 400; ++at) {
+        if (!Mine(at)) continue;
         SCOPED_TRACE(at);
         Bytes changed = whole;
         changed[at] = 0xFF;
@@ -264,6 +278,7 @@ TEST(ArchivePaths, LoadingInPlaceAndThroughAStreamReadAndFailAlike) {
         for (size_t reader : kReaders) EXPECT_EQ(Loaded(changed, reader), read) << reader;
     }
 }
+INSTANTIATE_TEST_SUITE_P(ArchivePaths, ArchivePathsShard, testing::Range(0, kShards));
 
 TEST(ArchivePaths, BlockStreamsSeekAndGoOneWay) {
     MemoryStream target;
