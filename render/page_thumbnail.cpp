@@ -92,11 +92,7 @@ void CPageThumbnail::Update(const CArgbSurface& image) {
     const int right = static_cast<int>((tw * r.right + w - 1) / w);
     const int bottom = static_cast<int>((th * r.bottom + h - 1) / h);
     Own();
-    const int cellRight = std::min(right, m_width);
-    if (left >= cellRight) {
-        m_dirty.SetRectEmpty();
-        return;
-    }
+    const int cellRight = std::max(left, std::min(right, m_width));
     // Sums of one row of cells, taken a source line at a time: each line is read once, in
     // order, rather than a short run per cell.
     std::vector<int64_t> sums(static_cast<size_t>(cellRight - left) * 3);
