@@ -62,12 +62,15 @@ TEST_F(OpenBoardTest, EnginesStayBusyWhileTheyWorkAndTheLibraryWaitsForThem) {
     auto start = steady_clock::now();
     ASSERT_EQ(m_board.CopyRect(0, 1000, 1000, 480, 0, 0), 1);  // about 10 ms
     const int blitterIdle = m_board.IsBlitterIdle();
-    const bool lastLineLate = *Pixel(m_board, 7, 1479) != *Pixel(m_board, 7, 479);
+    // The source lies above the destination, so the copy runs from the bottom line up and
+    // the top line lands last.
+    const bool topLineLate = *Pixel(m_board, 7, 1000) != *Pixel(m_board, 7, 0);
     if (steady_clock::now() - start < std::chrono::milliseconds(5)) {
         EXPECT_EQ(blitterIdle, 0);
-        EXPECT_TRUE(lastLineLate);  // the last line comes last
+        EXPECT_TRUE(topLineLate);
     }
     ASSERT_EQ(m_board.WaitBlitterIdle(), 1);
+    EXPECT_EQ(*Pixel(m_board, 7, 1000), *Pixel(m_board, 7, 0));
     EXPECT_EQ(*Pixel(m_board, 7, 1479), *Pixel(m_board, 7, 479));
 
     std::vector<uint32_t> block(720 * 100, 0xFF123456u);

@@ -13,8 +13,8 @@
 #include "app/frame/command_ids.h"
 #include "app/scripture/scripture_commands.h"
 #include "app/scripture/scripture_link.h"
-#include "app/view/view_commands.h"
 #include "app/view/vexal_view.h"
+#include "app/view/view_commands.h"
 #include "devices/options.h"
 #include "devices/working_folders.h"
 #include "model/editor_hooks.h"
@@ -50,6 +50,7 @@ protected:
         qunsetenv("FAKE_SCRIPTURE_LPARAM");
         CMainFrame& frame = MakeFrame();
         InstallScriptureLink(frame);
+        frame.installEventFilter(&m_answers);  // asked before the link's filter, installed earlier
         ASSERT_TRUE(frame.NewDocument());
         frame.activateWindow();
         QApplication::setActiveWindow(&frame);
@@ -105,8 +106,27 @@ protected:
         return texts;
     }
 
+    // Counts the program's answers as the frame is handed them, before the link's own filter
+    // acts on them: an answer is in once its count has gone up and the event loop came back.
+    class AnswerCounter : public QObject {
+    public:
+        int count = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (CPrivateMessageEvent::MessageOf(event) == WM_USER_SCRIPTURE) ++count;
+            return false;
+        }
+    };
+    // Waits until the frame has acted on `answers` answers in all. A busy machine may deliver
+    // the program's answer well after the program said it had sent it.
+    bool AnswersHandled(int answers) {
+        return ProcessEventsUntil([&] { return m_answers.count >= answers; }, 2000000);
+    }
+
     std::filesystem::path m_log;
     std::filesystem::path m_oldTempDir;
+    AnswerCounter m_answers;
 };
 
 TEST_F(ScriptureTest, F7StartsTheProgramOnceAndThenOnlyBringsItForward) {
@@ -123,7 +143,7 @@ TEST_F(ScriptureTest, F7StartsTheProgramOnceAndThenOnlyBringsItForward) {
     EXPECT_EQ(lines[3], "arg " + exchange);
     EXPECT_NE(g_sysState.hScriptureWnd, 0);
     // The answer came without an exchange file: nothing changes and nothing is shown.
-    QTest::qWait(50);
+    ASSERT_TRUE(AnswersHandled(1));
     EXPECT_EQ(Doc().GetPageCount(), 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
@@ -156,8 +176,7 @@ TEST_F(ScriptureTest, WithoutTheSettingNothingStartsAndAnswersChangeNothing) {
 TEST_F(ScriptureTest, SomeoneElseCannotAnswerInThePlaceOfTheProgram) {
     Configure(FAKE_SCRIPTURE_PATH);
     PressF7();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return Count("answered") == 1; }, 2000000));
-    QTest::qWait(50);
+    ASSERT_TRUE(AnswersHandled(1));  // the program's own answer, before there is a file
     ASSERT_EQ(Doc().GetPageCount(), 1);
     std::ofstream(g_tempDir / "bible.txt", std::ios::binary) << kVersesUtf8;
     QLocalSocket intruder;
@@ -165,9 +184,10 @@ TEST_F(ScriptureTest, SomeoneElseCannotAnswerInThePlaceOfTheProgram) {
     ASSERT_TRUE(intruder.waitForConnected(1000));
     intruder.write("7000 1\n");
     intruder.flush();
-    ProcessEventsUntil([&] { return intruder.state() == QLocalSocket::UnconnectedState; }, 200000);
-    QTest::qWait(50);
+    ProcessEventsUntil([&] { return intruder.state() == QLocalSocket::UnconnectedState; }, 2000000);
     EXPECT_EQ(intruder.state(), QLocalSocket::UnconnectedState);
+    QApplication::processEvents();
+    EXPECT_EQ(m_answers.count, 1);
     EXPECT_EQ(Doc().GetPageCount(), 1);
     EXPECT_EQ(Doc().GetPage(0)->GetEffect().type, PAGE_CUT);
 }
@@ -215,7 +235,8 @@ TEST_F(ScriptureTest, ByteOrderMarkedFilesImportLikeCodePage949) {
 
     std::string utf16le = "\xFF\xFE", utf16be = "\xFE\xFF";
     for (QChar c : QString::fromStdString(kVersesUtf8)) {
-        const char low = static_cast<char>(c.unicode() & 0xFF), high = static_cast<char>(c.unicode() >> 8);
+        const char low = static_cast<char>(c.unicode() & 0xFF),
+                   high = static_cast<char>(c.unicode() >> 8);
         utf16le += {low, high};
         utf16be += {high, low};
     }
