@@ -63,6 +63,7 @@ std::unique_ptr<CPage> CPage::Clone(CPageArray* owner) const {
     copy->m_effect = m_effect;
     copy->m_thumbnail->CopyFrom(*m_thumbnail);
     copy->m_measured = m_measured;
+    copy->m_picturesJoined = m_picturesJoined;
     for (int i = 0; i < kLayerCount; ++i) {
         for (const CPageObject* object : m_layers[i]) {
             copy->m_layers[i].push_back(object->Clone(copy.get()));
@@ -173,6 +174,7 @@ void CPage::SerializeObjects(platform::FwArchive& ar, bool selectedOnly) {
             if (type < kMinObjectType || type > kMaxObjectType) continue;  // skipped
             CPageObject* object = CreateObjectOfType(type, this);
             if (!object) throw platform::ArchiveException(platform::ArchiveException::badClass);
+            NoteObjectType(type);
             read[LayerOfType(type)].push_back(object);
             object->Serialize(ar);
         }
@@ -192,6 +194,7 @@ void CPage::SerializeObjects(platform::FwArchive& ar, bool selectedOnly) {
 
 CPageObject* CPage::InsertObject(CPageObject* object) {
     object->SetPage(this);
+    NoteObjectType(object->GetType());
     m_layers[LayerOfType(object->GetType())].push_front(object);
     return object;
 }
@@ -282,6 +285,7 @@ void CPage::DuplicateSelected() {
         for (CPageObject* object : Snapshot(layer)) {
             if (!object->TestFlags(OBJ_SELECTED)) continue;
             CPageObject* copy = object->Duplicate();
+            NoteObjectType(copy->GetType());
             layer.insert(head, copy);
             if (object == m_current) newCurrent = copy;
             MarkChanged();
@@ -422,6 +426,7 @@ void CPage::EnsureMeasured() {
 }
 
 int CPage::CheckExternalFiles(bool quiet) {
+    if (!m_picturesJoined) return 1;
     // Only the editor's thread may ask the operator (playout prepares pages on its own).
     if (!OnEditorThread()) quiet = true;
     // A prompt may run a message loop that calls back in; one check per thread at a time.
@@ -442,8 +447,7 @@ int CPage::CheckExternalFiles(bool quiet) {
             const auto next = last ? layer.end() : std::prev(current);
             CPageObject* object = *current;
             const int type = object->GetType();
-            if ((type == OBJ_IMAGE || type == OBJ_BACK_IMAGE) &&
-                object->ResolveMissingFile(quiet) == 0) {
+            if (NamesPictureFile(type) && object->ResolveMissingFile(quiet) == 0) {
                 all = false;
                 quiet = true;
             }
@@ -455,10 +459,11 @@ int CPage::CheckExternalFiles(bool quiet) {
 }
 
 bool CPage::HasAllExternalFiles() const {
+    if (!m_picturesJoined) return true;
     for (const CObjectLayer& layer : m_layers) {
         for (const CPageObject* object : layer) {
             const int type = object->GetType();
-            if ((type == OBJ_IMAGE || type == OBJ_BACK_IMAGE) && !object->FileExists()) {
+            if (NamesPictureFile(type) && !object->FileExists()) {
                 return false;
             }
         }
@@ -486,6 +491,10 @@ std::string CPage::GetCaptionText() const {
         }
     }
     return caption;
+}
+
+bool CPage::NamesPictureFile(int type) {
+    return type == OBJ_IMAGE || type == OBJ_BACK_IMAGE;
 }
 
 int CPage::LayerOfType(int type) {

@@ -15,7 +15,7 @@
 namespace platform {
 class ByteStream;
 class FwArchive;
-}
+}  // namespace platform
 class CBackImageObject;
 class CCharCell;
 class CClockObject;
@@ -173,6 +173,11 @@ private:
     // Finds the nearest text above or below the reference and makes it current.
     CPageObject* SelectNearestText(int code, CPageObject* reference);
     CObjectLayer* LayerHolding(const CPageObject* object);
+    // Notes an object of the type joining the page.
+    void NoteObjectType(int type) {
+        if (NamesPictureFile(type)) m_picturesJoined = true;
+    }
+    static bool NamesPictureFile(int type);
 
     CPageArray* m_owner = nullptr;
     CPageEffect m_effect;
@@ -187,4 +192,7 @@ private:
     bool m_prepared = false;
     CCharCell* m_revealCursor = nullptr;
     SharedAttrTable* m_streamAttrs = nullptr;
+    // Whether an object naming a picture file ever joined the page: pages of text alone are
+    // not walked for files to check.
+    bool m_picturesJoined = false;
 };

@@ -48,16 +48,6 @@ bool BlockReader::Refill() {
     m_blockStart += m_filled;
     m_filled = m_next = 0;
     if (m_blockStart >= m_size) return false;
-    if (m_readAhead && !m_ahead && m_size - m_blockStart > m_capacity) {
-        // No more blocks than the rest of the stream fills.
-        m_aheadHeld = static_cast<size_t>(std::min<uint64_t>(
-            kAheadBlocks, (m_size - m_blockStart + m_capacity - 1) / m_capacity));
-        try {
-            m_ahead = std::make_unique<ReadAhead>(m_source, m_size, m_capacity, m_aheadHeld);
-        } catch (const std::system_error&) {
-            m_readAhead = false;  // without a thread of its own, each block when it is wanted
-        }
-    }
     if (m_ahead) {
         ReadAhead::Block next = m_ahead->Next();  // a failed read throws here
         if (!next.bytes) return false;
@@ -81,7 +71,22 @@ bool BlockReader::Refill() {
     }
     const size_t want = static_cast<size_t>(std::min<uint64_t>(m_capacity, m_size - m_blockStart));
     m_filled = m_source.Read(m_block.get(), want);  // fewer when the source shrank meanwhile
+    // The blocks after the first are read on a thread of their own while this one is taken
+    // apart: the first is read here, so that nobody waits for the thread to start.
+    if (m_readAhead && m_filled == want && m_size - m_blockStart > want) StartReadingAhead();
     return m_filled > 0;
+}
+
+void BlockReader::StartReadingAhead() {
+    const uint64_t rest = m_size - (m_blockStart + m_filled);
+    // No more blocks than the rest of the stream fills.
+    m_aheadHeld =
+        static_cast<size_t>(std::min<uint64_t>(kAheadBlocks, (rest + m_capacity - 1) / m_capacity));
+    try {
+        m_ahead = std::make_unique<ReadAhead>(m_source, m_size, m_capacity, m_aheadHeld);
+    } catch (const std::system_error&) {
+        m_readAhead = false;  // without a thread of its own, each block when it is wanted
+    }
 }
 
 void BlockReader::StopReadingAhead(uint64_t pos) {

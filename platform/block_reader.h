@@ -57,6 +57,8 @@ public:
 private:
     // Reads the next block from the source, or takes the one read ahead; false at the end.
     bool Refill();
+    // Starts reading the blocks after the one just read on a thread of their own.
+    void StartReadingAhead();
     // Ends the reading ahead: the source stands at pos again.
     void StopReadingAhead(uint64_t pos);
 

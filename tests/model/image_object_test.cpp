@@ -10,6 +10,7 @@
 #include "document_bytes.h"
 #include "model/page.h"
 #include "model/playout_state.h"
+#include "model/text_object.h"
 #include "model/vexal_doc.h"
 #include "model_fakes.h"
 #include "platform/byte_stream.h"
@@ -223,6 +224,49 @@ TEST_F(ImageObjectTest, MissingFilesAreLocatedDeclinedOrDeleted) {
     std::thread([&] { answer = e->ResolveMissingFile(false); }).join();
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(prompt.chooses, asked);
+}
+
+// However a picture comes onto a page, the page's file check finds it: pages of text alone
+// are not walked for files.
+TEST_F(ImageObjectTest, EveryWayOntoAPageLeavesAPictureToTheFileCheck) {
+    const std::string gone = (folder.Path() / "gone.tga").string();
+    auto withText = [](CPage& p) { p.InsertObject(new CTextObject(&p)); };
+    CPage texts;
+    withText(texts);
+    EXPECT_TRUE(texts.HasAllExternalFiles());
+    EXPECT_EQ(texts.CheckExternalFiles(true), 1);
+    Add<CImageObject>(gone);
+    EXPECT_FALSE(page.HasAllExternalFiles()) << "inserted";
+    EXPECT_EQ(page.CheckExternalFiles(true), 0) << "inserted";
+
+    EXPECT_FALSE(page.Clone(nullptr)->HasAllExternalFiles()) << "copied with its page";
+
+    platform::MemoryStream out;
+    FwArchive w(out, FwArchive::store);
+    page.SerializeObjects(w, false);
+    w.Flush();
+    const std::vector<uint8_t> bytes = out.TakeBytes();
+    CPage pasted;
+    withText(pasted);
+    platform::MemoryView in(bytes.data(), bytes.size());
+    FwArchive r(in, FwArchive::load);
+    pasted.SerializeObjects(r, false);
+    EXPECT_FALSE(pasted.HasAllExternalFiles()) << "read from a stream";
+
+    // Opening a document asks about it.
+    docbytes::Doc d;
+    d.fontTable = docbytes::ForeignFontTable();
+    d.channels = {255};
+    d.pages.push_back(
+        {{0, 0, 10, 30, 0, 10, 0}, 1, {}, {docbytes::ImageRecord({3, 0, 0, 4, 2, gone, 0}, 13)}});
+    const std::filesystem::path file = folder.Path() / "pictured.kvd";
+    const std::vector<uint8_t> doc = docbytes::DocumentFile(d);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(doc.data()), static_cast<std::streamsize>(doc.size()));
+    context.prompt.answer = PromptAnswer::no;
+    CVexalDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(file));
+    EXPECT_EQ(context.prompt.questions, 1) << "opened";
 }
 
 CImageObject* FirstImage(const CVexalDoc& doc) {

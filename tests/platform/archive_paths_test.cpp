@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -452,6 +453,42 @@ TEST(ArchivePaths, BlocksReadAheadOnTheirThreadGiveTheSameBytesAndFailures) {
             }
         }
     }
+}
+
+// A source that notes the thread of each read.
+class ThreadNotingSource final : public platform::ByteStream {
+public:
+    explicit ThreadNotingSource(const Bytes& bytes) : m_view(bytes) {}
+    size_t Read(void* dst, size_t n) override {
+        readers.push_back(std::this_thread::get_id());
+        return m_view.Read(dst, n);
+    }
+    void Write(const void*, size_t) override {}
+    uint64_t Tell() const override { return m_view.Tell(); }
+    void Seek(uint64_t pos) override { m_view.Seek(pos); }
+    uint64_t Size() const override { return m_view.Size(); }
+    std::vector<std::thread::id> readers;  // the reading thread's only while it runs
+
+private:
+    MemoryView m_view;
+};
+
+// Nobody waits for the reading thread to start: the first block is read where it is wanted,
+// the rest on the thread.
+TEST(ArchivePaths, TheFirstBlockIsReadWhereItIsWantedAndTheRestAhead) {
+    Bytes source(5000);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>(i * 3);
+    ThreadNotingSource noting(source);
+    std::string read;
+    {
+        platform::BlockReader in(noting, 100, platform::BlockReader::Ahead::on);
+        read = ReadAll(in, 10);
+    }
+    EXPECT_EQ(read, std::string(source.begin(), source.end()));
+    ASSERT_GE(noting.readers.size(), 50u);
+    EXPECT_EQ(noting.readers.front(), std::this_thread::get_id());
+    for (size_t i = 1; i < noting.readers.size(); ++i)
+        EXPECT_NE(noting.readers[i], std::this_thread::get_id()) << i;
 }
 
 TEST(ArchivePaths, ASeekOutOfTheBlockEndsTheReadingAheadOnItsThread) {
