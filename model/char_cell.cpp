@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "devices/options.h"
+#include "model/cell_list.h"
 #include "model/doc_version.h"
 #include "platform/fw_archive.h"
 #include "render/cell_paint_cache.h"
@@ -20,6 +21,18 @@ constexpr int kMaxWidthPercent = 1000;
 constexpr int kMaxSpacing = 2000;
 // Cell records of documents before version 7 carry measuring data that is measured again.
 constexpr int kOldCellExtraBytes = 40;
+// WORD code, INT attribute index, INT fill index.
+constexpr size_t kCellRecordBytes = 10;
+
+uint16_t RecordCode(const uint8_t* record) {
+    return static_cast<uint16_t>(record[0] | record[1] << 8);
+}
+int32_t RecordAttrIndex(const uint8_t* record) {
+    return static_cast<int32_t>(platform::LittleEndianDwordAt(record + 2));
+}
+int32_t RecordFillIndex(const uint8_t* record) {
+    return static_cast<int32_t>(platform::LittleEndianDwordAt(record + 6));
+}
 
 // The rasteriser that character attributes select themselves into.
 GlyphRasterizer* CellRasterizer() {
@@ -121,6 +134,11 @@ CCharCell::CCharCell() = default;
 CCharCell::CCharCell(uint16_t code, CCharAttr* attr, CColorAttr* fill)
     : m_attr(attr), m_fill(fill), m_code(code) {}
 
+CCharCell::CCharCell(uint16_t code, CCharAttr* attr, CColorAttr* fill, Adopting) noexcept
+    : m_attr(AttrRef<CCharAttr>::Adopt(attr)),
+      m_fill(AttrRef<CColorAttr>::Adopt(fill)),
+      m_code(code) {}
+
 void CCharCell::Serialize(platform::FwArchive& ar, SharedAttrTable& table) {
     if (ar.IsStoring()) {
         ar.WriteWord(m_code);
@@ -149,7 +167,7 @@ CCharCell::Record CCharCell::ReadRecord(platform::FwArchive& ar, CellAttrReader&
     // one block where they lie together.
     // Taken in place, the values are loaded straight from the stream's block: a copy on the
     // stack would be read back across the halves it was stored in.
-    uint8_t copy[10];
+    uint8_t copy[kCellRecordBytes];
     const uint8_t* b = DocVersionOf(ar) >= 7 ? ar.TakeInPlace(sizeof copy) : nullptr;
     if (!b) {
         if (DocVersionOf(ar) < 7) {
@@ -161,15 +179,51 @@ CCharCell::Record CCharCell::ReadRecord(platform::FwArchive& ar, CellAttrReader&
         }
         b = copy;
     }
-    auto dword = [b](int at) {
-        return static_cast<int32_t>(platform::LittleEndianDwordAt(b + at));
-    };
     // All taken before the attributes read on and the block refills.
-    const auto code = static_cast<uint16_t>(b[0] | b[1] << 8);
-    const int32_t attrIndex = dword(2), fillIndex = dword(6);
+    const uint16_t code = RecordCode(b);
+    const int32_t attrIndex = RecordAttrIndex(b), fillIndex = RecordFillIndex(b);
     CCharAttr* attr = attrs.CharAttr(attrIndex, ar);
     CColorAttr* fill = attrs.Fill(fillIndex, ar);
     return {code, attr, fill};
+}
+
+void CCharCell::ReadCells(platform::FwArchive& ar, CellAttrReader& attrs, int32_t count,
+                          CellList& out) {
+    // The cells of a text mostly share their attributes: their references are counted once
+    // per run of cells, and the records of a run that lie in the block are read where they
+    // lie, without resolving anything.
+    RefBatch<CCharAttr> attrRefs;
+    RefBatch<CColorAttr> fillRefs;
+    auto add = [&](uint16_t code, CCharAttr* attr, CColorAttr* fill, bool last) {
+        // An end cell inside the text would cut it short; only the last one ends it.
+        if (code == CELL_END && !last) return;
+        std::unique_ptr<CCharCell> cell(new CCharCell(code, attr, fill, Adopting{}));
+        attrRefs.Take(attr);
+        fillRefs.Take(fill);
+        out.push_back(std::move(cell));
+    };
+    const bool inPlace = DocVersionOf(ar) >= 7;
+    for (int32_t i = 0; i < count;) {
+        if (inPlace) {
+            const std::span<const uint8_t> in = ar.PeekInPlace();
+            const size_t n = std::min(in.size() / kCellRecordBytes, static_cast<size_t>(count - i));
+            size_t k = 0;
+            for (; k < n; ++k) {
+                const uint8_t* b = in.data() + k * kCellRecordBytes;
+                if (!attrs.Repeats(RecordAttrIndex(b), RecordFillIndex(b))) break;
+                add(RecordCode(b), attrs.LastCharAttr(), attrs.LastFill(),
+                    i + static_cast<int32_t>(k) + 1 == count);
+            }
+            if (k > 0) {
+                ar.TakeInPlace(k * kCellRecordBytes);  // shown whole above
+                i += static_cast<int32_t>(k);
+                continue;
+            }
+        }
+        const Record r = ReadRecord(ar, attrs);
+        ++i;
+        add(r.code, r.attr, r.fill, i == count);
+    }
 }
 
 CCharAttr* CellAttrReader::NewCharAttr(int32_t index, platform::FwArchive& ar) {
@@ -238,34 +292,31 @@ void CCharCell::Draw(CRenderCanvas& canvas, int x, int y) const {
     if (!r) return;
     GlyphStyleLock lock(*r);
     m_attr->SelectIntoRasterizer();
-    if (!r->RasterizeGlyph(m_code)) return;
-    const GreyGlyph glyph = r->GetGreyGlyph();
-    if (glyph.box.IsRectEmpty() || !glyph.bits) return;
     const bool soften = g_options.SoftenFont != 0;
     CRect box = GetGlyphBox();
     box.OffsetRect(pen);
     // Masks depend on the work area only through its clipping: an unclipped cell is the
-    // same at every pen position, so its masks are kept and put back.
-    const bool whole =
-        target.SetWorkRect(grown) && target.GetWorkRect() == grown && CellMasksArePortable(*m_attr);
+    // same at every pen position, so its masks are kept and painted through where they are.
+    // Kept masks stand for a glyph that was found, so the glyph is not looked up for them.
     CellPaintCache& cache = r->GetCellCache();
-    const CellPaintKey key = whole ? CellKey(r->GetGlyphKey(), *m_attr, soften) : CellPaintKey{};
-    if (whole && cache.GetBudget() > 0) {
-        const auto masks = cache.Find(key);
+    GlyphKey glyphKey;
+    if (cache.GetBudget() > 0 && CellMasksArePortable(*m_attr) && r->GlyphKeyOf(m_code, glyphKey)) {
+        const auto masks = cache.Find(CellKey(glyphKey, *m_attr, soften));
         CRect area = grown;
         area.OffsetRect(-pen.x, -pen.y);
-        if (masks && masks->area == area) {
-            masks->Restore(canvas, pen);
-            target.SetWorkRect(grown);
-            PainterMasks painted;
-            painted.work = true;
-            painted.border = masks->border;
-            painted.shadow = masks->shadow;
-            painted.written = masks->written;
-            PaintBorderShadowMasks(canvas, box, *m_attr, *m_fill, painted);
+        if (masks && masks->area == area && target.SetWorkRect(grown) &&
+            target.GetWorkRect() == grown) {
+            PaintBorderShadowMasks(canvas, box, *m_attr, *m_fill, masks->Planes(pen));
+            canvas.OweCellMasks(masks, pen);
             return;
         }
     }
+    if (!r->RasterizeGlyph(m_code)) return;
+    const GreyGlyph glyph = r->GetGreyGlyph();
+    if (glyph.box.IsRectEmpty() || !glyph.bits) return;
+    const bool whole =
+        target.SetWorkRect(grown) && target.GetWorkRect() == grown && CellMasksArePortable(*m_attr);
+    const CellPaintKey key = whole ? CellKey(r->GetGlyphKey(), *m_attr, soften) : CellPaintKey{};
     CCoverageMask& body = canvas.GetMask(0);
     const int thickness = m_attr->m_nThickness;
     unsigned written = 1u;

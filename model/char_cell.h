@@ -15,6 +15,7 @@
 namespace platform {
 class FwArchive;
 }
+class CellList;
 class CRenderCanvas;
 class SharedAttrTable;
 
@@ -60,6 +61,12 @@ public:
     CColorAttr* Fill(int32_t index, platform::FwArchive& ar) {
         return m_fill && index == m_fillIndex ? m_fill : NewFill(index, ar);
     }
+    // Whether a record with these indices takes the attributes resolved last, as they are.
+    bool Repeats(int32_t attrIndex, int32_t fillIndex) const {
+        return m_attr && m_fill && attrIndex == m_attrIndex && fillIndex == m_fillIndex;
+    }
+    CCharAttr* LastCharAttr() const { return m_attr; }
+    CColorAttr* LastFill() const { return m_fill; }
 
 private:
     CCharAttr* NewCharAttr(int32_t index, platform::FwArchive& ar);
@@ -97,6 +104,10 @@ public:
         CColorAttr* fill;
     };
     static Record ReadRecord(platform::FwArchive& ar, CellAttrReader& attrs);
+    // The cells of `count` records of a text appended to `out`, an end cell before the last
+    // record left out. A corrupt record throws; the cells made before it stay in `out`.
+    static void ReadCells(platform::FwArchive& ar, CellAttrReader& attrs, int32_t count,
+                          CellList& out);
     // A copy whose attributes are copies shared among the cells cloned in one batch (the
     // save marks of the sources were reset before the batch).
     CCharCell* Clone() const;
@@ -128,6 +139,10 @@ public:
     CRect GetGrownRect() const;
 
 private:
+    // Adopts a reference on each attribute that a RefBatch counts.
+    struct Adopting {};
+    CCharCell(uint16_t code, CCharAttr* attr, CColorAttr* fill, Adopting) noexcept;
+
     // Spacings, metrics and glyph boxes are bounded far inside 16 bits (by the sizes and
     // spacings the editor and a file allow); anything beyond stops at the bound rather than
     // wrapping.

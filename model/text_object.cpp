@@ -59,12 +59,7 @@ void CTextObject::Serialize(platform::FwArchive& ar) {
     if (count < 1 || ar.BytesLeft() / kMinCellRecord < uint64_t(count)) ThrowCorruptText();
     CellList cells;
     CellAttrReader attrs(table);
-    for (int32_t i = 0; i < count; ++i) {
-        const CCharCell::Record r = CCharCell::ReadRecord(ar, attrs);
-        // An end cell inside the text would cut it short; only the last one ends it.
-        if (r.code == CELL_END && i + 1 < count) continue;
-        cells.push_back(std::make_unique<CCharCell>(r.code, r.attr, r.fill));
-    }
+    CCharCell::ReadCells(ar, attrs, count, cells);
     if (!cells.back().IsEndCell()) {
         const CCharCell& last = cells.back();
         cells.push_back(

@@ -9,8 +9,7 @@
 #include "platform/geometry.h"
 #include "platform/zeroed_buffer.h"
 #include "render/argb_color.h"
-
-class CCoverageMask;
+#include "render/mask_view.h"
 
 class CArgbSurface {
 public:
@@ -91,14 +90,14 @@ public:
     static std::vector<DWORD> MakeNoFileImage(int w, int h);
     void CompositeOverPattern(const CArgbSurface& source, const CRect& rect, int style);
 
-    // Mask painting over the work rectangle, clipped to the clip rectangle.
-    void PaintMask(const CCoverageMask& mask, DWORD colour);
-    void PaintTwoMasks(const CCoverageMask& mask1, const CCoverageMask& mask2, DWORD colour1,
-                       DWORD colour2);
-    void PaintMaskTexture(const CCoverageMask& mask, const CArgbSurface& source);
-    void PaintTwoMasksTexture(const CCoverageMask& mask1, const CCoverageMask& mask2,
+    // Mask painting over the work rectangle, clipped to the clip rectangle and to what the
+    // masks cover (a canvas mask or kept bytes, see MaskView).
+    void PaintMask(const MaskView& mask, DWORD colour);
+    void PaintTwoMasks(const MaskView& mask1, const MaskView& mask2, DWORD colour1, DWORD colour2);
+    void PaintMaskTexture(const MaskView& mask, const CArgbSurface& source);
+    void PaintTwoMasksTexture(const MaskView& mask1, const MaskView& mask2,
                               const CArgbSurface& source1, const CArgbSurface& source2);
-    void PaintMaskGradient(const CCoverageMask& mask, const DWORD* colours, int count);
+    void PaintMaskGradient(const MaskView& mask, const DWORD* colours, int count);
 
     // Copies a region into the current output device (the source clipped to the image, the
     // destination to the frame size).

@@ -1,7 +1,8 @@
-// The colour operators of argb_color.h on four or eight pixels at once, giving the same bytes.
-// Written with the compiler's generic vectors: four lanes fill an SSE2 register, and eight
-// an AVX2 one when inlined into a function built for AVX2. Every division truncates, as in
-// the scalar forms; lanes a caller discards are kept free of division by zero.
+// The colour operators of argb_color.h on four, eight or sixteen pixels at once, giving the
+// same bytes. Written with the compiler's generic vectors: four lanes fill an SSE2 register,
+// eight an AVX2 one and sixteen an AVX-512 one when inlined into a function built for it.
+// Every division truncates, as in the scalar forms; lanes a caller discards are kept free of
+// division by zero.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,13 @@ struct Lanes<8> {
     typedef float F __attribute__((vector_size(32)));
     using Word = uint64_t;
 };
+template <>
+struct Lanes<16> {
+    typedef int32_t I __attribute__((vector_size(64)));
+    typedef uint32_t U __attribute__((vector_size(64)));
+    typedef float F __attribute__((vector_size(64)));
+    using Word = unsigned __int128;
+};
 template <class V>
 using LanesOf = Lanes<static_cast<int>(sizeof(V) / 4)>;
 template <class V>
@@ -64,6 +72,23 @@ template <class M, class V>
 TOVIK_VECTOR_INLINE V Select(M mask, V a, V b) {
     const V m = (V)mask;
     return (a & m) | (b & ~m);
+}
+
+// All ones in the lanes where x = 0 (for 0 <= x < 2^31) or x = 255 (for 0 <= x <= 255), else
+// 0. Sixteen lanes take shifts: the compiler takes a comparison of them apart lane by lane.
+template <class I>
+TOVIK_VECTOR_INLINE I IsZero(I x) {
+    if constexpr (sizeof(I) == 64)
+        return (x - 1) >> 31;
+    else
+        return x == 0;
+}
+template <class I>
+TOVIK_VECTOR_INLINE I IsFull(I x) {
+    if constexpr (sizeof(I) == 64)
+        return (254 - x) >> 31;
+    else
+        return x == 255;
 }
 
 template <class U>
@@ -106,7 +131,7 @@ template <class U>
 TOVIK_VECTOR_INLINE U MixRgb(U a, Ints<U> wa, U b, Ints<U> wb) {
     const Floats<U> fa = ToFloat(wa), fb = ToFloat(wb);
     Ints<U> sum = wa + wb;
-    sum -= sum == 0;  // 0 -> 1
+    sum -= IsZero(sum);  // 0 -> 1
     const Floats<U> s = ToFloat(sum);
     const auto channel = [&](int shift) __attribute__((always_inline)) {
         const Floats<U> n =
@@ -145,10 +170,10 @@ TOVIK_VECTOR_INLINE U MaskOver(U s, U dst, Ints<U> m) {
         const I g = ((0xFF00 - f) * ad) >> 8;
         const I alpha = ad + (((255 - ad) * Div255(f)) >> 8);
         out = WithAlpha(MixRgb(s, f, dst, g), alpha);
-        out = Select(ad == 0, WithAlpha(s, f >> 8), out);
+        out = Select(IsZero(ad), WithAlpha(s, f >> 8), out);
     }
-    out = Select((m == 255) & (as == 255), s, out);
-    return Select(m == 0, dst, out);
+    out = Select(IsFull(m) & IsFull(as), s, out);
+    return Select(IsZero(m), dst, out);
 }
 
 // AlphaOver(src, dst, op) for op of 1..255, except that op = 255 over a transparent dst gives
@@ -162,21 +187,21 @@ TOVIK_VECTOR_INLINE U OverAt(U src, U dst, Ints<U> op) {
     using I = Ints<U>;
     const I as = AlphaLanes(src);
     const I c = as * op;
-    const I full = op == 255;
+    const I full = IsFull(op);
     U out;
     if constexpr (kOpaque) {
         out = WithAlpha(MixRgb(src, c, dst, 65025 - c), Splat<I>(255));
-        out = Select(full & (as == 255), src, out);
-        return Select(as == 0, dst, out);
+        out = Select(full & IsFull(as), src, out);
+        return Select(IsZero(as), dst, out);
     } else {
         const I ad = AlphaLanes(dst);
         const I c255 = Div255(c);
         const I d = Div255Wide((65025 - c) * ad);
         const I alpha = ad + Div255((255 - ad) * c255);
         out = WithAlpha(MixRgb(src, c, dst, d), alpha);
-        out = Select(ad == 0, WithAlpha(src, c255), out);
-        out = Select(full & (as == 255), src, out);
-        return Select(as == 0, Select(full & (ad == 0), src, dst), out);
+        out = Select(IsZero(ad), WithAlpha(src, c255), out);
+        out = Select(full & IsFull(as), src, out);
+        return Select(IsZero(as), Select(full & IsZero(ad), src, dst), out);
     }
 }
 
@@ -189,7 +214,7 @@ TOVIK_VECTOR_INLINE U BlendFaded(U a, U b, Ints<U> w, Ints<U> fade) {
     const Ints<U> wb = Div255(AlphaLanes(b) * fade) * (255 - w);
     const Ints<U> s = wa + wb;
     const U out = WithAlpha(MixRgb(a, wa, b, wb), Div255(s));
-    return Select(s == 0, U{}, out);
+    return Select(IsZero(s), U{}, out);
 }
 
 }  // namespace argb_vector

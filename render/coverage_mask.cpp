@@ -18,7 +18,8 @@ void CCoverageMask::Create(CArgbSurface* surface) {
     const CSize size = surface ? MaskSize(*surface) : CSize();
     m_stride = size.cx;
     m_rows = size.cy;
-    m_bytes = platform::ZeroedBuffer<BYTE>(static_cast<size_t>(m_stride) * static_cast<size_t>(m_rows));
+    m_bytes =
+        platform::ZeroedBuffer<BYTE>(static_cast<size_t>(m_stride) * static_cast<size_t>(m_rows));
 }
 
 void CCoverageMask::Attach(CArgbSurface* surface) {
@@ -45,6 +46,13 @@ BYTE* CCoverageMask::PixelAddress(CPoint p) {
 
 const BYTE* CCoverageMask::PixelAddress(CPoint p) const {
     return const_cast<CCoverageMask*>(this)->PixelAddress(p);
+}
+
+MaskView::MaskView(const CCoverageMask& mask) {
+    if (!mask.HasBytes()) return;
+    rect = mask.GetRect();
+    origin = mask.PixelAddress(rect.TopLeft());
+    stride = mask.GetStride();
 }
 
 bool CCoverageMask::WorkArea(CRect& area) const {

@@ -9,6 +9,7 @@
 #include "platform/geometry.h"
 #include "platform/zeroed_buffer.h"
 #include "render/grey_glyph.h"
+#include "render/mask_view.h"
 
 class CArgbSurface;
 using BYTE = uint8_t;
@@ -30,6 +31,7 @@ public:
     CArgbSurface* GetSurface() const { return m_surface; }
     int GetStride() const { return m_stride; }
     int GetRows() const { return m_rows; }
+    bool HasBytes() const { return !m_bytes.empty(); }
     // Logical rectangle covered by the bytes: the surface's rectangle grown by the margin.
     CRect GetRect() const;
     // No checks: the point must lie in GetRect().

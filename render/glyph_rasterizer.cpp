@@ -31,8 +31,7 @@ const InstalledFace& BuiltInFace() {
 
 }  // namespace
 
-GlyphRasterizer::GlyphRasterizer(const FontList& fonts, size_t cacheBytes,
-                                 size_t cellCacheBytes)
+GlyphRasterizer::GlyphRasterizer(const FontList& fonts, size_t cacheBytes, size_t cellCacheBytes)
     : m_fonts(fonts), m_cache(cacheBytes), m_cellCache(cellCacheBytes) {
     UpdateTransform();
 }
@@ -131,6 +130,14 @@ std::shared_ptr<const RenderedGlyph> GlyphRasterizer::Render(uint16_t code) {
         RenderGlyph(face, m_height, GetTransform(), index));
 }
 
+bool GlyphRasterizer::GlyphKeyOf(uint16_t code, GlyphKey& out) {
+    std::lock_guard guard(m_lock);
+    RealizeFont();
+    if (code < 32 || !m_resolved) return false;
+    out = GlyphKey{m_resolved.serial, m_height, m_stretch, code, m_bold, m_italic};
+    return true;
+}
+
 int GlyphRasterizer::Glyph(uint16_t code) {
     std::lock_guard guard(m_lock);
     RealizeFont();
@@ -138,8 +145,8 @@ int GlyphRasterizer::Glyph(uint16_t code) {
     m_glyphBox.SetRectEmpty();
     m_glyph.reset();
     m_glyphKey = GlyphKey{};
-    if (code < 32 || !m_resolved) return 0;
-    const GlyphKey key{m_resolved.serial, m_height, m_stretch, code, m_bold, m_italic};
+    GlyphKey key;
+    if (!GlyphKeyOf(code, key)) return 0;
     m_glyphKey = key;
     std::shared_ptr<const RenderedGlyph> glyph = m_cache.Find(key);
     if (!glyph) {

@@ -10,9 +10,9 @@
 #include <mutex>
 
 #include "platform/geometry.h"
+#include "render/cell_paint_cache.h"
 #include "render/font_faces.h"
 #include "render/font_list.h"
-#include "render/cell_paint_cache.h"
 #include "render/glyph_cache.h"
 #include "render/glyph_style_target.h"
 #include "render/win_font_records.h"
@@ -67,6 +67,9 @@ public:
 
     // What identifies the last glyph's pixels (face, size, stretch, code, style).
     const GlyphKey& GetGlyphKey() const { return m_glyphKey; }
+    // What would identify the pixels of `code` in the selected style, without finding the
+    // glyph; false where no glyph is looked for (a control code, no face).
+    bool GlyphKeyOf(uint16_t code, GlyphKey& out);
     // The masks of painted cells, for this rasteriser's faces.
     CellPaintCache& GetCellCache() { return m_cellCache; }
 

@@ -3,7 +3,6 @@
 #include "devices/options.h"
 #include "render/color_attr.h"
 #include "render/edge_shadow_attr.h"
-#include "render/render_canvas.h"
 #include "render/texture_source.h"
 
 namespace {
@@ -49,6 +48,7 @@ PainterMasks BuildBorderShadowMasks(CRenderCanvas& canvas, const CRect& body,
     if (!target.SetWorkRect(attr.GetShadowedBounds(body))) return out;
     out.work = true;
     out.written = 1u << kBody;
+    for (int i = 0; i < CRenderCanvas::kMasks; ++i) out.planes[i] = canvas.GetMask(i);
 
     // 2. The border grows from the body as it was built.
     if (width > 0) {
@@ -91,13 +91,13 @@ void PaintBorderShadowMasks(CRenderCanvas& canvas, const CRect& body, const CEdg
     CArgbSurface& target = canvas.GetImage(kTarget);
     CArgbSurface& faceImage = canvas.GetImage(kFaceImage);
     CArgbSurface& borderImage = canvas.GetImage(kBorderImage);
-    const CCoverageMask& bodyMask = canvas.GetMask(kBody);
+    const MaskView& bodyMask = masks.planes[kBody];
     const ColorSet& face = colors.GetColorSet(CColorAttr::kFace);
     const ColorSet& edge = colors.GetColorSet(CColorAttr::kBorder);
     const ColorSet& shadow = colors.GetColorSet(CColorAttr::kShadow);
 
     if (masks.shadow) {
-        const CCoverageMask& shadowMask = canvas.GetMask(kShadowBlur);
+        const MaskView& shadowMask = masks.planes[kShadowBlur];
         if (shadow.IsFlat()) {
             target.PaintMask(shadowMask, shadow.color1);
         } else {
@@ -108,7 +108,7 @@ void PaintBorderShadowMasks(CRenderCanvas& canvas, const CRect& body, const CEdg
 
     // 5. and 6. Face and border in one pass, the face over the border.
     if (masks.border >= 0) {
-        const CCoverageMask& border = canvas.GetMask(masks.border);
+        const MaskView& border = masks.planes[masks.border];
         if (face.IsFlat() && edge.IsFlat()) {
             target.PaintTwoMasks(bodyMask, border, face.color1, edge.color1);
         } else {

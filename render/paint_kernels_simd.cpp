@@ -43,10 +43,12 @@ constexpr bool AnyFaceOverBorder(W face, W border) {
 }
 
 // The coverage bytes of N pixels, packed as they lie in memory, one to a lane. Widened with
-// SSE2 unpacks (the compiler's own conversion goes byte by byte); eight lanes are two halves.
+// SSE2 unpacks (the compiler's own conversion goes byte by byte); wider lanes are joined
+// from fours.
 template <int N>
 TOVIK_VECTOR_INLINE typename Lanes<N>::I CoverageLanes(typename Lanes<N>::Word bytes) {
     using I4 = Lanes<4>::I;
+    using I8 = Lanes<8>::I;
     const __m128i zero = _mm_setzero_si128();
     const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)), zero);
     const I4 low = (I4)_mm_unpacklo_epi16(words, zero);
@@ -54,65 +56,86 @@ TOVIK_VECTOR_INLINE typename Lanes<N>::I CoverageLanes(typename Lanes<N>::Word b
         return low;
     } else {
         const I4 high = (I4)_mm_unpackhi_epi16(words, zero);
-        return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+        const I8 eight = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+        if constexpr (N == 8) {
+            return eight;
+        } else {
+            const I8 next = CoverageLanes<8>(static_cast<uint64_t>(bytes >> 64));
+            return __builtin_shufflevector(eight, next, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+                                           13, 14, 15);
+        }
+    }
+}
+
+// The four-lane AND of a vector's quarters (or halves).
+template <class U>
+TOVIK_VECTOR_INLINE __m128i AndOfParts(U v) {
+    if constexpr (sizeof(U) == 16) {
+        return (__m128i)v;
+    } else if constexpr (sizeof(U) == 32) {
+        return _mm_and_si128((__m128i)__builtin_shufflevector(v, v, 0, 1, 2, 3),
+                             (__m128i)__builtin_shufflevector(v, v, 4, 5, 6, 7));
+    } else {
+        return AndOfParts(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7) &
+                          __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15));
     }
 }
 
 // Whether all the pixels are opaque: the operators then take their shorter forms.
 template <class U>
 TOVIK_VECTOR_INLINE bool AllOpaque(U pixels) {
-    __m128i all;
-    if constexpr (sizeof(U) == 16) {
-        all = (__m128i)pixels;
-    } else {
-        all = _mm_and_si128((__m128i)__builtin_shufflevector(pixels, pixels, 0, 1, 2, 3),
-                            (__m128i)__builtin_shufflevector(pixels, pixels, 4, 5, 6, 7));
-    }
-    const __m128i alphas = _mm_or_si128(all, _mm_set1_epi32(0x00FFFFFF));
+    const __m128i alphas = _mm_or_si128(AndOfParts(pixels), _mm_set1_epi32(0x00FFFFFF));
     return _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_set1_epi32(-1))) == 0xFFFF;
 }
 
 // Calls block(pixels, mask 1 bytes, mask 2 bytes) for each N pixels of the row (mask 2 bytes
-// 0 without m2); the last few pixels go through a copy padded with coverage 0, which keeps a
-// pixel as it is.
+// 0 without m2). The last few pixels go again with the N before them, the coverage of the
+// pixels already painted taken as 0, which keeps a pixel as it is; a row shorter than N goes
+// through a copy padded likewise.
 template <int N, class Block>
 TOVIK_VECTOR_INLINE void ForEachBlock(DWORD* dst, const BYTE* m1, const BYTE* m2, int n,
                                       Block&& block) {
     using Word = typename Lanes<N>::Word;
+    const auto masks = [&](int i, Word keep) __attribute__((always_inline)) {
+        block(dst + i, LoadWord<Word>(m1 + i) & keep, m2 ? LoadWord<Word>(m2 + i) & keep : Word{0});
+    };
     int i = 0;
-    for (; i + N <= n; i += N)
-        block(dst + i, LoadWord<Word>(m1 + i), m2 ? LoadWord<Word>(m2 + i) : Word{0});
+    for (; i + N <= n; i += N) masks(i, ~Word{0});
     const int rest = n - i;
     if (rest <= 0) return;
+    if (n >= N) return masks(n - N, ~Word{0} << 8 * (N - rest));
     // Copied by loops: a call to copy a few bytes would cost more than the copying.
     DWORD pixels[N] = {};
     BYTE b1[N] = {}, b2[N] = {};
     for (int k = 0; k < rest; ++k) {
-        pixels[k] = dst[i + k];
-        b1[k] = m1[i + k];
-        if (m2) b2[k] = m2[i + k];
+        pixels[k] = dst[k];
+        b1[k] = m1[k];
+        if (m2) b2[k] = m2[k];
     }
     block(pixels, LoadWord<Word>(b1), LoadWord<Word>(b2));
-    for (int k = 0; k < rest; ++k) dst[i + k] = pixels[k];
+    for (int k = 0; k < rest; ++k) dst[k] = pixels[k];
 }
 
 // Blocks without coverage are left alone and blocks fully covered by an opaque colour
 // filled; the rest are mixed in the vector lanes.
 template <int N>
 TOVIK_VECTOR_INLINE void PaintMaskRowVector(DWORD* dst, const BYTE* cov, int n, DWORD colour) {
+    if constexpr (N > 8) {
+        if (n < N) return PaintMaskRowVector<8>(dst, cov, n, colour);
+    }
     using U = typename Lanes<N>::U;
     using Word = typename Lanes<N>::Word;
     const U c = Splat<U>(colour);
     const bool opaque = AlphaOf(colour) == 255;
-    ForEachBlock<N>(dst, cov, nullptr, n,
-                    [&](DWORD* d, Word m, Word) __attribute__((always_inline)) {
-                        if (m == 0) return;
-                        if (opaque && m == static_cast<Word>(~Word{0})) return StorePixels(d, c);
-                        const U pixels = LoadPixels<U>(d);
-                        const auto w = CoverageLanes<N>(m);
-                        StorePixels(d, AllOpaque(pixels) ? MaskOver<true>(c, pixels, w)
-                                                       : MaskOver<false>(c, pixels, w));
-                    });
+    ForEachBlock<N>(
+        dst, cov, nullptr, n, [&](DWORD * d, Word m, Word) __attribute__((always_inline)) {
+            if (m == 0) return;
+            if (opaque && m == static_cast<Word>(~Word{0})) return StorePixels(d, c);
+            const U pixels = LoadPixels<U>(d);
+            const auto w = CoverageLanes<N>(m);
+            StorePixels(d, AllOpaque(pixels) ? MaskOver<true>(c, pixels, w)
+                                             : MaskOver<false>(c, pixels, w));
+        });
 }
 
 // Per lane: no masks keep dst; no face paints the border at m2; a full face or no border
@@ -121,32 +144,35 @@ TOVIK_VECTOR_INLINE void PaintMaskRowVector(DWORD* dst, const BYTE* cov, int n, 
 template <int N>
 TOVIK_VECTOR_INLINE void PaintTwoMasksRowVector(DWORD* dst, const BYTE* m1, const BYTE* m2, int n,
                                                 DWORD c1, DWORD c2) {
+    if constexpr (N > 8) {
+        if (n < N) return PaintTwoMasksRowVector<8>(dst, m1, m2, n, c1, c2);
+    }
     using U = typename Lanes<N>::U;
     using I = typename Lanes<N>::I;
     using Word = typename Lanes<N>::Word;
     const U face = Splat<U>(c1), border = Splat<U>(c2);
     const bool opaque = AlphaOf(c1) == 255;
     ForEachBlock<N>(
-        dst, m1, m2, n, [&](DWORD* d, Word a, Word b) __attribute__((always_inline)) {
+        dst, m1, m2, n, [&](DWORD * d, Word a, Word b) __attribute__((always_inline)) {
             if ((a | b) == 0) return;
             if (opaque && a == static_cast<Word>(~Word{0})) return StorePixels(d, face);
             const U pixels = LoadPixels<U>(d);
             const I w2 = CoverageLanes<N>(b);
-            const I noBorder = w2 == 0;
+            const I noBorder = IsZero(w2);
             if (a == 0) {  // border only: its colour is the same in every lane
                 const U out = AllOpaque(pixels) ? OverAt<true>(border, pixels, w2)
                                                 : OverAt<false>(border, pixels, w2);
                 return StorePixels(d, Select(noBorder, pixels, out));
             }
             const I w1 = CoverageLanes<N>(a);
-            const I noFace = w1 == 0;
+            const I noFace = IsZero(w1);
             U src = face;
             if (AnyFaceOverBorder(a, b))
-                src = Select(noBorder | (w1 == 255), face, BlendFaded(face, border, w1, w2));
+                src = Select(noBorder | IsFull(w1), face, BlendFaded(face, border, w1, w2));
             src = Select(noFace, border, src);
             const I op = Select(noFace, w2, Select(noBorder, w1, Splat<I>(255)));
-            const U out = AllOpaque(pixels) ? OverAt<true>(src, pixels, op)
-                                          : OverAt<false>(src, pixels, op);
+            const U out =
+                AllOpaque(pixels) ? OverAt<true>(src, pixels, op) : OverAt<false>(src, pixels, op);
             StorePixels(d, Select(noFace & noBorder, pixels, out));
         });
 }
@@ -172,6 +198,17 @@ __attribute__((target("avx2"))) void PaintTwoMasksRowAvx2(DWORD* dst, const BYTE
     PaintTwoMasksRowVector<8>(dst, m1, m2, n, c1, c2);
 }
 
+#define TOVIK_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl,avx512dq")))
+
+TOVIK_AVX512 void PaintMaskRowAvx512(DWORD* dst, const BYTE* cov, int n, DWORD colour) {
+    PaintMaskRowVector<16>(dst, cov, n, colour);
+}
+
+TOVIK_AVX512 void PaintTwoMasksRowAvx512(DWORD* dst, const BYTE* m1, const BYTE* m2, int n,
+                                         DWORD c1, DWORD c2) {
+    PaintTwoMasksRowVector<16>(dst, m1, m2, n, c1, c2);
+}
+
 bool HasAvx2() {
     static const bool has = [] {
         __builtin_cpu_init();
@@ -180,15 +217,29 @@ bool HasAvx2() {
     return has;
 }
 
+bool HasAvx512() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return HasAvx2() && __builtin_cpu_supports("avx512f") &&
+               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("avx512dq");
+    }();
+    return has;
+}
+
 void PaintMaskRow(DWORD* dst, const BYTE* cov, int n, DWORD colour) {
-    if (HasAvx2())
+    if (HasAvx512())
+        PaintMaskRowAvx512(dst, cov, n, colour);
+    else if (HasAvx2())
         PaintMaskRowAvx2(dst, cov, n, colour);
     else
         PaintMaskRowSse2(dst, cov, n, colour);
 }
 
 void PaintTwoMasksRow(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, DWORD c1, DWORD c2) {
-    if (HasAvx2())
+    if (HasAvx512())
+        PaintTwoMasksRowAvx512(dst, m1, m2, n, c1, c2);
+    else if (HasAvx2())
         PaintTwoMasksRowAvx2(dst, m1, m2, n, c1, c2);
     else
         PaintTwoMasksRowSse2(dst, m1, m2, n, c1, c2);

@@ -1,5 +1,6 @@
-// Vector forms of the single- and two-mask row kernels: an SSE2 form four pixels at a time
-// and an AVX2 form eight at a time, taken when the processor has it. They give the bytes of
+// Vector forms of the single- and two-mask row kernels: an SSE2 form four pixels at a time,
+// an AVX2 form eight at a time and an AVX-512 form sixteen at a time, the widest the
+// processor has taken. They give the bytes of
 // PaintMaskRowReference and PaintTwoMasksRowReference.
 #pragma once
 
@@ -20,9 +21,13 @@ void PaintMaskRowAvx2(DWORD* dst, const BYTE* cov, int n, DWORD colour);
 // dst[i] = TwoMaskPixel(dst[i], m1[i], m2[i], c1, c2).
 void PaintTwoMasksRowSse2(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, DWORD c1, DWORD c2);
 void PaintTwoMasksRowAvx2(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, DWORD c1, DWORD c2);
+void PaintMaskRowAvx512(DWORD* dst, const BYTE* cov, int n, DWORD colour);
+void PaintTwoMasksRowAvx512(DWORD* dst, const BYTE* m1, const BYTE* m2, int n, DWORD c1, DWORD c2);
 
 // Whether this processor (and its system) runs the AVX2 forms.
 bool HasAvx2();
+// Whether it runs the AVX-512 forms (foundation, byte and word, vector length, dword).
+bool HasAvx512();
 
 // The best form for this processor.
 void PaintMaskRow(DWORD* dst, const BYTE* cov, int n, DWORD colour);

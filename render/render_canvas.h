@@ -3,8 +3,11 @@
 // border, 3 offset shadow, 4 blurred shadow).
 #pragma once
 
+#include <memory>
+
 #include "render/argb_surface.h"
 #include "render/coverage_mask.h"
+#include "render/owed_mask_writes.h"
 
 class CRenderCanvas {
 public:
@@ -17,11 +20,28 @@ public:
 
     CArgbSurface& GetImage(int i) { return m_image[i]; }
     const CArgbSurface& GetImage(int i) const { return m_image[i]; }
-    CCoverageMask& GetMask(int i) { return m_mask[i]; }
-    const CCoverageMask& GetMask(int i) const { return m_mask[i]; }
+    // A mask holds every cell's masks painted before, also those painted from kept bytes.
+    CCoverageMask& GetMask(int i) {
+        SettleMasks();
+        return m_mask[i];
+    }
+    const CCoverageMask& GetMask(int i) const {
+        SettleMasks();
+        return m_mask[i];
+    }
+    // A cell painted at `pen` through kept masks, which the masks now owe.
+    void OweCellMasks(std::shared_ptr<const CellMasks> masks, CPoint pen);
+    size_t GetOwedMaskWrites() const { return m_owed.GetCount(); }
 
 private:
+    void SettleMasks() const {
+        if (!m_owed.IsEmpty()) WriteOwedMasks();
+    }
+    void WriteOwedMasks() const;
+
     // Declared before the masks: the masks go first, then images 2, 1 and 0.
     CArgbSurface m_image[kImages];
-    CCoverageMask m_mask[kMasks];
+    // Logically the masks already hold what is owed, so a const reader settles them too.
+    mutable CCoverageMask m_mask[kMasks];
+    mutable OwedMaskWrites m_owed;
 };

@@ -19,6 +19,7 @@ public:
     virtual void Serialize(platform::FwArchive& ar) {}
 
     void AddRef() { ++m_nRefCount; }
+    void AddRefs(int32_t count) { m_nRefCount += count; }
     // Deletes the instance when the last reference goes; it must live on the heap.
     void Release() {
         if (m_nRefCount-- == 1) delete this;
@@ -57,6 +58,12 @@ public:
     explicit AttrRef(T* p) : m_p(p) {
         if (m_p) m_p->AddRef();
     }
+    // Takes over a reference counted already (or, see RefBatch, counted before it can go).
+    static AttrRef Adopt(T* p) {
+        AttrRef r;
+        r.m_p = p;
+        return r;
+    }
     AttrRef(const AttrRef& o) : AttrRef(o.m_p) {}
     AttrRef(AttrRef&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
     AttrRef& operator=(AttrRef o) noexcept {
@@ -75,4 +82,34 @@ public:
 
 private:
     T* m_p = nullptr;
+};
+
+// References taken one after another on the same attribute, counted once: holders adopt
+// their reference and the count is added when the attribute changes or the batch ends, also
+// when a read fails, before anything can let a reference go.
+template <class T>
+class RefBatch {
+public:
+    RefBatch() = default;
+    RefBatch(const RefBatch&) = delete;
+    RefBatch& operator=(const RefBatch&) = delete;
+    ~RefBatch() { Flush(); }
+
+    // p for one more holder that adopts it.
+    T* Take(T* p) {
+        if (p != m_p) {
+            Flush();
+            m_p = p;
+        }
+        ++m_pending;
+        return p;
+    }
+    void Flush() {
+        if (m_pending) m_p->AddRefs(m_pending);
+        m_pending = 0;
+    }
+
+private:
+    T* m_p = nullptr;
+    int32_t m_pending = 0;
 };

@@ -1,24 +1,22 @@
 // Painting colours, textures and gradient tables through coverage masks.
 #include "render/argb_surface.h"
-#include "render/coverage_mask.h"
 #include "render/paint_kernels.h"
 
 namespace {
 
 // The part of the work rectangle that is drawable and that every mask covers.
-bool PaintArea(const CRect& drawable, std::initializer_list<const CCoverageMask*> masks,
-               CRect& area) {
+bool PaintArea(const CRect& drawable, std::initializer_list<const MaskView*> masks, CRect& area) {
     area = drawable;
-    for (const CCoverageMask* m : masks)
-        if (!area.IntersectRect(area, m->GetRect()) || m->GetStride() == 0) return false;
+    for (const MaskView* m : masks)
+        if (!area.IntersectRect(area, m->rect)) return false;
     return !area.IsRectEmpty();
 }
 
 // Walks a mask's rows of an area from its top, a stride apart.
 class MaskRows {
 public:
-    MaskRows(const CCoverageMask& mask, const CRect& area)
-        : m_row(mask.PixelAddress(CPoint(area.left, area.top))), m_stride(mask.GetStride()) {}
+    MaskRows(const MaskView& mask, const CRect& area)
+        : m_row(mask.PixelAddress(area.TopLeft())), m_stride(mask.stride) {}
     const BYTE* operator*() const { return m_row; }
     void Next() { m_row += m_stride; }
 
@@ -27,9 +25,18 @@ private:
     intptr_t m_stride;
 };
 
+// Asks for the pixels of the row painted next, one fetch a cache line: a row is a surface
+// width from the last, too far for the processor to see it coming, and painting a row
+// reads it first.
+void FetchRow(const DWORD* row, int n) {
+    constexpr int kLine = 64 / sizeof(DWORD);
+    for (int i = 0; i < n; i += kLine) __builtin_prefetch(row + i, 1);
+    __builtin_prefetch(row + n - 1, 1);
+}
+
 }  // namespace
 
-void CArgbSurface::PaintMask(const CCoverageMask& mask, DWORD colour) {
+void CArgbSurface::PaintMask(const MaskView& mask, DWORD colour) {
     SetPaintColor(colour);
     CRect area;
     if (!ClipToDrawable(m_work, area) || !PaintArea(area, {&mask}, area)) return;
@@ -37,12 +44,14 @@ void CArgbSurface::PaintMask(const CCoverageMask& mask, DWORD colour) {
     MaskRows cov(mask, area);
     // The surface's rows run bottom-up: the next row down is one width back.
     DWORD* row = PixelAddress(area.left, area.top);
-    for (int y = area.top; y < area.bottom; ++y, row -= m_width, cov.Next())
+    for (int y = area.top; y < area.bottom; ++y, row -= m_width, cov.Next()) {
+        if (y + 1 < area.bottom) FetchRow(row - m_width, area.Width());
         painter.Paint(row, *cov, area.Width());
+    }
 }
 
-void CArgbSurface::PaintTwoMasks(const CCoverageMask& mask1, const CCoverageMask& mask2,
-                                 DWORD colour1, DWORD colour2) {
+void CArgbSurface::PaintTwoMasks(const MaskView& mask1, const MaskView& mask2, DWORD colour1,
+                                 DWORD colour2) {
     m_paintColour = colour1;
     m_secondColour = colour2;
     CRect area;
@@ -50,11 +59,13 @@ void CArgbSurface::PaintTwoMasks(const CCoverageMask& mask1, const CCoverageMask
     paint::TwoMasksRowPainter painter(colour1, colour2);
     MaskRows face(mask1, area), border(mask2, area);
     DWORD* row = PixelAddress(area.left, area.top);
-    for (int y = area.top; y < area.bottom; ++y, row -= m_width, face.Next(), border.Next())
+    for (int y = area.top; y < area.bottom; ++y, row -= m_width, face.Next(), border.Next()) {
+        if (y + 1 < area.bottom) FetchRow(row - m_width, area.Width());
         painter.Paint(row, *face, *border, area.Width());
+    }
 }
 
-void CArgbSurface::PaintMaskTexture(const CCoverageMask& mask, const CArgbSurface& source) {
+void CArgbSurface::PaintMaskTexture(const MaskView& mask, const CArgbSurface& source) {
     CRect area;
     if (!ClipToDrawable(m_work, area) || !PaintArea(area, {&mask}, area) ||
         !area.IntersectRect(area, source.GetImageRect()))
@@ -65,7 +76,7 @@ void CArgbSurface::PaintMaskTexture(const CCoverageMask& mask, const CArgbSurfac
                                    source.PixelAddress(area.left, y), area.Width());
 }
 
-void CArgbSurface::PaintTwoMasksTexture(const CCoverageMask& mask1, const CCoverageMask& mask2,
+void CArgbSurface::PaintTwoMasksTexture(const MaskView& mask1, const MaskView& mask2,
                                         const CArgbSurface& source1, const CArgbSurface& source2) {
     CRect area;
     if (!ClipToDrawable(m_work, area) || !PaintArea(area, {&mask1, &mask2}, area) ||
@@ -79,7 +90,7 @@ void CArgbSurface::PaintTwoMasksTexture(const CCoverageMask& mask1, const CCover
             source2.PixelAddress(area.left, y), area.Width());
 }
 
-void CArgbSurface::PaintMaskGradient(const CCoverageMask& mask, const DWORD* colours, int count) {
+void CArgbSurface::PaintMaskGradient(const MaskView& mask, const DWORD* colours, int count) {
     // table[k] = GradientAt(255 - k); each pixel = table[mask byte], no blending.
     SetGradientTable(colours, count, 255);
     DWORD table[256];

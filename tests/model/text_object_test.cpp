@@ -4,11 +4,15 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
 
 #include "model/attr_edit_clock.h"
 #include "model/page.h"
 #include "model/vexal_doc.h"
 #include "model_fakes.h"
+#include "platform/block_reader.h"
 #include "platform/byte_stream.h"
 #include "platform/fw_archive.h"
 #include "text_test_support.h"
@@ -263,6 +267,82 @@ TEST_F(TextObjectTest, ATextWithoutItsEndCellIsRepaired) {
     Read(back, bytes);
     EXPECT_EQ(back.GetText(), std::string("BZ") + '\0');
     EXPECT_TRUE(back.GetCells().back().IsEndCell());
+}
+
+// Reads the text through blocks of `blockSize` bytes (0: straight from memory).
+void ReadInBlocks(CTextObject& text, const std::vector<uint8_t>& bytes, size_t blockSize) {
+    platform::MemoryView view(bytes.data(), bytes.size());
+    std::optional<platform::BlockReader> blocks;
+    if (blockSize > 0) blocks.emplace(view, blockSize);
+    FwArchive ar(blocks ? static_cast<platform::ByteStream&>(*blocks) : view, FwArchive::load);
+    ar.SetVersion(13);
+    text.Serialize(ar);
+}
+
+// Cells that repeat their attributes are read in runs: across the edges of the blocks a text
+// is read through, with its look and its fill changing inside it and an end cell inside it,
+// each cell holds its own attributes by one reference, and the text writes back as it was.
+TEST_F(TextObjectTest, CellsReadInRunsKeepTheirAttributesAndReferences) {
+    for (const bool innerEnd : {false, true}) {
+        std::vector<uint16_t> codes = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'};
+        if (innerEnd) codes.insert(codes.begin() + 3, CELL_END);
+        auto text = MakeText(&page, {}, codes, MakeAttr({}), MakeFill());
+        CCharAttr* tall = MakeAttr({.height = 60});
+        CColorAttr* green = MakeFill(0xFF00FF00u);
+        auto letter = [&](char c) -> CCharCell& {
+            for (CCharCell& cell : text->GetCells())
+                if (cell.GetCode() == static_cast<uint8_t>(c)) return cell;
+            throw std::logic_error("no such letter");
+        };
+        int whole = 0;
+        for (char c : {'c', 'd', 'e'}) letter(c).ApplyAttrField(tall, ATTR_WHOLE, whole);
+        for (char c : {'d', 'g'}) letter(c).SetColorAttr(green);
+        const std::vector<uint8_t> bytes = Write(*text);
+
+        for (const size_t blockSize : {size_t{0}, size_t{1}, size_t{3}, size_t{10}, size_t{11},
+                                       size_t{64}, size_t{1} << 16}) {
+            SCOPED_TRACE(testing::Message()
+                         << "inner end " << innerEnd << ", blocks of " << blockSize);
+            CTextObject back(nullptr);
+            ReadInBlocks(back, bytes, blockSize);
+            ASSERT_EQ(back.GetText(), std::string("abcdefgh") + '\0');
+            std::map<const CSharedAttr*, int> holders;
+            for (const CCharCell& cell : back.GetCells()) {
+                const auto code = static_cast<char>(cell.GetCode());
+                const bool isTall = code == 'c' || code == 'd' || code == 'e';
+                const bool isGreen = code == 'd' || code == 'g';
+                EXPECT_EQ(cell.GetCharAttr()->m_nHeight, isTall ? 60 : 40) << code;
+                EXPECT_EQ(cell.GetColorAttr()->GetColorSet(CColorAttr::kFace).color1,
+                          isGreen ? 0xFF00FF00u : 0xFFFFFFFFu)
+                    << code;
+                ++holders[cell.GetCharAttr()];
+                ++holders[cell.GetColorAttr()];
+            }
+            EXPECT_EQ(holders.size(), 4u) << "cells of one look share one attribute";
+            for (const auto& [attr, cells] : holders) EXPECT_EQ(attr->GetRefCount(), cells);
+            if (!innerEnd) EXPECT_EQ(Write(back), bytes);
+        }
+    }
+}
+
+// A record that names no attribute, after cells that were made from the run before it,
+// refuses the text and leaves it empty; every cell and attribute made is freed.
+TEST_F(TextObjectTest, ABadIndexInsideARunRefusesTheText) {
+    auto text = MakeText(&page, {}, Codes("abcdef"), MakeAttr({}), MakeFill());
+    std::vector<uint8_t> bytes = Write(*text);
+    // The first record carries both attribute records (30 and 39 bytes); 'd' is the fourth.
+    const size_t fourth = 32 + 10 + 30 + 39 + 2 * 10;
+    ASSERT_EQ(bytes[fourth], 'd');
+    const int32_t unknown = 5;
+    for (const size_t field : {size_t{2}, size_t{6}}) {
+        std::vector<uint8_t> bad = bytes;
+        std::memcpy(bad.data() + fourth + field, &unknown, 4);
+        for (const size_t blockSize : {size_t{0}, size_t{7}, size_t{1} << 16}) {
+            CTextObject back(nullptr);
+            EXPECT_THROW(ReadInBlocks(back, bad, blockSize), platform::ArchiveException);
+            EXPECT_EQ(back.CountCells(), 0);
+        }
+    }
 }
 
 class TextCommandTest : public TextObjectTest {

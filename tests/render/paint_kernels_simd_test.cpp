@@ -1,5 +1,5 @@
-// The vector row kernels (SSE2, and AVX2 where the processor has it) and the vector colour
-// operators give the bytes of the plain reference forms: exhaustively over colour alpha,
+// The vector row kernels (SSE2, and AVX2 and AVX-512 where the processor has them) and the vector
+// colour operators give the bytes of the plain reference forms: exhaustively over colour alpha,
 // coverage and destination alpha, and over tables of lengths, offsets and patterns.
 #include <gtest/gtest.h>
 
@@ -43,6 +43,7 @@ std::vector<MaskForm> MaskForms() {
              paint::PaintMaskRow(d, c, n, memo);
          }}};
     if (paint::simd::HasAvx2()) forms.push_back({"avx2", paint::simd::PaintMaskRowAvx2});
+    if (paint::simd::HasAvx512()) forms.push_back({"avx512", paint::simd::PaintMaskRowAvx512});
     return forms;
 }
 
@@ -56,6 +57,7 @@ std::vector<TwoMaskForm> TwoMaskForms() {
              paint::PaintTwoMasksRow(d, a, b, n, memo);
          }}};
     if (paint::simd::HasAvx2()) forms.push_back({"avx2", paint::simd::PaintTwoMasksRowAvx2});
+    if (paint::simd::HasAvx512()) forms.push_back({"avx512", paint::simd::PaintTwoMasksRowAvx512});
     return forms;
 }
 
@@ -190,8 +192,8 @@ std::vector<DWORD> Destination(std::mt19937& rng, int kind, int n) {
     return v;
 }
 
-// Lengths 0..70 and some long ones, at every offset of the pixels and of the masks within
-// eight, over patterns of coverage and destination; nothing outside the row is touched.
+// Lengths 0..70 and some long ones, at offsets of the pixels and of the masks within
+// sixteen, over patterns of coverage and destination; nothing outside the row is touched.
 TEST(PaintKernelsSimd, RowsOverLengthsOffsetsAndPatterns) {
     std::mt19937 rng(23);
     const auto maskForms = MaskForms();
@@ -204,7 +206,7 @@ TEST(PaintKernelsSimd, RowsOverLengthsOffsetsAndPatterns) {
     constexpr int kGuard = 9;
     constexpr DWORD kGuardPixel = 0x5A5A5A5A;
     for (int n : lengths) {
-        const int offset = static_cast<int>(rng() % 8), maskOffset = static_cast<int>(rng() % 8);
+        const int offset = static_cast<int>(rng() % 16), maskOffset = static_cast<int>(rng() % 16);
         for (int covKind = 0; covKind < 6; ++covKind)
             for (int dstKind = 0; dstKind < 5; ++dstKind) {
                 const DWORD c1 = colours[rng() % 7], c2 = colours[rng() % 7];
