@@ -17,7 +17,7 @@ enum UndoKind : int {
     UNDO_DELETE = 1,     // pages were deleted
     UNDO_PASTE = 2,      // pages were pasted
     UNDO_INSERT = 3,     // a page was inserted
-    UNDO_SCRIPTURE = 4,  // pages were inserted by the scripture link
+    UNDO_SCRIPTURE = 4,  // pages were inserted by the scripture link or an import
 };
 
 // Where the range of a new step comes from: the page list's selected range and the page

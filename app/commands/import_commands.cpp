@@ -55,15 +55,23 @@ QString ChooseFile(QWidget* parent, const std::string& filter, std::filesystem::
     return choice.files.front();
 }
 
-// Before pages go in at the current page: an edit step, nothing current or selected, and
-// the page's thumbnail as the view shows it.
-void PrepareInsertion(CVexalView& view, CVexalDoc& doc) {
-    doc.RecordUndo(UNDO_EDIT, view.GetCurrentPageIndex());
+// Before pages go in at the current page: nothing current or selected, and the page's
+// thumbnail as the view shows it.
+void PrepareInsertion(CVexalView& view) {
     if (CPage* page = view.GetCurrentPage()) {
         page->SetCurrentObject(nullptr);
         page->DoObjectCommand(CMD_DESELECT);
         page->GetThumbnail().Update(view.GetCanvas().GetImage(0));
     }
+}
+
+// Pages `index` to `last` went in: one step that Undo takes out again. An edit step of the
+// current page would, once the new pages stand in front of it, be put back over the first
+// of them.
+void RecordInsertion(CVexalDoc& doc, int index, int last) {
+    if (last < index) return;
+    doc.RecordUndo(UNDO_SCRIPTURE, last);
+    doc.SetModifiedFlag(true);
 }
 
 // The pages went in at `index`: the count is published and the first new page shown.
@@ -80,10 +88,10 @@ bool InsertTextAtCurrentPage(CVexalView& view, const std::filesystem::path& file
     CTextImportReader reader;
     SetUpTextImport(reader, TextImportLookOf(view), page->GetEffect().type == PAGE_ROLL);
     if (!reader.Open(file)) return false;  // skipped without a message
-    PrepareInsertion(view, doc);
+    PrepareInsertion(view);
     // The shared-attribute table starts empty for the new cells.
     view.GetCurrentPage()->DoObjectCommand(CMD_RESET_MARKS);
-    if (doc.InsertTextPages(index, reader) >= index) doc.SetModifiedFlag(true);
+    RecordInsertion(doc, index, doc.InsertTextPages(index, reader));
     ShowInserted(index);
     return true;
 }
@@ -135,20 +143,20 @@ void OnInsertDocument(CVexalView& view) {
                                     std::make_unique<CDocumentPreviewer>());
     if (file.isEmpty()) return;
     const int index = view.GetCurrentPageIndex();
-    PrepareInsertion(view, doc);
+    const int before = doc.GetPageCount();
+    PrepareInsertion(view);
     try {
         doc.InsertDocument(index, ToPath(file));
     } catch (const platform::ArchiveException&) {
-        doc.DropLastUndo();
         ShowError(&view, QString::fromUtf8(CVexalDoc::kUnexpectedFormat.data(),
                                            qsizetype(CVexalDoc::kUnexpectedFormat.size())));
         return;
     } catch (const platform::FileException&) {
-        doc.DropLastUndo();
         ShowError(&view, QString::fromUtf8(CVexalDoc::kOpenFailed.data(),
                                            qsizetype(CVexalDoc::kOpenFailed.size())));
         return;
     }
+    RecordInsertion(doc, index, index + doc.GetPageCount() - before - 1);
     doc.SetModifiedFlag(true);
     ShowInserted(index);
 }

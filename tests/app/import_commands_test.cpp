@@ -24,6 +24,7 @@
 #include "app/modal_watch.h"
 #include "app/qt_application.h"
 #include "app/view/vexal_view.h"
+#include "app/view/view_commands.h"
 #include "app/view/view_hooks.h"
 #include "devices/frame_geometry.h"
 #include "devices/working_folders.h"
@@ -327,8 +328,14 @@ TEST_F(CommandTest, InsertFileAsTextPutsPagesInFrontOfTheCurrentOne) {
     EXPECT_EQ(doc.GetPage(1)->CountObjectsOfType(OBJ_TEXT), 1);
     EXPECT_EQ(doc.GetPage(2)->CountObjectsOfType(OBJ_TEXT), 1);
     EXPECT_TRUE(doc.GetPage(3)->IsEmpty());
-    EXPECT_TRUE(doc.CanUndo());
     EXPECT_TRUE(doc.IsModified());
+    // One Undo takes the new pages out, leaving the page they were put in front of.
+    ASSERT_EQ(doc.GetUndoCount(), 1);
+    ASSERT_TRUE(view->DoCommand(viewcmd::kUndo));
+    ASSERT_EQ(doc.GetPageCount(), 2);
+    EXPECT_EQ(doc.GetPage(0)->CountObjectsOfType(OBJ_IMAGE), 1);
+    EXPECT_TRUE(doc.GetPage(1)->IsEmpty());
+    EXPECT_FALSE(doc.CanUndo());
 }
 
 // Chooses `file` in the next open dialog, which must preview documents.
@@ -345,15 +352,37 @@ TEST_F(CommandTest, InsertDocumentPutsItsPagesInFrontOfTheCurrentPage) {
     for (int i = 0; i < 3; ++i) other.GetPages().InsertNewPage(i);
     other.GetPage(2)->InsertShape(CPoint(5, 5));
     other.WriteFile(out / "three.kvd");
+    doc.GetPage(1)->InsertText(CPoint(40, 40));
     view->SetCurrentPage(1);
-    {
+    auto insert = [&] {
         const auto chooser = ChooseDocument(out / "three.kvd");
         OnInsertDocument(*view);
-    }
-    ASSERT_EQ(doc.GetPageCount(), 5);
-    EXPECT_EQ(doc.GetPage(3)->CountObjectsOfType(OBJ_SHAPE), 1);
-    EXPECT_EQ(doc.GetPage(0)->CountObjectsOfType(OBJ_IMAGE), 1);
+    };
+    // Pages 1 to 3 are the document's, page 4 the one that was current.
+    auto inserted = [&] {
+        ASSERT_EQ(doc.GetPageCount(), 5);
+        EXPECT_EQ(doc.GetPage(0)->CountObjectsOfType(OBJ_IMAGE), 1);
+        EXPECT_TRUE(doc.GetPage(1)->IsEmpty());
+        EXPECT_TRUE(doc.GetPage(2)->IsEmpty());
+        EXPECT_EQ(doc.GetPage(3)->CountObjectsOfType(OBJ_SHAPE), 1);
+        EXPECT_EQ(doc.GetPage(4)->CountObjectsOfType(OBJ_TEXT), 1);
+    };
+    insert();
+    inserted();
     EXPECT_EQ(view->GetCurrentPageIndex(), 1);
+    EXPECT_EQ(doc.GetUndoCount(), 1);
+    // Undo takes all the inserted pages out again, and Redo puts them back.
+    ASSERT_TRUE(view->DoCommand(viewcmd::kUndo));
+    ASSERT_EQ(doc.GetPageCount(), 2);
+    EXPECT_EQ(doc.GetPage(0)->CountObjectsOfType(OBJ_IMAGE), 1);
+    EXPECT_EQ(doc.GetPage(1)->CountObjectsOfType(OBJ_TEXT), 1);
+    ASSERT_TRUE(view->DoCommand(viewcmd::kRedo));
+    inserted();
+    ASSERT_TRUE(view->DoCommand(viewcmd::kUndo));
+    ASSERT_EQ(doc.GetPageCount(), 2);
+    view->SetCurrentPage(1);
+    insert();
+    inserted();
     EXPECT_EQ(doc.GetUndoCount(), 1);
 
     // A damaged document is reported and changes nothing.
