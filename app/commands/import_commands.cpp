@@ -55,31 +55,6 @@ QString ChooseFile(QWidget* parent, const std::string& filter, std::filesystem::
     return choice.files.front();
 }
 
-// Before pages go in at the current page: nothing current or selected, and the page's
-// thumbnail as the view shows it.
-void PrepareInsertion(CVexalView& view) {
-    if (CPage* page = view.GetCurrentPage()) {
-        page->SetCurrentObject(nullptr);
-        page->DoObjectCommand(CMD_DESELECT);
-        page->GetThumbnail().Update(view.GetCanvas().GetImage(0));
-    }
-}
-
-// Pages `index` to `last` went in: one step that Undo takes out again. An edit step of the
-// current page would, once the new pages stand in front of it, be put back over the first
-// of them.
-void RecordInsertion(CVexalDoc& doc, int index, int last) {
-    if (last < index) return;
-    doc.RecordUndo(UNDO_SCRIPTURE, last);
-    doc.SetModifiedFlag(true);
-}
-
-// The pages went in at `index`: the count is published and the first new page shown.
-void ShowInserted(int index) {
-    g_appContext.UpdatePageCount();
-    g_appContext.GoToPage(index);
-}
-
 bool InsertTextAtCurrentPage(CVexalView& view, const std::filesystem::path& file) {
     CVexalDoc& doc = *view.GetDocument();
     const int index = view.GetCurrentPageIndex();
@@ -88,11 +63,11 @@ bool InsertTextAtCurrentPage(CVexalView& view, const std::filesystem::path& file
     CTextImportReader reader;
     SetUpTextImport(reader, TextImportLookOf(view), page->GetEffect().type == PAGE_ROLL);
     if (!reader.Open(file)) return false;  // skipped without a message
-    PrepareInsertion(view);
+    PreparePageInsertion(view);
     // The shared-attribute table starts empty for the new cells.
     view.GetCurrentPage()->DoObjectCommand(CMD_RESET_MARKS);
-    RecordInsertion(doc, index, doc.InsertTextPages(index, reader));
-    ShowInserted(index);
+    RecordInsertedPages(doc, index, doc.InsertTextPages(index, reader));
+    ShowInsertedPages(index);
     return true;
 }
 
@@ -104,6 +79,25 @@ QString ListFailures(const ConversionReport& report) {
 }
 
 }  // namespace
+
+void PreparePageInsertion(CVexalView& view) {
+    if (CPage* page = view.GetCurrentPage()) {
+        page->SetCurrentObject(nullptr);
+        page->DoObjectCommand(CMD_DESELECT);
+        page->GetThumbnail().Update(view.GetCanvas().GetImage(0));
+    }
+}
+
+void RecordInsertedPages(CVexalDoc& doc, int index, int last) {
+    if (last < index) return;
+    doc.RecordUndo(UNDO_SCRIPTURE, last);
+    doc.SetModifiedFlag(true);
+}
+
+void ShowInsertedPages(int index) {
+    g_appContext.UpdatePageCount();
+    g_appContext.GoToPage(index);
+}
 
 CRect DefaultImportMargins() {
     const int w = g_frameSize.cx, h = g_frameSize.cy;
@@ -144,7 +138,7 @@ void OnInsertDocument(CVexalView& view) {
     if (file.isEmpty()) return;
     const int index = view.GetCurrentPageIndex();
     const int before = doc.GetPageCount();
-    PrepareInsertion(view);
+    PreparePageInsertion(view);
     try {
         doc.InsertDocument(index, ToPath(file));
     } catch (const platform::ArchiveException&) {
@@ -156,9 +150,9 @@ void OnInsertDocument(CVexalView& view) {
                                            qsizetype(CVexalDoc::kOpenFailed.size())));
         return;
     }
-    RecordInsertion(doc, index, index + doc.GetPageCount() - before - 1);
+    RecordInsertedPages(doc, index, index + doc.GetPageCount() - before - 1);
     doc.SetModifiedFlag(true);
-    ShowInserted(index);
+    ShowInsertedPages(index);
 }
 
 void OnInsertDravonDocument(CVexalView& view) {
@@ -184,7 +178,7 @@ void OnInsertDravonDocument(CVexalView& view) {
     }
     if (doc.GetPageCount() == before) return;
     doc.SetModifiedFlag(true);
-    ShowInserted(index);
+    ShowInsertedPages(index);
 }
 
 void OnInsertTextFile(CVexalView& view) {

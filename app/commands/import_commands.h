@@ -6,6 +6,7 @@
 
 #include "app/commands/text_conversion.h"
 
+class CVexalDoc;
 class CVexalView;
 
 // Command ids of the menus.
@@ -24,6 +25,16 @@ CRect DefaultImportMargins();
 // The range marked on the view's rulers, the current character height, attribute and text
 // fills of the view.
 TextImportLook TextImportLookOf(CVexalView& view);
+
+// Before pages go in at the current page: nothing current or selected, and the page's
+// thumbnail as the view shows it.
+void PreparePageInsertion(CVexalView& view);
+// Pages `index` to `last` went in (none when last < index): one step that Undo takes out
+// again. An edit step of the current page would, once the new pages stand in front of it,
+// be put back over the first of them.
+void RecordInsertedPages(CVexalDoc& doc, int index, int last);
+// The pages went in at `index`: the count is published and the first new page shown.
+void ShowInsertedPages(int index);
 
 // Whether the id is one of these commands (they are always enabled).
 bool IsImportCommand(int id);

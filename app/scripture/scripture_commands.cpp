@@ -12,13 +12,9 @@
 #include "app/view/vexal_view.h"
 #include "devices/options.h"
 #include "model/page.h"
-#include "model/page_command.h"
 #include "model/page_effect.h"
 #include "model/text_import.h"
-#include "model/undo_manager.h"
 #include "model/vexal_doc.h"
-#include "render/page_thumbnail.h"
-#include "render/render_canvas.h"
 
 namespace {
 
@@ -90,17 +86,9 @@ bool InsertScriptureText(CVexalView& view, const std::filesystem::path& path) {
     CTextImportReader reader;
     SetUpTextImport(reader, TextImportLookOf(view), page->GetEffect().type == PAGE_ROLL);
     if (!reader.Open(path)) return false;  // silent: the program may not have written it
-    page->SetCurrentObject(nullptr);
-    page->DoObjectCommand(CMD_DESELECT);
-    page->GetThumbnail().Update(view.GetCanvas().GetImage(0));
-    const int last = doc->InsertTextPages(index, reader);
-    // Only pages that were really inserted make an undo step (one Undo removes them all).
-    if (last >= index) {
-        doc->RecordUndo(UNDO_SCRIPTURE, last);
-        doc->SetModifiedFlag(true);
-    }
-    g_appContext.UpdatePageCount();
-    g_appContext.GoToPage(index);
+    PreparePageInsertion(view);
+    RecordInsertedPages(*doc, index, doc->InsertTextPages(index, reader));
+    ShowInsertedPages(index);
     return true;
 }
 
