@@ -1,5 +1,6 @@
 // Opening a catalogue of 1,000 fill items (40 x 40 icons), against reading its bytes with
-// plain file I/O; and one appending save after a rename, against writing the bytes it adds.
+// plain file I/O; one appending save after a rename, against writing the bytes it adds; and
+// a full save of the catalogue, against writing its bytes in one call.
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +48,20 @@ double Best(int rounds, F&& body) {
     return best > 0 ? best : 1.0;
 }
 
+// The reference for a save: the bytes written to a file beside `near` in one call, then
+// synced (best of `rounds`).
+double PlainWriteSync(const std::filesystem::path& near, const std::vector<uint8_t>& bytes,
+                      int rounds = 5) {
+    const auto plainPath = near.string() + ".plain";
+    const double plain = Best(rounds, [&] {
+        platform::File f(plainPath, platform::File::Mode::Create);
+        f.Write(bytes.data(), bytes.size());
+        f.Sync();
+    });
+    std::filesystem::remove(plainPath);
+    return plain;
+}
+
 void BM_CatalogueOpen1000(benchmark::State& state) {
     const auto path = CatalogueFile();
     const double plain = Best(5, [&] { benchmark::DoNotOptimize(platform::File::ReadAll(path)); });
@@ -76,17 +91,29 @@ void BM_CatalogueRenameSave1000(benchmark::State& state) {
         best = std::min(best, Best(1, [&] { cat.SaveFile(1000); }));
         added = std::filesystem::file_size(path) - before;
     }
-    const std::vector<uint8_t> tail(added, 1);
-    const auto plainPath = path.string() + ".plain";
-    const double plain = Best(5, [&] {
-        platform::File f(plainPath, platform::File::Mode::Create);
-        f.Write(tail.data(), tail.size());
-        f.Sync();
-    });
-    std::filesystem::remove(plainPath);
-    state.counters["x_plain_write_sync"] = best / plain;
+    state.counters["x_plain_write_sync"] =
+        best / PlainWriteSync(path, std::vector<uint8_t>(added, 1));
     state.counters["bytes_appended"] = static_cast<double>(added);
 }
 BENCHMARK(BM_CatalogueRenameSave1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CatalogueFullSave1000(benchmark::State& state) {
+    const auto path = CatalogueFile();
+    catalogue::CCatalogue cat;
+    cat.LoadFile(path);
+    const auto savedPath = path.string() + ".full";
+    std::vector<uint8_t> bytes;
+    double best = 1e30, plain = 1e30;
+    for (auto _ : state) {
+        best = std::min(best, Best(1, [&] { cat.SaveAs(savedPath); }));
+        // The reference in turn with the save: both meet the same load on the disk.
+        if (bytes.empty()) bytes = platform::File::ReadAll(savedPath);
+        plain = std::min(plain, PlainWriteSync(path, bytes, 1));
+    }
+    std::filesystem::remove(savedPath);
+    state.counters["x_plain_write_sync"] = best / plain;
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_CatalogueFullSave1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "catalogue/byte_order.h"
 #include "platform/atomic_file.h"
+#include "platform/block_writer.h"
 #include "platform/error_text.h"
 #include "platform/file.h"
 #include "platform/file_exception.h"
@@ -167,31 +168,33 @@ void CCatalogue::LoadOlderLayout(ByteStream& file, uint32_t byteCount) {
     TakeProperty(nullptr, 0);
 }
 
-void CCatalogue::Store(ByteStream& file) {
-    if (file.Size() == 0) {
-        file.Seek(0);
-        WriteDword(file, kCatalogueMagic);
-        WriteDword(file, kCatalogueVersion);
-        WriteDword(file, 0);  // the directory offset, written last
+void CCatalogue::Store(ByteStream& file, const std::function<void()>& sync) {
+    // The layout comes a few bytes at a time; the file gets it in large blocks.
+    file.Seek(file.Size());
+    platform::BlockWriter out(file);
+    if (out.Tell() == 0) {
+        WriteDword(out, kCatalogueMagic);
+        WriteDword(out, kCatalogueVersion);
+        WriteDword(out, 0);  // the directory offset, written last
     }
     for (size_t i = 0; i < m_items.size(); ++i)
         if (m_headerOffsets[i] == 0 || m_items[i]->NeedsWrite())
-            m_headerOffsets[i] = m_items[i]->WriteSections(file);
+            m_headerOffsets[i] = m_items[i]->WriteSections(out);
     if (m_propertyOffset == 0 || m_property->NeedsWrite())
-        m_propertyOffset = m_property->WriteSections(file);
-    file.Seek(file.Size());
-    const uint64_t directory = file.Tell();
+        m_propertyOffset = m_property->WriteSections(out);
+    const uint64_t directory = out.Tell();
     if (directory > 0xFFFFFFFFu - 4 * (m_items.size() + 2))
         throw ArchiveException(ArchiveException::generic);
-    WriteDword(file, static_cast<uint32_t>(m_items.size() + 1));
-    for (uint32_t h : m_headerOffsets) WriteDword(file, h);
-    WriteDword(file, m_propertyOffset);
+    WriteDword(out, static_cast<uint32_t>(m_items.size() + 1));
+    for (uint32_t h : m_headerOffsets) WriteDword(out, h);
+    WriteDword(out, m_propertyOffset);
     // Everything the new directory names is on the medium before byte 8 points at it.
-    if (auto* real = dynamic_cast<platform::File*>(&file)) real->Sync();
-    file.Flush();
-    file.Seek(8);
-    WriteDword(file, static_cast<uint32_t>(directory));
-    if (auto* real = dynamic_cast<platform::File*>(&file)) real->Sync();
+    out.Flush();
+    if (sync) sync();
+    out.Seek(8);
+    WriteDword(out, static_cast<uint32_t>(directory));
+    out.Flush();
+    if (sync) sync();
 }
 
 void CCatalogue::ClearAllOffsets() {
@@ -215,13 +218,14 @@ void CCatalogue::RestoreOffsets(const SavedOffsets& s) {
     m_saveCounter = s.counter;
 }
 
-void CCatalogue::WriteAppending(ByteStream& file, uint64_t oldSize) {
+void CCatalogue::WriteAppending(platform::File& file, uint64_t oldSize) {
     try {
-        Store(file);
+        Store(file, [&file] { file.Sync(); });
     } catch (...) {
-        // Byte 8 still names the old directory; the appended tail is only trimmed.
+        // Byte 8 still names the old directory; the appended tail is only trimmed (what the
+        // writer still held went with it).
         try {
-            if (auto* real = dynamic_cast<platform::File*>(&file)) real->Truncate(oldSize);
+            file.Truncate(oldSize);
         } catch (...) {
         }
         throw;

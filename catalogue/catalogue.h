@@ -7,12 +7,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue_ob.h"
 #include "platform/byte_stream.h"
+
+namespace platform {
+class File;
+}
 
 namespace catalogue {
 
@@ -27,10 +32,12 @@ public:
     CCatalogue& operator=(const CCatalogue&) = delete;
 
     // Loading reads the layout (current or older) from a seekable stream and throws
-    // ArchiveException or FileException on anything unsound; storing writes the items and
-    // property object not yet in the file, then the directory, then the offset at byte 8.
+    // ArchiveException or FileException on anything unsound; storing appends the items and
+    // property object not yet in the file, then the directory, then writes the offset at
+    // byte 8. `sync`, when given, runs once everything before that offset has reached the
+    // stream and once after it: an appending save makes the file durable there.
     void Load(platform::ByteStream& file);
-    void Store(platform::ByteStream& file);
+    void Store(platform::ByteStream& file, const std::function<void()>& sync = {});
 
     // 0 or -1. A file that does not open gives -1 and no message; one that opens but is not
     // a catalogue gives -1 and the message to show.
@@ -85,7 +92,7 @@ private:
     struct SavedOffsets;
     SavedOffsets SaveOffsets() const;
     void RestoreOffsets(const SavedOffsets& saved);
-    void WriteAppending(platform::ByteStream& file, uint64_t oldSize);
+    void WriteAppending(platform::File& file, uint64_t oldSize);
     void WriteFull(const std::filesystem::path& target);
 
     std::vector<std::shared_ptr<CCatalogueOb>> m_items;

@@ -16,8 +16,7 @@ void RegisterCatalogueClasses() {
     static const bool once = [] {
         auto& registry = platform::FwClassRegistry::Instance();
         registry.Register(CDib::classInfo, [] { return std::make_shared<CDib>(); });
-        registry.Register(CCatalogueOb::classInfo,
-                          [] { return std::make_shared<CCatalogueOb>(); });
+        registry.Register(CCatalogueOb::classInfo, [] { return std::make_shared<CCatalogueOb>(); });
         return true;
     }();
     (void)once;
@@ -116,13 +115,13 @@ void CCatalogueOb::ReadSections(platform::ByteStream& file, uint64_t headerOffse
 }
 
 uint32_t CCatalogueOb::WriteSections(platform::ByteStream& file) {
+    // Each section has an archive of its own. The archive holds no bytes back, and the
+    // stream is left unflushed: a buffering one gathers the sections into large writes.
     auto section = [&](uint32_t& offset, auto&& write) {
         if (offset != 0) return;
-        file.Seek(file.Size());
         const uint32_t at = ToOffset(file.Tell());
         FwArchive ar(file, FwArchive::store);
         write(ar);
-        ar.Flush();
         offset = at;
     };
     Offsets o = m_offsets;
@@ -130,7 +129,6 @@ uint32_t CCatalogueOb::WriteSections(platform::ByteStream& file) {
     section(o.colour, [&](FwArchive& ar) { ar.WriteObject(m_colour.get()); });
     section(o.mask, [&](FwArchive& ar) { ar.WriteObject(m_mask.get()); });
     section(o.data, [&](FwArchive& ar) { SerializeData(ar); });
-    file.Seek(file.Size());
     const uint32_t headerAt = ToOffset(file.Tell());
     uint8_t header[16];
     PutU32(header, o.name);
@@ -146,7 +144,9 @@ bool CCatalogueOb::NeedsWrite() const {
     return !m_offsets.name || !m_offsets.colour || !m_offsets.mask || !m_offsets.data;
 }
 
-void CCatalogueOb::ClearOffsets() { m_offsets = {}; }
+void CCatalogueOb::ClearOffsets() {
+    m_offsets = {};
+}
 
 void CCatalogueOb::SetName(std::string name) {
     m_name = std::move(name);

@@ -38,7 +38,8 @@ public:
     // stream and each section may be used once (`seen` collects them across a catalogue).
     void ReadSections(platform::ByteStream& file, uint64_t headerOffset,
                       std::vector<uint64_t>* seen = nullptr);
-    // Appends the sections not yet written and a new header; returns the header's offset.
+    // Writes the sections not yet written and a new header at the stream's position, which
+    // the caller keeps at the end of the file; returns the header's offset.
     uint32_t WriteSections(platform::ByteStream& file);
     bool NeedsWrite() const;
     void ClearOffsets();

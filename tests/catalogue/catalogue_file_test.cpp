@@ -11,6 +11,7 @@
 #include "catalogue/byte_order.h"
 #include "catalogue_fixture.h"
 #include "platform/named_lock.h"
+#include "support/pass_through_stream.h"
 
 using namespace catalogue;
 using namespace catalogue_test;
@@ -104,6 +105,122 @@ TEST(CatalogueFile, EleventhSaveRewrites) {
     }
     EXPECT_EQ(cat.GetSaveCounter(), 0);
     EXPECT_EQ(Names(dir / "c.cat"), (std::vector<std::string>{"n11"}));
+}
+
+namespace {
+
+// Where each write reaching the file lands, and the syncs between them (n = 0).
+class WriteLog final : public PassThroughStream {
+public:
+    using PassThroughStream::PassThroughStream;
+    void Write(const void* src, size_t n) override {
+        events.push_back({Tell(), n});
+        PassThroughStream::Write(src, n);
+    }
+    void Sync() { events.push_back({0, 0}); }
+    struct Event {
+        uint64_t at, n;
+        bool operator==(const Event&) const = default;
+    };
+    std::vector<Event> events;
+};
+
+// A few writes per MB at most, however finely the layout is cut.
+uint64_t FewWritesFor(uint64_t bytes) {
+    return 4 + bytes / (256 * 1024);
+}
+
+uint64_t Fnv1a(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 0xCBF29CE484222325u;
+    for (uint8_t b : bytes) h = (h ^ b) * 0x100000001B3u;
+    return h;
+}
+
+}  // namespace
+
+// A full save and an appending one reach the file in a few large writes, and the bytes are
+// the ones catalogues have always had on disk (sizes and digests of files written a value
+// at a time).
+TEST(CatalogueFile, SavesReachTheFileInFewWritesAndKeepTheirBytes) {
+    struct Case {
+        int items;
+        int iconSide;
+        uint64_t fullSize, fullDigest;
+        uint64_t appendedSize, appendedDigest;
+    };
+    const Case cases[] = {
+        {3, 2, 1621, 0xC70FEBE8FEB19CEAu, 2182, 0xB03CD35CFA176F59u},
+        {300, 2, 154472, 0x7E116BC9A16687E4u, 157382, 0xA38FB4F171D5A1BDu},
+        {300, 40, 1683272, 0x36FAC8BE0E1458CFu, 1691278, 0x9E8D380B861B02A6u},  // over 1 MB
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.items) + " items, icons of " + std::to_string(c.iconSide));
+        // The same catalogue twice: one saved to disk, one stored through a log of its writes.
+        CCatalogue onDisk, logged;
+        for (CCatalogue* cat : {&onDisk, &logged})
+            for (int i = 0; i < c.items; ++i)
+                cat->InsertItem(
+                    i, MakeItem("Item " + std::to_string(i), static_cast<uint8_t>(i), c.iconSide));
+        TempDir dir;
+        const auto path = dir / "c.cat";
+        ASSERT_EQ(onDisk.SaveAs(path), 0);
+        platform::MemoryStream memory;
+        WriteLog log(memory);
+        logged.Store(log);
+        const auto full = ReadAll(path);
+        EXPECT_TRUE(memory.Bytes() == full);
+        EXPECT_LE(log.events.size(), FewWritesFor(full.size()));
+        EXPECT_EQ(full.size(), c.fullSize);
+        EXPECT_EQ(Fnv1a(full), c.fullDigest);
+
+        for (CCatalogue* cat : {&onDisk, &logged}) {
+            for (int i = 0; i < c.items; i += 7)
+                cat->GetItem(i)->SetName("Renamed " + std::to_string(i));
+            cat->InsertItem(c.items / 2, MakeItem("Inserted", 0xAB, c.iconSide));
+            cat->MoveItem(0, cat->GetCount() - 1);
+        }
+        ASSERT_EQ(onDisk.SaveFile(10), 0);
+        log.events.clear();
+        logged.Store(log);
+        const auto appended = ReadAll(path);
+        EXPECT_TRUE(memory.Bytes() == appended);
+        ASSERT_GT(appended.size(), full.size());
+        EXPECT_LE(log.events.size(), FewWritesFor(appended.size() - full.size()));
+        EXPECT_EQ(appended.size(), c.appendedSize);
+        EXPECT_EQ(Fnv1a(appended), c.appendedDigest);
+    }
+}
+
+// Byte 8 names the new directory only once everything it names is synced, and is synced
+// itself: a save killed at any point leaves the old catalogue or the new one.
+TEST(CatalogueFile, AnAppendingSavePointsAtTheNewDirectoryBetweenSyncs) {
+    TempDir dir;
+    SaveNew(dir / "c.cat", {"a", "b"});
+    CCatalogue cat;
+    ASSERT_EQ(cat.LoadFile(dir / "c.cat"), 0);
+    cat.GetItem(0)->SetName("renamed");
+    for (int i = 0; i < 200; ++i) cat.InsertItem(2 + i, MakeItem("new", 3, 40));  // over 1 MB
+    const auto before = ReadAll(dir / "c.cat");
+    platform::MemoryStream file(before);
+    WriteLog log(file);
+    cat.Store(log, [&] { log.Sync(); });
+
+    const auto& e = log.events;
+    ASSERT_GE(e.size(), 4u);
+    const WriteLog::Event sync{0, 0};
+    EXPECT_EQ(e.back(), sync);
+    EXPECT_EQ(e[e.size() - 2], (WriteLog::Event{8, 4}));
+    EXPECT_EQ(e[e.size() - 3], sync);
+    for (size_t i = 0; i + 3 < e.size(); ++i) {
+        EXPECT_NE(e[i], sync) << i;
+        EXPECT_GE(e[i].at, before.size()) << i;  // the old catalogue stays as it was
+    }
+    EXPECT_TRUE(std::equal(before.begin() + 12, before.end(), file.Bytes().begin() + 12));
+    CCatalogue back;
+    platform::MemoryView saved(file.Bytes());
+    back.Load(saved);
+    ASSERT_EQ(back.GetCount(), 202);
+    EXPECT_EQ(back.GetItem(0)->GetName(), "renamed");
 }
 
 TEST(CatalogueFile, MoveItemIndexRules) {

@@ -19,11 +19,15 @@ inline std::vector<uint8_t> Bytes(std::initializer_list<int> v) {
     return {v.begin(), v.end()};
 }
 
-// An item with a 2 x 2 icon and one fill-sized block.
-inline std::shared_ptr<catalogue::CCatalogueOb> MakeItem(const std::string& name, uint8_t fill) {
+// An item with a square icon (red, green, blue and white pixels in turn) and one block of
+// 272 fill bytes.
+inline std::shared_ptr<catalogue::CCatalogueOb> MakeItem(const std::string& name, uint8_t fill,
+                                                         int iconSide = 2) {
     auto item = std::make_shared<catalogue::CCatalogueOb>();
     item->SetName(name);
-    catalogue::RawBitmap colour{2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF}};
+    static constexpr uint32_t kColours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    catalogue::RawBitmap colour{iconSide, iconSide, {}};
+    for (int i = 0; i < iconSide * iconSide; ++i) colour.pixels.push_back(kColours[i % 4]);
     item->SetIconFromBitmaps(colour, nullptr);
     item->AddFormat(0xC123, "Miravelltone Tovik COLORSET", std::vector<uint8_t>(272, fill));
     return item;
