@@ -84,9 +84,10 @@ enum class PromptAnswer { yes, no, noToAll };
 class IUserPrompt {
 public:
     virtual ~IUserPrompt() = default;
-    // A picture file; empty when the operator cancelled.
-    virtual std::string ChoosePictureFile(const std::string& filter,
-                                          const std::string& startFolder) = 0;
+    // A picture file; empty when the operator cancelled. The chooser starts in the folder
+    // with `fileName` (a name without folder, may be empty) in its name box.
+    virtual std::string ChoosePictureFile(const std::string& filter, const std::string& startFolder,
+                                          const std::string& fileName) = 0;
     virtual PromptAnswer AskYesNoNoToAll(const std::string& text) = 0;
     virtual void ShowMessage(const std::string& text) = 0;
     // A path to save to; empty when cancelled.

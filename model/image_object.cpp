@@ -73,8 +73,8 @@ void CImageObject::Serialize(platform::FwArchive& ar) {
     if (g_sysState.bPackageImport)
         path = PackagePath(path);
     else if (g_sysState.pPackageRenames)
-        path = MapRenamedPath(path, *static_cast<const std::vector<CPackageRename>*>(
-                                        g_sysState.pPackageRenames));
+        path = MapRenamedPath(
+            path, *static_cast<const std::vector<CPackageRename>*>(g_sysState.pPackageRenames));
     m_transparency = std::clamp(transparency, 0, 100);
     g_imageFileList.Release(m_file);
     m_file = g_imageFileList.AddRef(path, OwnerKey());
@@ -131,24 +131,38 @@ std::string CImageObject::GetFilePath() const {
     return g_imageFileList.GetPath(m_file);
 }
 
-std::string CImageObject::ChooseWith(const char* filter, std::filesystem::path& folder) {
+std::string CImageObject::ChooseWith(const char* filter, std::filesystem::path& folder,
+                                     const std::string& initialName) {
     IUserPrompt* prompt = Prompt();
     if (!prompt) return {};
-    const std::string chosen = prompt->ChoosePictureFile(filter, platform::PathToCp949(folder));
+    // A stored name is a Windows path: its file name after the last separator, and its folder
+    // where that still exists, so that the operator sees which file is sought and where.
+    const size_t cut = initialName.find_last_of("\\/");
+    const std::string name = cut == std::string::npos ? initialName : initialName.substr(cut + 1);
+    std::string start = platform::PathToCp949(folder);
+    if (cut != std::string::npos) {
+        const auto stored =
+            platform::ResolveWindowsPath(std::string_view(initialName).substr(0, cut + 1));
+        std::error_code ec;
+        // A drive's root ("C:\\") has no counterpart here: not the root of this system.
+        if (stored && stored->has_relative_path() && std::filesystem::is_directory(*stored, ec))
+            start = platform::PathToCp949(*stored);
+    }
+    const std::string chosen = prompt->ChoosePictureFile(filter, start, name);
     if (!chosen.empty()) folder = platform::PathFromCp949(chosen).parent_path();
     return chosen;
 }
 
-std::string CImageObject::ChooseFile(const std::string&) {
-    return ChooseWith(kImageFilter, g_imageDir);
+std::string CImageObject::ChooseFile(const std::string& initialName) {
+    return ChooseWith(kImageFilter, g_imageDir, initialName);
 }
 
-std::string CBackImageObject::ChooseFile(const std::string&) {
-    return ChooseWith(kImageFilter, g_backImageDir);
+std::string CBackImageObject::ChooseFile(const std::string& initialName) {
+    return ChooseWith(kImageFilter, g_backImageDir, initialName);
 }
 
-std::string CAnimObject::ChooseFile(const std::string&) {
-    return ChooseWith(kAnimFilter, g_animationDir);
+std::string CAnimObject::ChooseFile(const std::string& initialName) {
+    return ChooseWith(kAnimFilter, g_animationDir, initialName);
 }
 
 bool CImageObject::IsFileUsable(const std::string& path) {

@@ -39,8 +39,10 @@ public:
     void SetFile(const std::string& path);
 
 protected:
-    // The chooser with a filter and a folder that the chosen file's folder replaces.
-    std::string ChooseWith(const char* filter, std::filesystem::path& folder);
+    // The chooser over `filter`, starting in the folder of `initialName` (a stored path) when
+    // it exists, else in `folder`, which follows what the operator chose.
+    std::string ChooseWith(const char* filter, std::filesystem::path& folder,
+                           const std::string& initialName);
     // Draws the cached picture into the page frame; false when it has no pixels and none
     // were drawn.
     void DrawPicture(CRenderCanvas& canvas, bool animation);

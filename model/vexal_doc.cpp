@@ -7,6 +7,7 @@
 #include "model/backup_paths.h"
 #include "model/document_host.h"
 #include "model/page.h"
+#include "platform/error_text.h"
 #include "platform/file_exception.h"
 #include "platform/fw_archive.h"
 
@@ -32,12 +33,15 @@ bool CVexalDoc::OnOpenDocument(const std::filesystem::path& path) {
     } catch (const platform::ArchiveException&) {
         DocumentHost().ShowMessage(std::string(kUnexpectedFormat));
         return false;
-    } catch (const platform::FileException&) {
-        DocumentHost().ShowMessage(std::string(kOpenFailed));
+    } catch (const platform::FileException& e) {
+        // Why, on a line of its own, naming the file: missing, not readable, a folder.
+        DocumentHost().ShowMessage(std::string(kOpenFailed) + "\n" +
+                                   platform::DescribeException(e));
         return false;
     } catch (const std::bad_alloc&) {
         // A document too large for the memory left is not opened; the program goes on.
-        DocumentHost().ShowMessage(std::string(kOpenFailed));
+        DocumentHost().ShowMessage(std::string(kOpenFailed) + "\n" + path.string() +
+                                   " needs more memory than is left.");
         return false;
     }
     SetPathName(path);

@@ -21,7 +21,8 @@ protected:
         if (previewer && previewer->IsLoaded() && previewer->Draw(painter, rect())) return;
         painter.fillRect(rect(), palette().color(QPalette::Button));
         painter.setPen(palette().color(QPalette::ButtonText));
-        painter.drawText(rect(), Qt::AlignCenter, QString::fromLatin1(CPreviewFileDialog::kNoPreview));
+        painter.drawText(rect(), Qt::AlignCenter,
+                         QString::fromLatin1(CPreviewFileDialog::kNoPreview));
     }
     void resizeEvent(QResizeEvent*) override {
         if (previewer) previewer->ResizeTo(rect());
@@ -69,10 +70,12 @@ void CPreviewFileDialog::OnSelChange(const QString& path) {
 }
 
 PreviewChoice ChooseWithPreview(QWidget* parent, const std::string& filter, const QString& folder,
-                                std::unique_ptr<IFilePreviewer> previewer, bool multiple) {
+                                std::unique_ptr<IFilePreviewer> previewer, bool multiple,
+                                const QString& fileName) {
     CPreviewFileDialog dialog(true, QString(), QString(), filter, parent);
     if (multiple) dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setDirectory(folder);
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
     dialog.SetPreviewer(std::move(previewer));
     if (dialog.exec() != QDialog::Accepted) return {};
     return {dialog.selectedFiles(), dialog.directory().absolutePath()};

@@ -41,7 +41,8 @@ struct PreviewChoice {
     QString folder;
 };
 
-// Runs the open dialog with `previewer`, starting in `folder`; several files may be chosen
-// when `multiple` is set.
+// Runs the open dialog with `previewer`, starting in `folder` with `fileName` in its name box;
+// several files may be chosen when `multiple` is set.
 PreviewChoice ChooseWithPreview(QWidget* parent, const std::string& filter, const QString& folder,
-                                std::unique_ptr<IFilePreviewer> previewer, bool multiple = false);
+                                std::unique_ptr<IFilePreviewer> previewer, bool multiple = false,
+                                const QString& fileName = {});

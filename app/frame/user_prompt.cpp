@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr const char* kProductCaption = "Miravelltone Tovik";
+
 // The main window, which lives as long as any question can be asked. The active window
 // could be the splash, which deletes itself and its children while the question waits.
 QWidget* DialogParent() {
@@ -49,29 +51,33 @@ QString QtFilterOf(const std::string& filter) {
 }
 
 std::string CUserPrompt::ChoosePictureFile(const std::string& filter,
-                                           const std::string& startFolder) {
-    const PreviewChoice choice = ChooseWithPreview(DialogParent(), filter, FromModel(startFolder),
-                                                   std::make_unique<CPicturePreviewer>());
+                                           const std::string& startFolder,
+                                           const std::string& fileName) {
+    const PreviewChoice choice =
+        ChooseWithPreview(DialogParent(), filter, FromModel(startFolder),
+                          std::make_unique<CPicturePreviewer>(), false, FromModel(fileName));
     return choice.files.isEmpty() ? std::string() : ToModel(choice.files.front());
 }
 
 PromptAnswer CUserPrompt::AskYesNoNoToAll(const std::string& text) {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), FromModel(text),
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProductCaption), FromModel(text),
                     QMessageBox::Yes | QMessageBox::No, DialogParent());
     QPushButton* noToAll = box.addButton(QMessageBox::NoToAll);
+    // The question can delete objects: a lone Enter must keep them.
+    box.setDefaultButton(QMessageBox::No);
     box.exec();
     if (box.clickedButton() == noToAll) return PromptAnswer::noToAll;
     return box.clickedButton() == box.button(QMessageBox::Yes) ? PromptAnswer::yes
-                                                                : PromptAnswer::no;
+                                                               : PromptAnswer::no;
 }
 
 void CUserPrompt::ShowMessage(const std::string& text) {
-    QMessageBox::information(DialogParent(), QApplication::applicationDisplayName(),
-                             FromModel(text));
+    QMessageBox::information(DialogParent(), QString::fromUtf8(kProductCaption), FromModel(text));
 }
 
 std::string CUserPrompt::ChooseSavePath(const std::string& suggested) {
-    const QString path = QFileDialog::getSaveFileName(DialogParent(), QString(), FromModel(suggested));
+    const QString path =
+        QFileDialog::getSaveFileName(DialogParent(), QString(), FromModel(suggested));
     return path.isEmpty() ? std::string() : ToModel(path);
 }
 

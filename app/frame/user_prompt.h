@@ -8,7 +8,8 @@
 
 class CUserPrompt : public IUserPrompt {
 public:
-    std::string ChoosePictureFile(const std::string& filter, const std::string& startFolder) override;
+    std::string ChoosePictureFile(const std::string& filter, const std::string& startFolder,
+                                  const std::string& fileName) override;
     PromptAnswer AskYesNoNoToAll(const std::string& text) override;
     void ShowMessage(const std::string& text) override;
     std::string ChooseSavePath(const std::string& suggested) override;

@@ -15,5 +15,6 @@ struct CCommandLineInfo {
 
 // `arguments` without the program name. A switch starts with '-', or with '/' when it is
 // one of the shell's switch names (so that absolute paths stay paths); case does not matter.
-// Unknown switches are ignored; the first other argument is the document.
-CCommandLineInfo ParseCommandLine(const QStringList& arguments);
+// Unknown switches are ignored; the first other argument is the document, made whole against
+// `startFolder`, the folder the program was started in (as given, when that is empty).
+CCommandLineInfo ParseCommandLine(const QStringList& arguments, const QString& startFolder = {});

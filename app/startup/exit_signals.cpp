@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <atomic>
 #include <csignal>
 
@@ -12,6 +14,24 @@ namespace {
 int g_signalSockets[2] = {-1, -1};
 std::atomic<bool> g_exitRequested{false};
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Cancels the dialog once its own event loop runs: a question whose box has no close
+// button ignores closeAllWindows.
+void RejectSoon(QDialog* dialog) {
+    QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+}
+
+// Turns away every dialog as it shows, so that the questions after the first one do not
+// wait for an answer either.
+class CDialogRefusal : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
+                RejectSoon(dialog);
+        return false;
+    }
+};
 
 void OnSignal(int) {
     // Only async-signal-safe work here: the GUI thread picks the byte up.
@@ -24,10 +44,11 @@ void OnSignal(int) {
 CExitSignals::CExitSignals() {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalSockets) != 0) return;
     m_notifier = std::make_unique<QSocketNotifier>(g_signalSockets[1], QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, [] {
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] {
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(g_signalSockets[1], &byte, 1);
         g_exitRequested.store(true);
+        if (m_startingUp) RefuseDialogs();
         QApplication::closeAllWindows();
         QCoreApplication::quit();
     });
@@ -40,6 +61,15 @@ CExitSignals::CExitSignals() {
 
 bool CExitSignals::Requested() {
     return g_exitRequested.load();
+}
+
+void CExitSignals::RefuseDialogs() {
+    if (m_refusal) return;
+    m_refusal = std::make_unique<CDialogRefusal>();
+    qApp->installEventFilter(m_refusal.get());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+            RejectSoon(dialog);
 }
 
 CExitSignals::~CExitSignals() {

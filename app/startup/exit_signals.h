@@ -14,7 +14,15 @@ public:
     // A signal came. One that arrives while a start-up dialog runs its own event loop ends
     // that loop, not the program's, so start-up asks here before entering the main loop.
     static bool Requested();
+    // While the program starts, a signal also turns away every question and chooser, open
+    // or still to come, as nobody may be there to answer them. Otherwise it closes the
+    // program as its window's close box does, save questions included.
+    void SetStartingUp(bool startingUp) { m_startingUp = startingUp; }
 
 private:
+    void RefuseDialogs();
+
     std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unique_ptr<QObject> m_refusal;
+    bool m_startingUp = false;
 };

@@ -84,7 +84,7 @@ TEST_F(ChooserTest, ThePictureChooserPreviewsThePicture) {
             PreviewAndChoose<CPicturePreviewer>(QStringLiteral("green.bmp"), Qt::green, shown);
         chosen = CUserPrompt().ChoosePictureFile(
             "Image Files (*.tga;*.bmp;*.jpg)|*.tga;*.bmp;*.jpg|All Files (*.*)|*.*||",
-            folder.string());
+            folder.string(), {});
     }
     EXPECT_TRUE(shown);
     EXPECT_EQ(fs::path(chosen), folder / "green.bmp");

@@ -34,4 +34,20 @@ TEST(CommandLine, DocumentsAndShellSwitches) {
     }
 }
 
+// Start-up enters the program's folder before the document is opened: a relative name is
+// made whole against the folder the program was started in.
+TEST(CommandLine, RelativeDocumentsAreTakenFromTheStartFolder) {
+    const struct {
+        QString argument, fileName;
+    } cases[] = {
+        {"shows/evening.kvd", "/home/op/desk/shows/evening.kvd"},
+        {"./뉴스.kvd", "/home/op/desk/뉴스.kvd"},
+        {"../late.kvd", "/home/op/late.kvd"},
+        {"/srv/on air/a.kvd", "/srv/on air/a.kvd"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseCommandLine({c.argument}, "/home/op/desk").fileName, c.fileName)
+            << c.argument.toStdString();
+}
+
 }  // namespace

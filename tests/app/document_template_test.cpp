@@ -92,8 +92,10 @@ TEST_F(DocumentTemplateTest, ADamagedFileIsRefusedAndNothingOpenChanges) {
     EXPECT_TRUE(m_recent.Paths().isEmpty());
     // A missing file gives the reader's other message.
     MessageBoxAnswer missing(QMessageBox::Ok);
-    EXPECT_FALSE(frame.OpenDocument(QString::fromStdString((m_docs.Path() / "none.kvd").string())));
-    EXPECT_EQ(missing.text, QStringLiteral("Failed to open document."));
+    const std::string none = (m_docs.Path() / "none.kvd").string();
+    EXPECT_FALSE(frame.OpenDocument(QString::fromStdString(none)));
+    EXPECT_EQ(missing.text, QStringLiteral("Failed to open document.\n") +
+                                QString::fromStdString(none) + QStringLiteral(" was not found."));
     EXPECT_EQ(frame.Documents().Documents().size(), 1u);
 }
 

@@ -12,8 +12,11 @@
 
 #include "app/startup/start_up.h"
 #include "devices/instance_temp_folder.h"
+#include "model/image_object.h"
+#include "model/page.h"
 #include "model/vexal_doc.h"
 #include "platform/named_lock.h"
+#include "platform/paths.h"
 #include "platform/thread_priority.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_folder.h"
@@ -31,7 +34,8 @@ protected:
     void TearDown() override { ::unsetenv("TOVIK_RUNTIME_DIR"); }
 
     std::unique_ptr<ChildProcess> Run(std::vector<std::string> arguments = {},
-                                      const std::string& boards = "") {
+                                      const std::string& boards = "",
+                                      const fs::path& startFolder = {}) {
         arguments.insert(arguments.begin(), TOVIK_BINARY_DIR "/app/MiravelltoneTovik");
         return std::make_unique<ChildProcess>(arguments,
                                               std::vector<std::string>{
@@ -40,7 +44,8 @@ protected:
                                                   "TOVIK_RUNTIME_DIR=" + m_runtime.Path().string(),
                                                   "XDG_CONFIG_HOME=" + m_config.Path().string(),
                                                   "TOVIK_BOARDS=" + boards,
-                                              });
+                                              },
+                                              startFolder.string());
     }
     bool LocksFree() {
         return !NamedLock::IsHeldElsewhere(kProductMutexName) &&
@@ -145,6 +150,15 @@ QStringList RecentFiles(const fs::path& config) {
     return paths;
 }
 
+// Waits until the document is first among the recent files, as opening it puts it there.
+bool OpensAsRecent(const fs::path& config, const fs::path& document) {
+    for (int i = 0; i < 600; ++i) {
+        if (RecentFiles(config).value(0) == QString::fromStdString(document.string())) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 TEST_F(ProgramTest, OpensTheDocumentNamedOnTheCommandLine) {
     const fs::path document = m_home.Path() / "opening.kvd";
     {
@@ -154,15 +168,48 @@ TEST_F(ProgramTest, OpensTheDocumentNamedOnTheCommandLine) {
     }
     auto program = Run({document.string()});
     ASSERT_FALSE(program->WaitForLine(kReady).empty()) << program->Output();
-    // Opening puts the document first among the recent files.
-    bool opened = false;
-    for (int i = 0; i < 100 && !opened; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        opened = RecentFiles(m_config.Path()).value(0) == QString::fromStdString(document.string());
-    }
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(OpensAsRecent(m_config.Path(), document));
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << program->Output();
+}
+
+// A name relative to the folder the operator started the program in, not to the program's
+// own folder, which start-up enters.
+TEST_F(ProgramTest, OpensADocumentNamedRelativeToTheFolderItWasStartedIn) {
+    const fs::path desk = m_home.Path() / "desk";
+    fs::create_directories(desk / "shows");
+    {
+        CVexalDoc doc;
+        doc.OnNewDocument();
+        doc.WriteFile(desk / "shows" / "evening.kvd");
+    }
+    auto program = Run({"shows/evening.kvd"}, "", desk);
+    ASSERT_FALSE(program->WaitForLine(kReady).empty()) << program->Output();
+    EXPECT_TRUE(OpensAsRecent(m_config.Path(), desk / "shows" / "evening.kvd"));
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(), 0) << program->Output();
+}
+
+// Opening a document whose picture is missing asks the operator at start-up: a chooser, then
+// whether to delete the objects. A SIGTERM meanwhile must end the program, not wait for them.
+TEST_F(ProgramTest, ASignalWhileAStartUpQuestionWaitsEndsTheProgram) {
+    const fs::path document = m_home.Path() / "pictured.kvd";
+    {
+        CVexalDoc doc;
+        ASSERT_TRUE(doc.GetPages().InsertNewPage(0));
+        for (const int y : {20, 200}) {
+            auto* object = new CImageObject(doc.GetPage(0), CPoint(10, y));
+            doc.GetPage(0)->InsertObject(object);
+            object->SetFile(platform::PathToCp949(m_home.Path() / "gone.bmp"));
+        }
+        doc.WriteFile(document);
+    }
+    auto program = Run({document.string()});
+    ASSERT_FALSE(program->WaitForLine(kReady).empty()) << program->Output();
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(std::chrono::seconds(120)), 0) << program->Output();
+    EXPECT_TRUE(LocksFree());
+    EXPECT_FALSE(fs::exists(m_home.Path() / "Temp0"));
 }
 
 TEST_F(ProgramTest, AMissingDocumentIsReportedAndTheProgramRunsOn) {

@@ -35,11 +35,14 @@ public:
     QStringList messages;
     // No file dialog is answered before this holds.
     std::function<bool()> filesReady;
+    // The test's own answer, tried first; true when it answered.
+    std::function<bool(QWidget* modal)> ownAnswer;
 
 private:
     void Answer() {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) return;
+        if (ownAnswer && ownAnswer(modal)) return;
         if (auto* files = qobject_cast<QFileDialog*>(modal)) {
             if (filesReady && !filesReady()) return;
             ++fileDialogs;

@@ -7,6 +7,7 @@
 
 #include "devices/frame_geometry.h"
 #include "devices/runtime_state.h"
+#include "devices/working_folders.h"
 #include "document_bytes.h"
 #include "model/page.h"
 #include "model/playout_state.h"
@@ -14,6 +15,7 @@
 #include "model/vexal_doc.h"
 #include "model_fakes.h"
 #include "platform/byte_stream.h"
+#include "platform/cp949.h"
 #include "platform/fw_archive.h"
 #include "render/image_cache.h"
 #include "render/render_canvas.h"
@@ -21,6 +23,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using platform::FwArchive;
 
 // A top-down Targa of 2 x 1 pixels: the first one coloured, the second black.
@@ -51,9 +54,12 @@ std::string WriteTarga(const std::filesystem::path& path, int bits, uint8_t alph
 
 class FakePrompt : public IUserPrompt {
 public:
-    std::string ChoosePictureFile(const std::string& filter, const std::string&) override {
+    std::string ChoosePictureFile(const std::string& filter, const std::string& folder,
+                                  const std::string& name) override {
         ++chooses;
         lastFilter = filter;
+        lastFolder = folder;
+        lastName = name;
         return choice;
     }
     PromptAnswer AskYesNoNoToAll(const std::string&) override {
@@ -63,7 +69,7 @@ public:
     void ShowMessage(const std::string&) override {}
     std::string ChooseSavePath(const std::string&) override { return {}; }
     std::string choice;
-    std::string lastFilter;
+    std::string lastFilter, lastFolder, lastName;
     PromptAnswer answer = PromptAnswer::no;
     int chooses = 0, questions = 0;
 };
@@ -224,6 +230,35 @@ TEST_F(ImageObjectTest, MissingFilesAreLocatedDeclinedOrDeleted) {
     std::thread([&] { answer = e->ResolveMissingFile(false); }).join();
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(prompt.chooses, asked);
+}
+
+// The chooser names the missing file and opens in its folder while that folder is there, so
+// the operator sees what is sought; else it opens where pictures were last chosen.
+TEST_F(ImageObjectTest, TheChooserOpensOnTheMissingFile) {
+    FakePrompt& prompt = context.prompt;
+    prompt.answer = PromptAnswer::no;
+    fs::create_directories(folder.Path() / "Logos");
+    g_imageDir = folder.Path() / "last";
+    const struct {
+        std::string stored, folder, name;
+    } cases[] = {
+        {(folder.Path() / "Logos" / "gone.tga").string(), (folder.Path() / "Logos").string(),
+         "gone.tga"},
+        // A stored Windows path, matched without regard to case.
+        {"C:" + (folder.Path() / "LOGOS").string() + "\\밤 뉴스.bmp",
+         (folder.Path() / "Logos").string(), "밤 뉴스.bmp"},
+        {"C:\\No Such Folder\\logo.tga", g_imageDir.string(), "logo.tga"},
+        {"D:\\logo.jpg", g_imageDir.string(), "logo.jpg"},
+        {"bare.tga", g_imageDir.string(), "bare.tga"},
+    };
+    for (const auto& c : cases) {
+        const std::string stored = platform::cp949::FromUtf8(c.stored).value();
+        CImageObject* object = Add<CImageObject>(stored);
+        EXPECT_EQ(object->ResolveMissingFile(false), 1) << c.stored;
+        EXPECT_EQ(prompt.lastFolder, platform::cp949::FromUtf8(c.folder).value()) << c.stored;
+        EXPECT_EQ(prompt.lastName, platform::cp949::FromUtf8(c.name).value()) << c.stored;
+    }
+    g_imageDir.clear();
 }
 
 // However a picture comes onto a page, the page's file check finds it: pages of text alone

@@ -492,7 +492,8 @@ TEST_F(StripCacheTest, OtherPageTypesPrepareNothing) {
 TEST_F(StripCacheTest, PlayoutThreadNeverAsksForMissingPictures) {
     class CountingPrompt : public IUserPrompt {
     public:
-        std::string ChoosePictureFile(const std::string&, const std::string&) override {
+        std::string ChoosePictureFile(const std::string&, const std::string&,
+                                      const std::string&) override {
             ++asked;
             return {};
         }

@@ -19,8 +19,9 @@ extern char** environ;
 class ChildProcess {
 public:
     // `env` entries ("NAME=value", or "NAME=" followed by nothing to drop NAME) change
-    // this process's environment for the child.
-    ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    // this process's environment for the child; it starts in `folder` when one is given.
+    ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                 const std::string& folder = {}) {
         int in[2], out[2];
         if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe");
@@ -36,6 +37,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+        if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         // The child starts with the signal dispositions a shell would give it, not the
         // test program's.
         posix_spawnattr_t attributes;
