@@ -11,8 +11,11 @@
 
 CBoardMonitorWindow::CBoardMonitorWindow(std::shared_ptr<platform::drivers::SimOverlayBoard> board,
                                          QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Window), m_board(std::move(board)) {
+    // A tool window of the main window: the window manager keeps it in front of its owner,
+    // and it never takes the keyboard from the editor.
+    : QWidget(mainWindow, Qt::Tool | Qt::WindowDoesNotAcceptFocus), m_board(std::move(board)) {
     setWindowTitle(QStringLiteral("Trimova %1 monitor").arg(m_board->Index() + 1));
+    setAttribute(Qt::WA_ShowWithoutActivating);
     // Only the main window decides when the program ends.
     setAttribute(Qt::WA_QuitOnClose, false);
     Refresh();

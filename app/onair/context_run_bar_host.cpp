@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "app/frame/app_context.h"
+#include "app/frame/main_frame.h"
 #include "app/view/vexal_view.h"
 #include "render/render_canvas.h"
 
@@ -32,9 +33,16 @@ void CContextRunBarHost::SetViewPreviewFlag(bool shown) {
     if (CVexalView* view = g_appContext.GetActiveView()) view->SetPreviewShown(shown);
 }
 
+QWidget* CContextRunBarHost::MainWindow() {
+    if (QWidget* frame = g_appContext.GetMainFrame()) return frame;
+    // A bar docked in a frame of its own, as the tests build it.
+    return m_bar ? qobject_cast<QMainWindow*>(m_bar->window()) : nullptr;
+}
+
 int CContextRunBarHost::MainClientWidth() {
     if (!m_bar) return 0;
-    const QWidget* frame = m_bar->window();
+    const QWidget* frame = MainWindow();
+    if (!frame) frame = m_bar->window();
     if (const auto* main = qobject_cast<const QMainWindow*>(frame))
         if (const QWidget* central = main->centralWidget()) return central->width();
     return frame->width();

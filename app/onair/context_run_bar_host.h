@@ -15,6 +15,7 @@ public:
     void TakeToOutput() override;
     ViewCanvas ActiveViewCanvas() override;
     void RefreshActiveView() override;
+    QWidget* MainWindow() override;
     int MainClientWidth() override;
     void SetViewPreviewFlag(bool shown) override;
 

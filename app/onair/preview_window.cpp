@@ -12,6 +12,9 @@ CPreviewWindow::CPreviewWindow(QWidget* parent)
     setWindowTitle(QString::fromUtf8(kCaption));
     setModal(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Shown beside the editor while the operator types on: a click gives it the keyboard
+    // (for Escape), showing it does not.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 }
 
 void CPreviewWindow::SetImage(const CArgbSurface* image, QObject* owner) {

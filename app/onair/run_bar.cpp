@@ -63,7 +63,6 @@ constexpr const char* kSixSpaces = "      ";
 
 }  // namespace
 
-
 CRunBar::CRunBar(QWidget* parent, IRunBarHost* host) : QWidget(parent), m_host(host) {
     if (!m_host) {
         m_ownHost = std::make_unique<CContextRunBarHost>(this);
@@ -74,7 +73,7 @@ CRunBar::CRunBar(QWidget* parent, IRunBarHost* host) : QWidget(parent), m_host(h
     small.setPointSize(8);
     setFont(small);
     BuildControls();
-    m_preview = std::make_unique<CPreviewWindow>(window() != this ? window() : nullptr);
+    m_preview = new CPreviewWindow();
     m_preview->setWindowIcon(PreviewIcon());
     m_preview->onClosed = [this] {
         m_bPreviewShown = false;
@@ -91,6 +90,7 @@ CRunBar::CRunBar(QWidget* parent, IRunBarHost* host) : QWidget(parent), m_host(h
 }
 
 CRunBar::~CRunBar() {
+    delete m_preview.data();
     m_hook.reset();
     if (GetPreviewHost() == this) SetPreviewHost(nullptr);
     g_appContext.SetOnAirButton(nullptr);
@@ -282,8 +282,16 @@ void CRunBar::OnSnapOn() {
     m_host->TakeToOutput();
 }
 
+CPreviewWindow* CRunBar::PreviewWindow() const {
+    return m_preview.data();
+}
+
 void CRunBar::ShowPreviewWindow() {
     m_bPreviewShown = true;
+    // Owned by the main frame, the window manager keeps it above the frame however the
+    // operator clicks into the frame.
+    if (QWidget* owner = m_host->MainWindow(); owner && m_preview->parentWidget() != owner)
+        m_preview->setParent(owner, m_preview->windowFlags());
     const int w = m_host->MainClientWidth();
     if (w > 0) m_preview->setGeometry(PreviewWindowPlacement(w));
     m_preview->OnCreate();

@@ -113,7 +113,7 @@ public:
     int GetTypedNumber() const { return m_typed; }
     QString TypedLabel() const { return m_typedLabel->text(); }
     QScrollBar* ScrollBar() const { return m_scroll; }
-    CPreviewWindow* PreviewWindow() const { return m_preview.get(); }
+    CPreviewWindow* PreviewWindow() const;
     bool IsPreviewShown() const { return m_bPreviewShown; }
     // The in-effect and out-effect icons shown (null pixmaps when cleared).
     QPixmap InEffectIcon() const;
@@ -165,10 +165,11 @@ private:
     QTimer* m_commandTimer;
 
     int m_typed = -1;
-    std::unique_ptr<CPreviewWindow> m_preview;
+    // Owned by the main frame once shown (so that it stays in front of it), else by the bar;
+    // the bar deletes it unless the frame already has.
+    QPointer<CPreviewWindow> m_preview;
     bool m_bPreviewShown = false;
     std::unique_ptr<CRunBarKeyboardHook> m_hook;
     IKeypadDisplay* m_keypad = nullptr;
     QPointer<QObject> m_forward;
 };
-

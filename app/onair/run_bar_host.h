@@ -5,6 +5,7 @@
 class CArgbSurface;
 class CVexalDoc;
 class QObject;
+class QWidget;
 
 // The active view's canvas as the preview window shows it; the owner's destruction takes
 // the picture away.
@@ -23,6 +24,9 @@ public:
     virtual void TakeToOutput() = 0;
     virtual ViewCanvas ActiveViewCanvas() = 0;
     virtual void RefreshActiveView() = 0;
+    // The main frame, which owns the preview window so that it stays in front of it; null
+    // without one.
+    virtual QWidget* MainWindow() = 0;
     // Width of the main frame's client area.
     virtual int MainClientWidth() = 0;
     // The active view repaints the preview window as its canvas changes.

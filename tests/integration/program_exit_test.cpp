@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -19,10 +20,12 @@
 #include "app/frame/doc_manager.h"
 #include "app/frame/main_frame.h"
 #include "app/onair/board_monitor_window.h"
+#include "app/onair/preview_window.h"
 #include "app/onair/run_bar.h"
 #include "app/onair_events.h"
 #include "app/startup/exit_signals.h"
 #include "app/startup/program_globals.h"
+#include "app/view/vexal_view.h"
 #include "integration/program_fixture.h"
 #include "model/image_object.h"
 #include "model/page.h"
@@ -189,6 +192,98 @@ TEST_F(ProgramStart, ADocumentWithAMissingPictureOpensFromTheCommandLine) {
     EXPECT_EQ(answers.messages.size(), 1);  // keep the picture's place: No
     ASSERT_TRUE(app.MainWindow()->Documents().ActiveDocument());
     EXPECT_EQ(app.MainWindow()->Documents().ActiveDocument()->GetPathName(), document);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The chooser for a missing picture names it and opens in its folder; cancelled, the question
+// whether to delete every object using the file keeps them on a lone Enter.
+TEST_F(ProgramStart, EnterOnTheMissingPictureQuestionKeepsTheObjects) {
+    const std::filesystem::path logos = m_home.Path() / "Logos";
+    const std::filesystem::path document = m_home.Path() / "pictured.kvd";
+    std::filesystem::create_directories(logos);
+    {
+        CVexalDoc doc;
+        ASSERT_TRUE(doc.GetPages().InsertNewPage(0));
+        for (const int y : {20, 200}) {
+            auto* object = new CImageObject(doc.GetPage(0), CPoint(10, y));
+            doc.GetPage(0)->InsertObject(object);
+            object->SetFile(platform::PathToCp949(logos / "gone.bmp"));
+        }
+        doc.WriteFile(document);
+    }
+    ModalAnswers answers;
+    QString folder, name, caption;
+    int questions = 0;
+    answers.ownAnswer = [&](QWidget* modal) {
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            folder = files->directory().absolutePath();
+            if (auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name = edit->text();
+            QTest::keyClick(files, Qt::Key_Escape);
+            return true;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            ++questions;
+            caption = box->windowTitle();
+            QTest::keyClick(box, Qt::Key_Return);
+            return true;
+        }
+        return false;
+    };
+    CProgramGlobals globals;
+    CVexalApp& app = globals.App();
+    CCommandLineInfo commandLine;
+    commandLine.shellCommand = CCommandLineInfo::FileOpen;
+    commandLine.fileName = QString::fromStdString(document.string());
+    ASSERT_TRUE(app.InitInstance(commandLine));
+    EXPECT_EQ(folder, QString::fromStdString(logos.string()));
+    EXPECT_EQ(name, QStringLiteral("gone.bmp"));
+    EXPECT_EQ(questions, 1);  // No holds for every object using the file
+    EXPECT_EQ(caption, QStringLiteral("Miravelltone Tovik"));
+    CVexalDoc* doc = app.MainWindow()->Documents().ActiveDocument();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->GetPage(0)->GetLayer(1).size(), 2u);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The board's monitor and the preview window (F12) belong to the main window: the window
+// manager keeps them in front of it however the operator clicks into it, and neither takes
+// the keyboard from the editing view.
+TEST_F(ProgramStart, TheMonitorAndThePreviewStayInFrontOfTheMainWindow) {
+    ::setenv("TOVIK_MONITOR", "1", 1);
+    ModalAnswers answers;
+    CProgramGlobals globals;
+    CVexalApp& app = globals.App();
+    ASSERT_TRUE(app.InitInstance(CCommandLineInfo{}));
+    ::unsetenv("TOVIK_MONITOR");
+    CMainFrame* frame = app.MainWindow();
+    CBoardMonitorWindow* monitor = MonitorWindow();
+    ASSERT_TRUE(monitor);
+    CVexalView* view = frame->ActiveView();
+    ASSERT_TRUE(view);
+    frame->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::focusWidget() == view; }));
+
+    QTest::keyClick(view, Qt::Key_F12);
+    auto* bar = dynamic_cast<CRunBar*>(frame->Bar(BarKind::OnAir)->widget());
+    ASSERT_TRUE(bar);
+    CPreviewWindow* preview = bar->PreviewWindow();
+    ASSERT_TRUE(PumpUntil([&] { return preview->isVisible(); }));
+    for (QWidget* window : {static_cast<QWidget*>(monitor), static_cast<QWidget*>(preview)}) {
+        ASSERT_TRUE(window->windowHandle());
+        EXPECT_EQ(window->windowHandle()->transientParent(), frame->windowHandle())
+            << window->windowTitle().toStdString();
+        // Only these window kinds are marked as transient for their owner on X11.
+        EXPECT_TRUE(window->windowType() == Qt::Tool || window->windowType() == Qt::Dialog)
+            << window->windowTitle().toStdString();
+        EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    }
+    EXPECT_TRUE(monitor->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->rect().center());
+    EXPECT_TRUE(monitor->isVisible());
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), view);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
