@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/frame/app_context.h"
+#include "app/frame_fixture.h"
 #include "app/pagelist/page_list_float.h"
 #include "app/qt_application.h"
 #include "app/view/vexal_view.h"
@@ -33,7 +34,8 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
         return false;
     }
 };
@@ -44,9 +46,8 @@ protected:
         TestApplication();
         SetFrameGeometry(720, 486, 0);
     }
-    void TearDown() override {
-        g_appContext.SetActiveView(nullptr);
-    }
+    void TearDown() override { g_appContext.SetActiveView(nullptr); }
+    IsolatedSettings m_settings;  // where a floating bar keeps its place
 
     // A document of `pages` pages in a view, a bar whose slot area is `height` high.
     void Build(int pages, int height) {
@@ -173,7 +174,7 @@ TEST_F(PageListBarTest, ShowPageScrollsThePageIntoView) {
     bar->ShowPage(2);
     EXPECT_EQ(bar->GetFirstVisible(), 2);  // above: the first
     bar->ShowPage(4);
-    EXPECT_EQ(bar->GetFirstVisible(), 2);  // inside: no scrolling
+    EXPECT_EQ(bar->GetFirstVisible(), 2);           // inside: no scrolling
     EXPECT_EQ(bar->GetScrollBar()->maximum(), 17);  // 20 pages and the empty slot, 4 shown
     EXPECT_EQ(bar->GetScrollBar()->pageStep(), 4);
     EXPECT_EQ(bar->GetScrollBar()->value(), 2);
@@ -314,7 +315,8 @@ TEST_F(PageListBarTest, ContextMenuOffersPasteOnlyWithPagesToPaste) {
     bool pagesHeld = false;
     bar->SetPasteAvailable([&] { return pagesHeld; });
     std::vector<int> commands;
-    QObject::connect(bar.get(), &CPageListBar::pageCommand, [&](int id) { commands.push_back(id); });
+    QObject::connect(bar.get(), &CPageListBar::pageCommand,
+                     [&](int id) { commands.push_back(id); });
     auto open = [&](bool choosePaste) {
         QStringList texts;
         bool pasteEnabled = false;
@@ -332,7 +334,8 @@ TEST_F(PageListBarTest, ContextMenuOffersPasteOnlyWithPagesToPaste) {
             menu->close();
         });
         watch.start();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, SlotCentre(0), Area()->mapToGlobal(SlotCentre(0)));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, SlotCentre(0),
+                                Area()->mapToGlobal(SlotCentre(0)));
         QCoreApplication::sendEvent(Area(), &event);
         return std::pair{texts, pasteEnabled};
     };
@@ -375,16 +378,33 @@ TEST(PageListFloat, SnapsHeightsToWholeSlots) {
         EXPECT_EQ(CPageListBar::SnapFloatHeight(c.height), c.snapped) << c.height;
 }
 
-TEST_F(PageListBarTest, AFloatingBarShowsWholeSlotsAndFloatsAgainAtItsHeight) {
+// A main window with the page list docked at its left, shown.
+struct FrameWithPageList {
+    FrameWithPageList() {
+        dock->setWidget(bar);
+        window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+        new CPageListFloat(dock, bar);
+        window.resize(700, 560);
+    }
+    bool Show() {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    // The operator drags the floating bar's lower edge until the bar is `height` high.
+    void DragHeight(int height) {
+        const int chrome = dock->height() - bar->height();
+        dock->resize(dock->width(), height + chrome);
+    }
     QMainWindow window;
-    auto* dock = new QDockWidget(QStringLiteral("Pages"), &window);
-    auto* floating = new CPageListBar;
-    dock->setWidget(floating);
-    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
-    new CPageListFloat(dock, floating);
-    window.resize(700, 560);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QDockWidget* dock = new QDockWidget(QStringLiteral("Pages"), &window);
+    CPageListBar* bar = new CPageListBar;
+};
+
+TEST_F(PageListBarTest, AFloatingBarShowsWholeSlotsAndFloatsAgainAtItsHeight) {
+    FrameWithPageList frame;
+    QDockWidget* dock = frame.dock;
+    CPageListBar* floating = frame.bar;
+    ASSERT_TRUE(frame.Show());
     const int docked = floating->GetFloatHeight();
     EXPECT_EQ((docked - 5) % CPageListBar::kSlotPitch, 0);
     dock->setFloating(true);
@@ -393,8 +413,7 @@ TEST_F(PageListBarTest, AFloatingBarShowsWholeSlotsAndFloatsAgainAtItsHeight) {
     EXPECT_EQ(dock->sizeIncrement(), QSize(0, CPageListBar::kSlotPitch));
     // The operator drags the floating bar to heights between whole slots.
     for (const int asked : {380, 260, 80, 455}) {
-        const int chrome = dock->height() - floating->height();
-        dock->resize(dock->width(), asked + chrome);
+        frame.DragHeight(asked);
         const int snapped = CPageListBar::SnapFloatHeight(asked);
         EXPECT_TRUE(QTest::qWaitFor([&] { return floating->height() == snapped; }, 10000))
             << asked << " became " << floating->height();
@@ -406,6 +425,38 @@ TEST_F(PageListBarTest, AFloatingBarShowsWholeSlotsAndFloatsAgainAtItsHeight) {
     dock->setFloating(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return floating->height() == 405; }, 10000))
         << floating->height();
+}
+
+// Floating, moved and resized, the bar comes back so at the next start, once the main window
+// shows; docked again, it starts docked.
+TEST_F(PageListBarTest, AFloatingBarFloatsAgainAfterARestartWhereAndAsHighAsItWas) {
+    const QPoint place(260, 140);
+    {
+        FrameWithPageList frame;
+        ASSERT_TRUE(frame.Show());
+        const int docked = frame.bar->GetFloatHeight();
+        frame.dock->setFloating(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.bar->height() == docked; }, 10000));
+        frame.DragHeight(380);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.bar->height() == 305; }, 10000))
+            << frame.bar->height();
+        frame.dock->move(place);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.dock->pos() == place; }, 10000));
+    }
+    {
+        FrameWithPageList frame;
+        EXPECT_FALSE(frame.dock->isFloating());  // not before its main window is up
+        ASSERT_TRUE(frame.Show());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return frame.dock->isFloating() && frame.bar->height() == 305; }, 10000))
+            << frame.dock->isFloating() << " " << frame.bar->height();
+        EXPECT_EQ(frame.dock->pos(), place);
+        frame.dock->setFloating(false);
+    }
+    FrameWithPageList frame;
+    ASSERT_TRUE(frame.Show());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame.dock->isFloating());
 }
 
 }  // namespace
