@@ -111,14 +111,18 @@ CMainFrame::~CMainFrame() {
     m_mdiArea->disconnect(this);
     for (QDockWidget* dock : m_bars)
         if (dock) dock->disconnect(this);
-    if (m_instanceValueWritten) {
-        QSettings settings(kSettingsOrganization, kSettingsApplication);
-        RemoveInstanceValue(settings);
-    }
+    DropInstanceValue();
     m_mdiArea->viewport()->removeEventFilter(this);
     // The documents go with their windows, before the frame's other members.
     m_docs->DestroyAll();
     if (g_appContext.GetMainFrame() == this) g_appContext.SetMainFrame(nullptr);
+}
+
+void CMainFrame::DropInstanceValue() {
+    if (!m_instanceValueWritten) return;
+    QSettings settings(kSettingsOrganization, kSettingsApplication);
+    RemoveInstanceValue(settings);
+    m_instanceValueWritten = false;
 }
 
 QAction* CMainFrame::EnsureAction(int id) {

@@ -82,6 +82,10 @@ public:
     bool NewDocument();
     bool OpenDocument(const QString& path);
 
+    // Takes this board's value out of the settings, as the frame's end does; touches no
+    // window, so it serves an end without a display too.
+    void DropInstanceValue();
+
     // Tools > Trimova Control, when the control panel is available.
     std::function<void()> boardControl;
     // File > Import QVE and Export QVE; refused while a package operation runs.

@@ -24,7 +24,7 @@ CProgramGlobals::CRegistrations::~CRegistrations() {
     UnregisterClipboardFormats();
 }
 
-CProgramGlobals::CProgramGlobals() {
+CProgramGlobals::CProgramGlobals() : m_displayLoss([this] { m_app.ReleaseWithoutWindows(); }) {
     m_app.AttachStartUp(&m_startUp);
 }
 

@@ -3,6 +3,7 @@
 // geometry, the settings values, the folder names) are ordinary globals beside them.
 #pragma once
 
+#include "app/startup/display_loss_exit.h"
 #include "app/startup/start_up.h"
 #include "app/startup/vexal_app.h"
 
@@ -29,4 +30,6 @@ private:
     CVexalApp m_app;  // first: what follows may read it
     CRegistrations m_registrations;
     CStartUp m_startUp;  // the two instance mutexes and what start-up takes
+    // Last: a lost display ends the program while everything above still lives.
+    CDisplayLossExit m_displayLoss;
 };

@@ -20,6 +20,7 @@
 #include "app/package/package_commands.h"
 #include "app/pagelist/page_list_install.h"
 #include "app/scripture/scripture_commands.h"
+#include "app/scripture/scripture_link.h"
 #include "app/serial/keypad_link.h"
 #include "app/startup/board_control_command.h"
 #include "app/startup/idle_driver.h"
@@ -166,9 +167,7 @@ int CVexalApp::ExitInstance() {
     delete m_splash.data();
     m_boardMonitor.reset();
     m_idleDriver.reset();
-    // Workers may still post to the main window or write into the devices.
-    StopAllWorkers();
-    g_keypadRemote.Disconnect();
+    StopWorkers();
     g_optionsRefresh = {};
     m_documentHost.reset();
     m_packageCommands.reset();
@@ -177,6 +176,18 @@ int CVexalApp::ExitInstance() {
     ClearPageClipboard();
     m_qtTranslations.reset();
     return m_exitCode;
+}
+
+void CVexalApp::ReleaseWithoutWindows() {
+    StopWorkers();
+    if (m_mainFrame) m_mainFrame->DropInstanceValue();
+    if (CScriptureLink* link = GetScriptureLink()) link->CloseProgram();
+    if (m_startUp) m_startUp->ShutDown();
+}
+
+void CVexalApp::StopWorkers() {
+    StopAllWorkers();
+    g_keypadRemote.Disconnect();
 }
 
 void CVexalApp::OnAppAbout() {

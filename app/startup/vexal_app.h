@@ -42,6 +42,10 @@ public:
     bool OnIdle(int count);
     // Stops the workers, closes the main window, shuts the hardware down; the exit code.
     int ExitInstance();
+    // What ExitInstance releases that would outlast the process (the board's settings value,
+    // the scripture program, the hardware, the temporary folder, the locks), without touching
+    // a window: for an end whose display has already gone.
+    void ReleaseWithoutWindows();
 
     void OnAppAbout();
     // File > Export QVE and Import QVE.
@@ -62,6 +66,8 @@ public:
 
 private:
     bool ProcessShellCommand(const CCommandLineInfo& commandLine);
+    // Workers may still post to the main window or write into the devices.
+    void StopWorkers();
     void ShowMainWindow();
 
     CStartUp* m_startUp = nullptr;
