@@ -15,7 +15,8 @@
 namespace {
 
 // Generous beyond what the attribute pane allows (scaling by drag goes further), and small
-// enough that a line of the longest text cannot overflow a coordinate.
+// enough that a line of the longest text cannot overflow a coordinate. A width of 0 or below
+// (sibling documents hold them, scaling keeps their sign) draws characters without width.
 constexpr int kMaxHeight = 2000;
 constexpr int kMaxWidthPercent = 1000;
 constexpr int kMaxSpacing = 2000;
@@ -116,14 +117,14 @@ CellPaintKey CellKey(const GlyphKey& glyph, const CCharAttr& a, bool soften) {
 
 void BoundCharAttr(CCharAttr& a) {
     // Mostly in range already: nothing to copy and compare then.
-    if (a.m_nHeight >= 0 && a.m_nHeight <= kMaxHeight && a.m_nWidth >= 1 &&
+    if (a.m_nHeight >= 0 && a.m_nHeight <= kMaxHeight && a.m_nWidth >= -kMaxWidthPercent &&
         a.m_nWidth <= kMaxWidthPercent && a.m_nLineSpacing >= -kMaxSpacing &&
         a.m_nLineSpacing <= kMaxSpacing && a.m_nLetterSpacing >= -kMaxSpacing &&
         a.m_nLetterSpacing <= kMaxSpacing)
         return;
     const CCharAttr before = a;
     a.m_nHeight = std::clamp(a.m_nHeight, 0, kMaxHeight);
-    a.m_nWidth = std::clamp(a.m_nWidth, 1, kMaxWidthPercent);
+    a.m_nWidth = std::clamp(a.m_nWidth, -kMaxWidthPercent, kMaxWidthPercent);
     a.m_nLineSpacing = std::clamp(a.m_nLineSpacing, -kMaxSpacing, kMaxSpacing);
     a.m_nLetterSpacing = std::clamp(a.m_nLetterSpacing, -kMaxSpacing, kMaxSpacing);
     if (!a.IsEqual(before)) a.InvalidateMetrics();

@@ -31,10 +31,14 @@ uint32_t GlyphIndexOf(FT_Face face, char32_t ch, uint16_t code) {
 namespace {
 
 // Loads the outline at the size under the transform, synthesis applied; null on failure.
+// A transform that flattens the outline (a width of 0) gives no glyph, as a failed outline
+// call: flattened, the slant of a synthesised italic would leave a line of stray coverage.
 FT_GlyphSlot LoadGlyph(const ResolvedFace& resolved, int height, const FT_Matrix& matrix,
                        uint32_t glyphIndex) {
     FT_Face face = resolved.face;
     if (!face || height <= 0 || height > 0xFFFF) return nullptr;
+    if (static_cast<int64_t>(matrix.xx) * matrix.yy == static_cast<int64_t>(matrix.xy) * matrix.yx)
+        return nullptr;
     FT_Matrix m = matrix;
     FT_Set_Transform(face, &m, nullptr);
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(height)) != 0) return nullptr;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "model/char_cell.h"
 #include "model/dravon/dravon_codes.h"
 #include "model/vexal_doc.h"
 #include "platform/byte_stream.h"
@@ -336,11 +335,11 @@ void CDravonConverter::ReadDravonTextAttr(CCharAttr& attr, CColorAttr& fill) {
     CheckRange(spacing, -100, 100);
     int direction = 0, distance = 0;
     ConvertShadowOffset(dx, dy, direction, distance);
+    // Every value is checked above and drawn as it is: a width of 0 or below gives characters
+    // without width, so it is kept as read.
     attr.Set(DravonFontId(fontCode, m_version), 0, slant >= 4 ? 1 : 0, 0, height, width, 0, 8,
              spacing * 720 / 512, borderWidth, borderKind, density, shadowKind, direction,
              distance);
-    // A width the renderer cannot draw (zero or mirrored) is brought into its range.
-    BoundCharAttr(attr);
     fill = MakeFills(colors);
 }
 

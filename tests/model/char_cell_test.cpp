@@ -101,15 +101,32 @@ TEST_F(CharCellTest, CorruptIndicesAreRefused) {
 TEST_F(CharCellTest, ValuesFromAFileAreBounded) {
     Look huge;
     huge.height = 1 << 30;
-    huge.width = -5;
     huge.letterSpacing = INT32_MIN;
     CCharCell a('A', MakeAttr(huge), MakeFill());
     auto cells = ReadCells(WriteCells({&a}), 1);
     const CCharAttr& read = *cells[0]->GetCharAttr();
     EXPECT_LE(read.m_nHeight, 2000);
-    EXPECT_GE(read.m_nWidth, 1);
     EXPECT_GE(read.m_nLetterSpacing, -2000);
     cells[0]->Measure();  // measurable without a huge glyph
+}
+
+// Widths of 0 and below draw characters without width: they are read as written, as far as
+// scaling can take them; only widths past that are brought back.
+TEST_F(CharCellTest, WidthsAreReadAsWrittenWithinTheScalingRange) {
+    struct Case {
+        int written, read;
+    };
+    for (const Case c :
+         {Case{100, 100}, Case{0, 0}, Case{-50, -50}, Case{-200, -200}, Case{-1000, -1000},
+          Case{1000, 1000}, Case{-5000, -1000}, Case{INT32_MIN, -1000}, Case{5000, 1000}}) {
+        Look look;
+        look.width = c.written;
+        CCharCell a('A', MakeAttr(look), MakeFill());
+        auto cells = ReadCells(WriteCells({&a}), 1);
+        EXPECT_EQ(cells[0]->GetCharAttr()->m_nWidth, c.read) << c.written;
+        cells[0]->Measure();
+        if (c.read <= 0) EXPECT_EQ(cells[0]->GetAdvance(), 0) << c.written;
+    }
 }
 
 TEST_F(CharCellTest, ChangingOneValueCopiesTheAttribute) {

@@ -113,7 +113,7 @@ ReadResult ReadBy(Path path, const std::vector<uint8_t>& bytes) {
 
 // Out of the editor's ranges: bounded on reading.
 const docbytes::CharLook kLookWide{0x0BADF00D, 0, 1,     1,    5000,
-                                   0,          3, -9000, 9000, {0, 0, 4, 2, 5, 7}};
+                                   -9000,      3, -9000, 9000, {0, 0, 4, 2, 5, 7}};
 
 // Texts whose cells switch between attributes and fills, come back to earlier ones, and
 // share them across objects of the page; a clock and shapes beside them.
@@ -179,7 +179,7 @@ TEST(DocumentPaths, EveryReadOfAVariedDocumentGivesTheSameModel) {
                 if (a.m_nFontId != kLookWide.font) continue;
                 ++wide;
                 EXPECT_EQ(a.m_nHeight, 2000);
-                EXPECT_EQ(a.m_nWidth, 1);
+                EXPECT_EQ(a.m_nWidth, -1000);
                 EXPECT_EQ(a.m_nLineSpacing, -2000);
                 EXPECT_EQ(a.m_nLetterSpacing, 2000);
                 EXPECT_FALSE(a.HasValidMetrics());

@@ -550,6 +550,36 @@ TEST_F(DravonImport, BorderKindsAndThicknessArriveAsRead) {
     }
 }
 
+// Widths of 0 and below give characters without width, which the renderer draws (as nothing),
+// so every width the file may hold arrives as read, and a document saved keeps it.
+TEST_F(DravonImport, CharacterWidthsArriveAsReadAndAreSaved) {
+    const std::vector<int> widths = {-200, -50, -1, 0, 1, 100, 200};
+    Page page;
+    for (int width : widths) {
+        TextAttr attr;
+        attr.width = width;
+        page.objects.push_back(
+            TextObject({0, 100, 100, 0}, {TextAttrRecord(attr, 10), uint16_t('A')}));
+    }
+    CVexalDoc doc;
+    ASSERT_TRUE(Import(doc, File(10, {page})));
+    const fs::path saved = m_temp.Path() / "widths.kvd";
+    ASSERT_TRUE(doc.SaveToPath(saved, true));
+    CVexalDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(saved));
+    for (const CVexalDoc* d : {&doc, &reopened}) {
+        std::vector<int> read;
+        for (const CPageObject* object : d->GetPage(0)->GetLayer(1))
+            read.push_back(static_cast<const CTextObject*>(object)
+                               ->GetCells()
+                               .front()
+                               .GetCharAttr()
+                               ->m_nWidth);
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(read, widths) << (d == &doc ? "imported" : "reopened");
+    }
+}
+
 TEST_F(DravonImport, AMissingFileInsertsNothingQuietly) {
     CVexalDoc doc;
     doc.ImportForeignDocument(0, m_temp.Path() / "none.mdf", ImportDravonDocument);

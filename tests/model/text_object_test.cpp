@@ -143,7 +143,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TextScaleTest,
                                            ScaleCase{1, 1, 3, 1, 120, 33, 4, 18, 100},
                                            ScaleCase{2, 1, 3, 1, 120, 67, 8, 18, 100},
                                            // 101 / 2 = 50.5: an exact half goes down.
-                                           ScaleCase{1, 1, 2, 1, 80, 50, 4, 12, 101}));
+                                           ScaleCase{1, 1, 2, 1, 80, 50, 4, 12, 101},
+                                           // Widths of 0 and below keep their sign, bounded.
+                                           ScaleCase{2, 1, 1, 1, 40, -100, 8, 6, -50},
+                                           ScaleCase{1, 1, 2, 1, 80, 0, 4, 12, 0},
+                                           ScaleCase{30, 1, 1, 1, 40, -1000, 120, 6, -50}));
 
 TEST_F(TextObjectTest, SameSizeTrackingOnlyMovesAndBadSizesDoNothing) {
     CCharAttr* attr = MakeAttr({});

@@ -172,6 +172,21 @@ TEST(GlyphRasterizerTest, ControlCodesFailAndTheSpaceHasOnlyAnAdvance) {
     EXPECT_TRUE(space.bits.empty());
 }
 
+// A width of 0 or below scales a glyph to nothing: the call fails as for a control code, in
+// every style, the slant synthesised for italic included.
+TEST(GlyphRasterizerTest, WidthsOfZeroAndBelowHaveNoGlyph) {
+    GlyphRasterizer r(fonttest::TestFontList(), 0);
+    for (const Style& s : {Style{false, false, 40, 0}, Style{true, false, 40, -50},
+                           Style{false, true, 40, 0}, Style{true, true, 40, -200}}) {
+        for (const uint16_t code : {uint16_t{'I'}, kGa, uint16_t{' '}}) {
+            EXPECT_EQ(Rasterize(r, code, s), GlyphCopy{})
+                << "bold " << s.bold << ", italic " << s.italic << ", width " << s.width
+                << ", code " << code;
+        }
+    }
+    EXPECT_EQ(Rasterize(r, 'I', Style{false, true, 40, 1}).ok, 1);
+}
+
 TEST(GlyphRasterizerTest, WidthPercentAndStylesChangeTheGlyph) {
     GlyphRasterizer r(fonttest::TestFontList(), 0);
     const GlyphCopy plain = Rasterize(r, kGa, Style{});
