@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <cpuid.h>
@@ -55,15 +56,29 @@ inline void PrefetchToWrite(const void* p) {
 
 // Free slots of one size. The addresses are kept apart from the slots: taking one reads
 // this array in order, not the slot memory, which is cold after a document was dropped.
+// When memory has run out and the array cannot grow, slots given back are chained through
+// their own first bytes instead, so that none is lost, and the array is not tried again
+// (each try a failed allocation) until the chain has been taken.
 struct SlotStack {
     void** slots;
     size_t count;
     size_t capacity;
+    void* spilled;
 
-    bool Push(void* p) noexcept {
-        if (count == capacity && !Grow(count + 1)) return false;
-        slots[count++] = p;
-        return true;
+    void Push(void* p) noexcept {
+        if (count == capacity && (spilled || !Grow(count + 1)))
+            Spill(p);
+        else
+            slots[count++] = p;
+    }
+    void Spill(void* p) noexcept {
+        *static_cast<void**>(p) = spilled;
+        spilled = p;
+    }
+    void* TakeSpilled() noexcept {
+        void* p = spilled;
+        spilled = *static_cast<void**>(p);
+        return p;
     }
     bool Grow(size_t need) noexcept {
         if (need <= capacity) return true;
@@ -102,14 +117,16 @@ struct Handoff {
         std::lock_guard lock(g_mutex);
         for (size_t c = 0; c < kClasses; ++c) {
             SlotStack& mine = t_local.free[c];
-            // Slots that find no room are lost rather than the program.
-            if (g_shared[c].count + mine.count <= g_shared[c].capacity ||
-                g_shared[c].Grow(g_shared[c].count + mine.count)) {
+            SlotStack& shared = g_shared[c];
+            if (shared.Grow(shared.count + mine.count)) {
                 if (mine.count)
-                    std::memcpy(g_shared[c].slots + g_shared[c].count, mine.slots,
+                    std::memcpy(shared.slots + shared.count, mine.slots,
                                 mine.count * sizeof(void*));
-                g_shared[c].count += mine.count;
+                shared.count += mine.count;
+            } else {
+                for (size_t i = 0; i < mine.count; ++i) shared.Spill(mine.slots[i]);
             }
+            while (mine.spilled) shared.Spill(mine.TakeSpilled());
             mine.Release();
         }
         t_local.handedOn = true;
@@ -131,6 +148,7 @@ bool KeepsSlots() {
 // Kept out of line: taking a slot from the stack stays a few instructions.
 [[gnu::noinline]] void* Refill(size_t c) {
     SlotStack& mine = t_local.free[c];
+    if (mine.spilled) return mine.TakeSpilled();
     const bool keeps = KeepsSlots();
     {
         std::lock_guard lock(g_mutex);
@@ -141,6 +159,11 @@ bool KeepsSlots() {
             mine.count = shared.count;
             shared.count = 0;
             return mine.slots[--mine.count];
+        }
+        if (shared.spilled) {
+            if (!keeps) return shared.TakeSpilled();
+            mine.spilled = std::exchange(shared.spilled, nullptr);
+            return mine.TakeSpilled();
         }
     }
     const size_t size = (c + 1) * kStep;
@@ -156,6 +179,8 @@ bool KeepsSlots() {
     // Taken in address order.
     if (into->Grow(into->count + count - 1)) {
         for (size_t i = count - 1; i >= 1; --i) into->slots[into->count++] = block + i * size;
+    } else {
+        for (size_t i = count - 1; i >= 1; --i) into->Spill(block + i * size);
     }
     return block;
 }
@@ -179,9 +204,9 @@ void Give(void* p, size_t size) noexcept {
     if (!p) return;
     if (!TOVIK_CELL_SLOTS || size == 0 || size > kLargest) return ::operator delete(p);
     const size_t c = ClassOf(size);
-    if (KeepsSlots() && t_local.free[c].Push(p)) return;
+    if (KeepsSlots()) return t_local.free[c].Push(p);
     std::lock_guard lock(g_mutex);
-    g_shared[c].Push(p);  // without room the slot is lost rather than the program
+    g_shared[c].Push(p);
 }
 
 }  // namespace cellstore

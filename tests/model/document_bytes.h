@@ -237,6 +237,20 @@ inline const CharLook kLookA{0x12345678, 1, 0, 0, 40, 90, 2, 6, -1, {3, 1, 2, 1,
 inline const Fill kFillA[3] = {{0xFFFFFFFF, 0xFFFFFFFF, "", 0},
                                {0xFF0000FF, 0xFF00FF00, "", 45},
                                {0x80000000, 0x80000000, "", 0}};
+
+// A version-13 page of one text of `cells` characters sharing one look: every cell after the
+// first takes the ten bytes of its code and indices.
+inline std::vector<uint8_t> LongTextPageRecord(int32_t cells) {
+    constexpr int kVersion = 13;
+    Text text{10, 100, 600, 40, 0, {}};
+    text.cells.reserve(static_cast<size_t>(cells));
+    text.cells.push_back(CellRecord(
+        'A', 0, 1, kVersion, Bytes().Add(CharAttrRecord(kLookA)).Add(ColorAttrRecord(kFillA)).b));
+    while (text.cells.size() + 1 < static_cast<size_t>(cells))
+        text.cells.push_back(CellRecord('A', 0, 1, kVersion));
+    text.cells.push_back(CellRecord(0, 0, 1, kVersion));
+    return PageRecord({{0, 0, 10, 30, 0, 10, 0}, 1, {}, {TextRecord(text, kVersion)}}, kVersion);
+}
 inline const Fill kFillB[3] = {{0xFF112233, 0xFF112233, "tex\\gold.bmp", -30},
                                {0xFF000000, 0xFF000000, "", 0},
                                {0x40102030, 0x40102030, "", 90}};

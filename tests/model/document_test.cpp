@@ -23,6 +23,7 @@
 #include "document_bytes.h"
 #include "fake_document_host.h"
 #include "model/backup_paths.h"
+#include "model/char_cell.h"
 #include "model/document_host.h"
 #include "model/page.h"
 #include "model/vexal_doc.h"
@@ -105,7 +106,8 @@ TEST_F(DocumentTest, RefusedFilesAreReportedAndChangeNothing) {
         EXPECT_EQ(host.messages.back(), "Unexpected file format.");
     }
     EXPECT_FALSE(doc.OnOpenDocument(dir / "missing.kvd"));
-    EXPECT_EQ(host.messages.back(), "Failed to open document.");
+    EXPECT_EQ(host.messages.back(),
+              "Failed to open document.\n" + (dir / "missing.kvd").string() + " was not found.");
     EXPECT_EQ(doc.ToBytes(), before);
     EXPECT_EQ(doc.GetPathName(), dir / "good.kvd");
     EXPECT_THROW(doc.InsertDocument(1, dir / "bad.kvd"), platform::ArchiveException);
@@ -188,14 +190,16 @@ uint64_t AddressSpaceNow() {
     return 0;
 }
 
-// Opens the file in a child process whose address space is held to 1 GB, or to `room` bytes
-// more than it takes already (where that can be done); answers what the child saw: "refused:
-// <message>" with the bytes it read, "opened", or how it ended.
-std::string OpenUnderAddressSpaceLimit(const fs::path& path, FakeHost& host, uint64_t room) {
+// Opens the files one after another in a child process whose address space is held to 1 GB,
+// or to `room` bytes more than it takes already (where that can be done); answers what the
+// child saw of each: "refused: <message>" with the bytes it read, or "opened"; then how the
+// child ended when a signal ended it.
+std::vector<std::string> OpenUnderAddressSpaceLimit(const std::vector<fs::path>& paths,
+                                                    FakeHost& host, uint64_t room) {
     int out[2];
-    if (::pipe(out) != 0) return "no pipe";
+    if (::pipe(out) != 0) return {"no pipe"};
     const pid_t child = ::fork();
-    if (child < 0) return "no child";
+    if (child < 0) return {"no child"};
     if (child == 0) {
         ::close(out[0]);
         if (kAddressSpaceCanBeLimited) {
@@ -203,25 +207,31 @@ std::string OpenUnderAddressSpaceLimit(const fs::path& path, FakeHost& host, uin
             const struct rlimit limit { bytes, bytes };
             ::setrlimit(RLIMIT_AS, &limit);
         }
-        const uint64_t before = BytesReadSoFar();
-        CVexalDoc doc;
-        const bool opened = doc.OnOpenDocument(path);
-        const uint64_t read = BytesReadSoFar() - before;
-        const std::string seen =
-            opened ? std::string("opened")
-                   : "refused: " + (host.messages.empty() ? std::string() : host.messages.back()) +
-                         (read > (uint64_t{64} << 20) ? " after reading more than 64 MB" : "");
-        [[maybe_unused]] const ssize_t sent = ::write(out[1], seen.data(), seen.size());
+        for (const fs::path& path : paths) {
+            const uint64_t before = BytesReadSoFar();
+            CVexalDoc doc;
+            const bool opened = doc.OnOpenDocument(path);
+            const uint64_t read = BytesReadSoFar() - before;
+            const std::string seen =
+                opened
+                    ? std::string("opened")
+                    : "refused: " + (host.messages.empty() ? std::string() : host.messages.back()) +
+                          (read > (uint64_t{64} << 20) ? " after reading more than 64 MB" : "");
+            [[maybe_unused]] const ssize_t sent = ::write(out[1], seen.c_str(), seen.size() + 1);
+        }
         ::_exit(0);
     }
     ::close(out[1]);
-    std::string seen;
+    std::string bytes;
     char buffer[256];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) seen.append(buffer, n);
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
     ::close(out[0]);
+    std::vector<std::string> seen;
+    for (size_t at = 0, end; (end = bytes.find('\0', at)) != std::string::npos; at = end + 1)
+        seen.push_back(bytes.substr(at, end - at));
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status)) return seen + " ended by signal " + std::to_string(WTERMSIG(status));
+    if (WIFSIGNALED(status)) seen.push_back("ended by signal " + std::to_string(WTERMSIG(status)));
     return seen;
 }
 
@@ -231,25 +241,42 @@ constexpr uint64_t kHugeFile = uint64_t{2} << 30;
 TEST_F(DocumentTest, AHugeFileIsRefusedFromItsFirstBytes) {
     const fs::path zeros = dir / "zeros.kvd";
     platform::File(zeros, platform::File::Mode::Create).Truncate(kHugeFile);  // sparse
-    EXPECT_EQ(OpenUnderAddressSpaceLimit(zeros, host, 0), "refused: Unexpected file format.");
+    EXPECT_EQ(OpenUnderAddressSpaceLimit({zeros}, host, 0),
+              std::vector<std::string>{"refused: Unexpected file format."});
 }
 
-// A document whose pages need more memory than the program may take is not opened, with the
-// open's own message; the program goes on.
-TEST_F(DocumentTest, ADocumentTooLargeForTheMemoryLeftIsReported) {
-    if (!kAddressSpaceCanBeLimited) GTEST_SKIP() << "no address-space limit under a sanitizer";
-    // A header that counts pages enough to fill the file; the holes read as empty pages.
+// A document of `pages` pages, each one text of kLongTextCells cells: ten bytes of the file
+// per cell, a whole cell of memory.
+constexpr int32_t kLongTextCells = 1 << 17;
+fs::path WriteLongTexts(const fs::path& path, int pages) {
     docbytes::Doc d;
     d.fontTable = docbytes::ForeignFontTable();
     d.channels = {255};
-    std::vector<uint8_t> bytes = docbytes::DocumentFile(d);
-    const uint32_t pages = static_cast<uint32_t>(kHugeFile / (7 * 4 + 21600 + 1)) - 1;
-    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = uint8_t(pages >> (8 * i));
-    const fs::path holes = WriteBytes(dir / "holes.kvd", bytes);
-    platform::File(holes, platform::File::Mode::ReadWrite).Truncate(kHugeFile);
-    // Room for a tenth of it, so that the pages that fit are read soon.
-    const std::string seen = OpenUnderAddressSpaceLimit(holes, host, kHugeFile / 10);
-    EXPECT_TRUE(seen.rfind("refused: Failed to open document.", 0) == 0) << seen;
+    std::vector<uint8_t> head = docbytes::DocumentFile(d);
+    for (int i = 0; i < 4; ++i) head[head.size() - 4 + i] = uint8_t(uint32_t(pages) >> (8 * i));
+    const std::vector<uint8_t> page = docbytes::LongTextPageRecord(kLongTextCells);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+    for (int i = 0; i < pages; ++i)
+        out.write(reinterpret_cast<const char*>(page.data()), std::streamsize(page.size()));
+    return path;
+}
+
+// A document whose pages need more memory than the program may take is not opened, with the
+// open's own message; the program goes on with the memory it had: a smaller document of the
+// same pages, which fits the room, opens after it.
+TEST_F(DocumentTest, ADocumentTooLargeForTheMemoryLeftIsReported) {
+    if (!kAddressSpaceCanBeLimited) GTEST_SKIP() << "no address-space limit under a sanitizer";
+    // 40 MB of file whose cells alone need 256 MB; the room is half of that.
+    constexpr int kPages = 32;
+    constexpr uint64_t kCellBytes = uint64_t{kPages} * kLongTextCells * sizeof(CCharCell);
+    const fs::path large = WriteLongTexts(dir / "large.kvd", kPages);
+    const fs::path small = WriteLongTexts(dir / "small.kvd", kPages / 16);
+    const std::vector<std::string> seen =
+        OpenUnderAddressSpaceLimit({large, small}, host, kCellBytes / 2);
+    ASSERT_EQ(seen.size(), 2u) << testing::PrintToString(seen);
+    EXPECT_TRUE(seen[0].rfind("refused: Failed to open document.", 0) == 0) << seen[0];
+    EXPECT_EQ(seen[1], "opened");
 }
 
 TEST_F(DocumentTest, NewDocumentHasDefaultSettingsAndItsBackupUnderTheTitle) {
