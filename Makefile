@@ -6,12 +6,13 @@ TEST_DIR  ?= build/test
 BENCH_DIR ?= build/bench
 FUZZ_DIR  ?= build/fuzz
 TSAN_DIR  ?= build/tsan
+PLAIN_DIR ?= build/plain
 FUZZ_SECONDS ?= 30
 FIELD_SECONDS ?= 60
 # One simulated NTSC overlay board, shown in the monitor window.
 RUN_BOARDS ?= trimova:ntsc
 
-.PHONY: all deps run build test tsan bench fuzz clean format
+.PHONY: all deps run build test unsanitized tsan bench fuzz clean format
 
 all: build
 
@@ -39,6 +40,15 @@ test: deps
 	    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 \
 	        --label-regex realtime || status=1; \
 	    exit $$status
+
+# The tests labelled `unsanitized` (they limit a process's address space, which the sanitizers
+# do not allow), in a build without the sanitizers: only their test programs are built.
+unsanitized: deps
+	cmake -S . -B $(PLAIN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVIK_SANITIZE=OFF \
+	    -DTOVIK_BUILD_APP=OFF
+	cmake --build $(PLAIN_DIR) -j $(JOBS) --target tests_unsanitized
+	cd $(PLAIN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600 --no-tests=error \
+	    --label-regex unsanitized
 
 # The tests of code shared between threads, under ThreadSanitizer.
 tsan: deps
