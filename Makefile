@@ -29,8 +29,9 @@ run: build
 	TOVIK_BOARDS=$(RUN_BOARDS) TOVIK_MONITOR=1 $(RUN_DIR)/app/MiravelltoneTovik
 
 # The tests run in parallel, except those labelled `realtime` (they watch a simulated board's
-# field clock in real time): those run one at a time once the others are done. Both sets always
-# run; a test that fails once fails the run.
+# field clock in real time): those run one at a time once the others are done. Then those that
+# a sanitizer build skips run in a build without sanitizers (`make unsanitized`). Every set
+# always runs; a test that fails once fails the run.
 test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVIK_SANITIZE=$(SANITIZE)
 	cmake --build $(TEST_DIR) -j $(JOBS)
@@ -39,6 +40,7 @@ test: deps
 	        --label-exclude realtime || status=1; \
 	    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 \
 	        --label-regex realtime || status=1; \
+	    $(MAKE) --no-print-directory -C $(CURDIR) unsanitized || status=1; \
 	    exit $$status
 
 # The tests labelled `unsanitized` (they limit a process's address space, which the sanitizers
