@@ -12,13 +12,11 @@
 
 #include "app/startup/start_up.h"
 #include "devices/instance_temp_folder.h"
-#include "model/image_object.h"
-#include "model/page.h"
 #include "model/vexal_doc.h"
 #include "platform/named_lock.h"
-#include "platform/paths.h"
 #include "platform/thread_priority.h"
 #include "tests/support/child_process.h"
+#include "tests/support/pictured_document.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -194,16 +192,7 @@ TEST_F(ProgramTest, OpensADocumentNamedRelativeToTheFolderItWasStartedIn) {
 // whether to delete the objects. A SIGTERM meanwhile must end the program, not wait for them.
 TEST_F(ProgramTest, ASignalWhileAStartUpQuestionWaitsEndsTheProgram) {
     const fs::path document = m_home.Path() / "pictured.kvd";
-    {
-        CVexalDoc doc;
-        ASSERT_TRUE(doc.GetPages().InsertNewPage(0));
-        for (const int y : {20, 200}) {
-            auto* object = new CImageObject(doc.GetPage(0), CPoint(10, y));
-            doc.GetPage(0)->InsertObject(object);
-            object->SetFile(platform::PathToCp949(m_home.Path() / "gone.bmp"));
-        }
-        doc.WriteFile(document);
-    }
+    WritePicturedDocument(document, m_home.Path() / "gone.bmp", 2);
     auto program = Run({document.string()});
     ASSERT_FALSE(program->WaitForLine(kReady).empty()) << program->Output();
     program->Signal(SIGTERM);

@@ -33,6 +33,7 @@
 #include "platform/paths.h"
 #include "playout/playback.h"
 #include "render/image_cache.h"
+#include "support/pictured_document.h"
 
 namespace {
 
@@ -157,6 +158,14 @@ INSTANTIATE_TEST_SUITE_P(Ways, ProgramExit,
 
 using ProgramStart = ProgramOnSimBoard;
 
+// The command line naming the document to open.
+CCommandLineInfo OpeningCommandLine(const std::filesystem::path& document) {
+    CCommandLineInfo commandLine;
+    commandLine.shellCommand = CCommandLineInfo::FileOpen;
+    commandLine.fileName = QString::fromStdString(document.string());
+    return commandLine;
+}
+
 // The picture chooser that a missing picture brings up while the splash still shows must
 // outlive the splash.
 TEST_F(ProgramStart, ADocumentWithAMissingPictureOpensFromTheCommandLine) {
@@ -184,10 +193,7 @@ TEST_F(ProgramStart, ADocumentWithAMissingPictureOpensFromTheCommandLine) {
     };
     CProgramGlobals globals;
     CVexalApp& app = globals.App();
-    CCommandLineInfo commandLine;
-    commandLine.shellCommand = CCommandLineInfo::FileOpen;
-    commandLine.fileName = QString::fromStdString(document.string());
-    ASSERT_TRUE(app.InitInstance(commandLine));
+    ASSERT_TRUE(app.InitInstance(OpeningCommandLine(document)));
     EXPECT_EQ(answers.fileDialogs, 1);
     EXPECT_EQ(answers.messages.size(), 1);  // keep the picture's place: No
     ASSERT_TRUE(app.MainWindow()->Documents().ActiveDocument());
@@ -201,16 +207,7 @@ TEST_F(ProgramStart, EnterOnTheMissingPictureQuestionKeepsTheObjects) {
     const std::filesystem::path logos = m_home.Path() / "Logos";
     const std::filesystem::path document = m_home.Path() / "pictured.kvd";
     std::filesystem::create_directories(logos);
-    {
-        CVexalDoc doc;
-        ASSERT_TRUE(doc.GetPages().InsertNewPage(0));
-        for (const int y : {20, 200}) {
-            auto* object = new CImageObject(doc.GetPage(0), CPoint(10, y));
-            doc.GetPage(0)->InsertObject(object);
-            object->SetFile(platform::PathToCp949(logos / "gone.bmp"));
-        }
-        doc.WriteFile(document);
-    }
+    WritePicturedDocument(document, logos / "gone.bmp", 2);
     ModalAnswers answers;
     QString folder, name, caption;
     int questions = 0;
@@ -232,10 +229,7 @@ TEST_F(ProgramStart, EnterOnTheMissingPictureQuestionKeepsTheObjects) {
     };
     CProgramGlobals globals;
     CVexalApp& app = globals.App();
-    CCommandLineInfo commandLine;
-    commandLine.shellCommand = CCommandLineInfo::FileOpen;
-    commandLine.fileName = QString::fromStdString(document.string());
-    ASSERT_TRUE(app.InitInstance(commandLine));
+    ASSERT_TRUE(app.InitInstance(OpeningCommandLine(document)));
     EXPECT_EQ(folder, QString::fromStdString(logos.string()));
     EXPECT_EQ(name, QStringLiteral("gone.bmp"));
     EXPECT_EQ(questions, 1);  // No holds for every object using the file
