@@ -32,6 +32,9 @@ bool OnSomeScreen(QPoint place) {
 CPageListFloat::CPageListFloat(QDockWidget* dock, CPageListBar* bar)
     : QObject(dock), m_dock(dock), m_bar(bar) {
     dock->installEventFilter(this);
+    m_placeTimer.setSingleShot(true);
+    m_placeTimer.setInterval(250);
+    connect(&m_placeTimer, &QTimer::timeout, this, [this] { SavePlace(m_place); });
     connect(dock, &QDockWidget::topLevelChanged, this, [this](bool floating) {
         OnFloatingChanged(floating);
         Save();
@@ -53,6 +56,11 @@ CPageListFloat::CPageListFloat(QDockWidget* dock, CPageListBar* bar)
     }
 }
 
+CPageListFloat::~CPageListFloat() {
+    // The dock may be half destroyed by now: only what was taken from it before.
+    if (m_placeTimer.isActive()) SavePlace(m_place);
+}
+
 bool CPageListFloat::eventFilter(QObject* watched, QEvent* event) {
     if (m_restorePending && event->type() == QEvent::Show && watched != m_dock) {
         m_restorePending = false;
@@ -69,7 +77,10 @@ bool CPageListFloat::eventFilter(QObject* watched, QEvent* event) {
         m_snapQueued = true;
         QTimer::singleShot(0, this, [this] { Snap(); });
     }
-    if (moved) Save();
+    if (moved) {
+        m_place = m_dock->pos();
+        m_placeTimer.start();
+    }
     return false;
 }
 
@@ -119,4 +130,8 @@ void CPageListFloat::Save() const {
     settings.setValue(QString::fromLatin1(kPlaceValue), m_dock->pos());
     settings.setValue(QString::fromLatin1(kHeightValue),
                       CPageListBar::SnapFloatHeight(m_bar->height()));
+}
+
+void CPageListFloat::SavePlace(QPoint place) {
+    ProgramSettings().setValue(QString::fromLatin1(kPlaceValue), place);
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QTimer>
 
 class QDockWidget;
 class CPageListBar;
@@ -17,6 +18,8 @@ public:
     // Watches the dock that holds the bar; a child of the dock. A bar that floated when the
     // program ended floats again once the window holding the dock shows.
     CPageListFloat(QDockWidget* dock, CPageListBar* bar);
+    // A move still waiting to be kept is kept now.
+    ~CPageListFloat() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,6 +32,7 @@ private:
     // Floats the dock where and as high as the settings say.
     void Restore();
     void Save() const;
+    static void SavePlace(QPoint place);
 
     QDockWidget* m_dock;  // the parent: it outlives this object
     QPointer<CPageListBar> m_bar;
@@ -36,4 +40,7 @@ private:
     bool m_restorePending = false;
     int m_restoreHeight = 0;  // the bar's height to float at, taken from the settings
     QPoint m_restorePlace;
+    // A drag moves the dock many times: the place is kept once it rests.
+    QTimer m_placeTimer;
+    QPoint m_place;
 };
