@@ -166,9 +166,11 @@ TEST_F(ProgramTest, OpensTheDocumentNamedOnTheCommandLine) {
     }
     auto program = Run({document.string()});
     ASSERT_FALSE(program->WaitForLine(kReady).empty()) << program->Output();
-    EXPECT_TRUE(OpensAsRecent(m_config.Path(), document));
+    const bool opened = OpensAsRecent(m_config.Path(), document);
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << program->Output();
+    EXPECT_TRUE(opened) << RecentFiles(m_config.Path()).join(' ').toStdString() << "\n"
+                        << program->Output();
 }
 
 // A name relative to the folder the operator started the program in, not to the program's
@@ -183,9 +185,11 @@ TEST_F(ProgramTest, OpensADocumentNamedRelativeToTheFolderItWasStartedIn) {
     }
     auto program = Run({"shows/evening.kvd"}, "", desk);
     ASSERT_FALSE(program->WaitForLine(kReady).empty()) << program->Output();
-    EXPECT_TRUE(OpensAsRecent(m_config.Path(), desk / "shows" / "evening.kvd"));
+    const bool opened = OpensAsRecent(m_config.Path(), desk / "shows" / "evening.kvd");
     program->Signal(SIGTERM);
     EXPECT_EQ(program->Wait(), 0) << program->Output();
+    EXPECT_TRUE(opened) << RecentFiles(m_config.Path()).join(' ').toStdString() << "\n"
+                        << program->Output();
 }
 
 // Opening a document whose picture is missing asks the operator at start-up: a chooser, then
