@@ -45,6 +45,10 @@ protected:
                                               },
                                               startFolder.string());
     }
+    // Writes an empty document at `document` and names it to the program as `name`, started
+    // in `startFolder`: the program opens it, so it comes first among the recent files.
+    void OpenAndCheck(const fs::path& document, const std::string& name,
+                      const fs::path& startFolder = {});
     bool LocksFree() {
         return !NamedLock::IsHeldElsewhere(kProductMutexName) &&
                !NamedLock::IsHeldElsewhere(kMultiCgMutexName) &&
@@ -157,14 +161,14 @@ bool OpensAsRecent(const fs::path& config, const fs::path& document) {
     return false;
 }
 
-TEST_F(ProgramTest, OpensTheDocumentNamedOnTheCommandLine) {
-    const fs::path document = m_home.Path() / "opening.kvd";
+void ProgramTest::OpenAndCheck(const fs::path& document, const std::string& name,
+                               const fs::path& startFolder) {
     {
         CVexalDoc doc;
         doc.OnNewDocument();
         doc.WriteFile(document);
     }
-    auto program = Run({document.string()});
+    auto program = Run({name}, "", startFolder);
     ASSERT_FALSE(program->WaitForLine(kReady).empty()) << program->Output();
     const bool opened = OpensAsRecent(m_config.Path(), document);
     program->Signal(SIGTERM);
@@ -173,23 +177,17 @@ TEST_F(ProgramTest, OpensTheDocumentNamedOnTheCommandLine) {
                         << program->Output();
 }
 
+TEST_F(ProgramTest, OpensTheDocumentNamedOnTheCommandLine) {
+    const fs::path document = m_home.Path() / "opening.kvd";
+    OpenAndCheck(document, document.string());
+}
+
 // A name relative to the folder the operator started the program in, not to the program's
 // own folder, which start-up enters.
 TEST_F(ProgramTest, OpensADocumentNamedRelativeToTheFolderItWasStartedIn) {
     const fs::path desk = m_home.Path() / "desk";
     fs::create_directories(desk / "shows");
-    {
-        CVexalDoc doc;
-        doc.OnNewDocument();
-        doc.WriteFile(desk / "shows" / "evening.kvd");
-    }
-    auto program = Run({"shows/evening.kvd"}, "", desk);
-    ASSERT_FALSE(program->WaitForLine(kReady).empty()) << program->Output();
-    const bool opened = OpensAsRecent(m_config.Path(), desk / "shows" / "evening.kvd");
-    program->Signal(SIGTERM);
-    EXPECT_EQ(program->Wait(), 0) << program->Output();
-    EXPECT_TRUE(opened) << RecentFiles(m_config.Path()).join(' ').toStdString() << "\n"
-                        << program->Output();
+    OpenAndCheck(desk / "shows" / "evening.kvd", "shows/evening.kvd", desk);
 }
 
 // Opening a document whose picture is missing asks the operator at start-up: a chooser, then
