@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/io_faults.h"
 #include "platform/temp_names.h"
 
 namespace platform {
@@ -64,7 +65,10 @@ bool NoUnnamedFiles(int err) {
 // Gives an open unnamed file the name `path`; the errno of the failure, or 0.
 int LinkUnnamed(int fd, const std::filesystem::path& path) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (FaultableCall(IoCall::link, [&] {
+            return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+        }) == 0)
+        return 0;
     const int err = errno;
     // Without /proc only the privileged form is left.
     if (err == ENOENT && ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
@@ -119,7 +123,8 @@ void AtomicFile::Commit() {
         m_linked = true;
     }
     const ReplacedFile replaced(m_target);
-    const int renamed = ::rename(m_temp.c_str(), m_target.c_str());
+    const int renamed =
+        FaultableCall(IoCall::rename, [&] { return ::rename(m_temp.c_str(), m_target.c_str()); });
     const int err = errno;
     if (renamed != 0) ThrowErrno(err, m_target);
     m_committed = true;

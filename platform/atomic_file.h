@@ -31,9 +31,15 @@ public:
     void WriteGather(std::span<const std::span<const uint8_t>> pieces) override {
         Retargeted([&] { m_file.WriteGather(pieces); });
     }
-    uint64_t Tell() const override { return m_file.Tell(); }
-    void Seek(uint64_t pos) override { m_file.Seek(pos); }
-    uint64_t Size() const override { return m_file.Size(); }
+    uint64_t Tell() const override {
+        return Retargeted([&] { return m_file.Tell(); });
+    }
+    void Seek(uint64_t pos) override {
+        Retargeted([&] { m_file.Seek(pos); });
+    }
+    uint64_t Size() const override {
+        return Retargeted([&] { return m_file.Size(); });
+    }
     void StartWriteback(uint64_t offset, uint64_t n) override { m_file.StartWriteback(offset, n); }
 
     // fsync, rename over the target, fsync the folder; throws FileException on failure
@@ -46,7 +52,7 @@ public:
 private:
     // Runs `op`; a file error it throws names the target, not the temporary or the folder.
     template <typename Op>
-    auto Retargeted(Op&& op) -> decltype(op()) {
+    auto Retargeted(Op&& op) const -> decltype(op()) {
         try {
             return op();
         } catch (const FileException& e) {

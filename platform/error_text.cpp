@@ -1,6 +1,7 @@
 #include "platform/error_text.h"
 
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "platform/file_exception.h"
@@ -15,14 +16,19 @@ std::string DescribeFileError(const FileException& f) {
     if (f.osError() == EFBIG) return "The file " + f.path() + " is too large.";
     if (f.osError() == ENAMETOOLONG) return "The name " + f.path() + " is too long.";
     if (f.osError() == EROFS) return "The disk of " + f.path() + " is read-only.";
+    if (f.osError() == EDQUOT) return "The disk quota for " + f.path() + " is used up.";
     switch (f.cause()) {
         case FileException::diskFull:
-            return "There is not enough space on the disk.";
+            return "There is not enough space on the disk for " + f.path() + ".";
         case FileException::accessDenied:
             return "Access to " + f.path() + " was denied.";
         case FileException::fileNotFound:
             return f.path() + " was not found.";
         default:
+            // The system's reason too: a failing disk (EIO) is not a bad name.
+            if (f.osError() != 0)
+                return "An error occurred while accessing " + f.path() + " (" +
+                       std::strerror(f.osError()) + ").";
             return "An error occurred while accessing " + f.path() + ".";
     }
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/file_exception.h"
+#include "platform/io_faults.h"
 
 namespace platform {
 
@@ -109,7 +110,8 @@ void File::Write(const void* src, size_t n) {
     size_t done = 0;
     const auto* in = static_cast<const uint8_t*>(src);
     while (done < n) {
-        const ssize_t put = ::write(m_fd, in + done, n - done);
+        const ssize_t put =
+            FaultableCall(IoCall::write, [&] { return ::write(m_fd, in + done, n - done); });
         if (put < 0) {
             if (errno == EINTR) continue;
             ThrowErrno(errno, m_path);
@@ -136,7 +138,8 @@ void File::WriteGather(std::span<const std::span<const uint8_t>> pieces) {
             io[count].iov_len = pieces[i].size() - skip;
             ++count;
         }
-        const ssize_t put = ::writev(m_fd, io, static_cast<int>(count));
+        const ssize_t put = FaultableCall(
+            IoCall::write, [&] { return ::writev(m_fd, io, static_cast<int>(count)); });
         if (put < 0) {
             if (errno == EINTR) continue;
             ThrowErrno(errno, m_path);
@@ -156,7 +159,7 @@ void File::WriteGather(std::span<const std::span<const uint8_t>> pieces) {
 
 uint64_t File::Tell() const {
     if (m_fd < 0) ThrowErrno(EBADF, m_path);
-    const off_t pos = ::lseek(m_fd, 0, SEEK_CUR);
+    const off_t pos = FaultableCall(IoCall::seek, [&] { return ::lseek(m_fd, 0, SEEK_CUR); });
     if (pos < 0) ThrowErrno(errno, m_path);
     return static_cast<uint64_t>(pos);
 }
@@ -165,7 +168,8 @@ void File::Seek(uint64_t pos) {
     if (m_fd < 0) ThrowErrno(EBADF, m_path);
     if (pos > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
         throw FileException(FileException::badSeek, EINVAL, m_path.string());
-    if (::lseek(m_fd, static_cast<off_t>(pos), SEEK_SET) < 0) {
+    if (FaultableCall(IoCall::seek,
+                      [&] { return ::lseek(m_fd, static_cast<off_t>(pos), SEEK_SET); }) < 0) {
         const int err = errno;
         throw FileException(FileException::badSeek, err, m_path.string());
     }
@@ -180,7 +184,9 @@ uint64_t File::Size() const {
 
 void File::Sync() {
     if (m_fd < 0) ThrowErrno(EBADF, m_path);
-    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS) ThrowErrno(errno, m_path);
+    if (FaultableCall(IoCall::sync, [&] { return ::fsync(m_fd); }) != 0 && errno != EINVAL &&
+        errno != EROFS)
+        ThrowErrno(errno, m_path);
 }
 
 void File::StartWriteback(uint64_t offset, uint64_t n) {
@@ -194,7 +200,9 @@ void File::Truncate(uint64_t size) {
     if (m_fd < 0) ThrowErrno(EBADF, m_path);
     if (size > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
         throw FileException(FileException::diskFull, EFBIG, m_path.string());
-    if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) ThrowErrno(errno, m_path);
+    if (FaultableCall(IoCall::truncate,
+                      [&] { return ::ftruncate(m_fd, static_cast<off_t>(size)); }) != 0)
+        ThrowErrno(errno, m_path);
 }
 
 std::vector<uint8_t> File::ReadAll(const std::filesystem::path& path) {

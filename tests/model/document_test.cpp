@@ -32,6 +32,7 @@
 #include "platform/file.h"
 #include "render/page_thumbnail.h"
 #include "support/hangul_names.h"
+#include "support/test_child.h"
 
 namespace fs = std::filesystem;
 
@@ -198,7 +199,7 @@ std::vector<std::string> OpenUnderAddressSpaceLimit(const std::vector<fs::path>&
                                                     FakeHost& host, uint64_t room) {
     int out[2];
     if (::pipe(out) != 0) return {"no pipe"};
-    const pid_t child = ::fork();
+    const pid_t child = ForkTestChild();
     if (child < 0) return {"no child"};
     if (child == 0) {
         ::close(out[0]);
@@ -418,7 +419,7 @@ TEST_F(DocumentTest, BackupFailingHalfWayLeavesThePreviousOne) {
 // operator's message, 1 when it succeeded, 2 when it failed with another message.
 int FailedSaveInAChild(CVexalDoc& doc, FakeHost& host, const fs::path& target,
                        const std::function<bool()>& prepare, const std::string& expected) {
-    const pid_t child = ::fork();
+    const pid_t child = ForkTestChild();
     if (child == 0) {
         if (!prepare()) ::_exit(3);
         if (doc.DoSave(target, true)) ::_exit(1);
@@ -462,7 +463,8 @@ TEST_F(DocumentTest, AFailedSaveSaysWhy) {
                    ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
                    ::mount("tovik", small.c_str(), "tmpfs", 0, "size=16k") == 0;
         },
-        failed + "There is not enough space on the disk.");
+        failed + "There is not enough space on the disk for " + (small / "full.kvd").string() +
+            ".");
     if (full != 3) EXPECT_EQ(full, 0);
 
     // No such folder.
@@ -585,7 +587,7 @@ TEST_F(DocumentTest, ASaveKilledAtAnyMomentLeavesTheFileWholeAndNoTemporary) {
     };
     int leftAtKill = 0;
     for (int kill = 0; kill < 120; ++kill) {
-        const pid_t child = ::fork();
+        const pid_t child = ForkTestChild();
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int i = kill;; ++i) docs[i % 2].WriteFile(target);
