@@ -24,15 +24,6 @@ namespace {
 constexpr int kPictures = 10;
 constexpr size_t kPictureBytes = 5u << 20;
 
-struct NoPrompt : IPackagePrompt {
-    PackageAnswer AskReplace(const std::string&, bool) override { return PackageAnswer::yes; }
-    PackageAnswer AskChangePath(const std::string&, bool) override { return PackageAnswer::no; }
-    fs::path ChooseSavePath(const fs::path&, const std::string&, const std::string&,
-                            const fs::path&) override {
-        return {};
-    }
-};
-
 // "p<i>.tga"; built by appending, which the compiler does not mistake for an overlap.
 std::string PictureName(int i) {
     return std::string("p").append(std::to_string(i)).append(".tga");
@@ -148,7 +139,7 @@ void PackageImport(benchmark::State& state) {
     std::vector<std::vector<uint8_t>> members;
     for (int i = 0; i < kPictures; ++i)
         members.push_back(Deflated(platform::File::ReadAll(Pictures() / "pictures" / PictureName(i))));
-    NoPrompt prompt;
+    CReplacingPackagePrompt prompt;
     CEmbeddedPackage reader;
     reader.SetPrompt(&prompt);
     double ours = 0, floor = 0;

@@ -168,7 +168,7 @@ void CCatalogue::LoadOlderLayout(ByteStream& file, uint32_t byteCount) {
     TakeProperty(nullptr, 0);
 }
 
-void CCatalogue::Store(ByteStream& file, const std::function<void()>& sync) {
+uint32_t CCatalogue::Store(ByteStream& file, const std::function<void()>& sync) {
     // The layout comes a few bytes at a time; the file gets it in large blocks.
     file.Seek(file.Size());
     platform::BlockWriter out(file);
@@ -195,6 +195,7 @@ void CCatalogue::Store(ByteStream& file, const std::function<void()>& sync) {
     WriteDword(out, static_cast<uint32_t>(directory));
     out.Flush();
     if (sync) sync();
+    return static_cast<uint32_t>(directory);
 }
 
 void CCatalogue::ClearAllOffsets() {
@@ -218,13 +219,25 @@ void CCatalogue::RestoreOffsets(const SavedOffsets& s) {
     m_saveCounter = s.counter;
 }
 
-void CCatalogue::WriteAppending(platform::File& file, uint64_t oldSize) {
+uint32_t CCatalogue::WriteAppending(platform::File& file, uint64_t oldSize, uint32_t oldDirectory) {
+    // Once the new tail is on the medium, byte 8 may name its directory, whatever the calls
+    // after that answered.
+    bool pointed = false;
     try {
-        Store(file, [&file] { file.Sync(); });
+        return Store(file, [&file, &pointed] {
+            file.Sync();
+            pointed = true;
+        });
     } catch (...) {
-        // Byte 8 still names the old directory; the appended tail is only trimmed (what the
-        // writer still held went with it).
+        // The old catalogue comes back only while byte 8 names its directory on the medium:
+        // the offset goes back and is synced before the tail is trimmed. If even that fails,
+        // the tail stays, and byte 8 names a whole directory, the old one or the new one.
         try {
+            if (pointed) {
+                file.Seek(8);
+                WriteDword(file, oldDirectory);
+                file.Sync();
+            }
             file.Truncate(oldSize);
         } catch (...) {
         }
@@ -232,10 +245,23 @@ void CCatalogue::WriteAppending(platform::File& file, uint64_t oldSize) {
     }
 }
 
-void CCatalogue::WriteFull(const fs::path& target) {
+void CCatalogue::NoteFileAfterFailure(platform::File& file) noexcept {
+    try {
+        const uint64_t size = file.Size();
+        file.Seek(8);
+        uint8_t directory[4];
+        if (file.Read(directory, 4) != 4) return;
+        m_seenSize = size;
+        m_seenDirectory = GetU32(directory);
+    } catch (...) {
+    }
+}
+
+uint32_t CCatalogue::WriteFull(const fs::path& target) {
     platform::AtomicFile out(target);
-    Store(out);
+    const uint32_t directory = Store(out);
     out.Commit();
+    return directory;
 }
 
 int CCatalogue::LoadFile(const fs::path& path, std::string* message) {
@@ -291,24 +317,30 @@ int CCatalogue::SaveFile(int saveLimit, std::string* message) {
             full = !ours || !m_seen || m_saveCounter + 1 > saveLimit;
         }
         const SavedOffsets saved = SaveOffsets();
+        uint32_t directory = 0;
         try {
             if (full) {
                 file.Close();
                 m_saveCounter = 0;
                 ClearAllOffsets();
-                WriteFull(m_path);
+                directory = WriteFull(m_path);
             } else {
                 ++m_saveCounter;
-                WriteAppending(file, oldSize);
+                directory = WriteAppending(file, oldSize, m_seenDirectory);
             }
         } catch (...) {
             RestoreOffsets(saved);
+            // A failed appending save may have had to leave its tail, and byte 8 may name
+            // either directory: both are whole, and every offset kept still points into the
+            // old part. What the file now is was our own doing, under the lock.
+            if (!full) NoteFileAfterFailure(file);
             throw;
         }
-        platform::File check(m_path, platform::File::Mode::Read);
-        m_seenSize = check.Size();
-        check.Seek(8);
-        m_seenDirectory = ReadDword(check);
+        // The file ends with the directory just written: its count, the item headers and
+        // the property's. Nothing is read back, so that a saved catalogue is not reported
+        // as failed.
+        m_seenDirectory = directory;
+        m_seenSize = uint64_t{directory} + 4 * (m_items.size() + 2);
         m_seen = true;
         return 0;
     } catch (const std::exception& e) {

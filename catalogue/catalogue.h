@@ -37,7 +37,8 @@ public:
     // byte 8. `sync`, when given, runs once everything before that offset has reached the
     // stream and once after it: an appending save makes the file durable there.
     void Load(platform::ByteStream& file);
-    void Store(platform::ByteStream& file, const std::function<void()>& sync = {});
+    // Answers the directory's offset.
+    uint32_t Store(platform::ByteStream& file, const std::function<void()>& sync = {});
 
     // 0 or -1. A file that does not open gives -1 and no message; one that opens but is not
     // a catalogue gives -1 and the message to show.
@@ -92,8 +93,13 @@ private:
     struct SavedOffsets;
     SavedOffsets SaveOffsets() const;
     void RestoreOffsets(const SavedOffsets& saved);
-    void WriteAppending(platform::File& file, uint64_t oldSize);
-    void WriteFull(const std::filesystem::path& target);
+    // Appends the changed sections and a new directory; on failure the file is left as the
+    // old catalogue where it can be, else whole with the new one (the tail kept).
+    // Answers the new directory's offset.
+    uint32_t WriteAppending(platform::File& file, uint64_t oldSize, uint32_t oldDirectory);
+    // Takes what a failed appending save left for what the file was seen as.
+    void NoteFileAfterFailure(platform::File& file) noexcept;
+    uint32_t WriteFull(const std::filesystem::path& target);
 
     std::vector<std::shared_ptr<CCatalogueOb>> m_items;
     std::filesystem::path m_path;

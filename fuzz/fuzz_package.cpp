@@ -16,14 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct YesPrompt : IPackagePrompt {
-    PackageAnswer AskReplace(const std::string&, bool) override { return PackageAnswer::yes; }
-    PackageAnswer AskChangePath(const std::string&, bool) override { return PackageAnswer::no; }
-    fs::path ChooseSavePath(const fs::path&, const std::string&, const std::string&,
-                            const fs::path&) override {
-        return {};
-    }
-};
 
 const fs::path& Scratch() {
     static const fs::path root = [] {
@@ -43,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const fs::path out = Scratch() / "out";
     std::ofstream(package, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    YesPrompt prompt;
+    CReplacingPackagePrompt prompt;
     CEmbeddedPackage reader;
     reader.SetPrompt(&prompt);
     if (reader.ReadDirectory(package) == PKG_DONE) reader.ExtractToFolder(package, out, nullptr);

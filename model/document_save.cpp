@@ -79,13 +79,14 @@ bool CVexalDoc::IdleBackup() {
     host.SetStatusText(std::string(kBackupStatus));
     // A copy of the data only: the document keeps its path, title and modified flag, and a
     // failed write leaves the previous backup as it was.
-    bool written = true;
+    // A failure stays on the status line, where it does not stop the operator's work.
+    std::string failure;
     try {
         WriteFile(m_backupPath);
-    } catch (const std::exception&) {
-        written = false;
+    } catch (const std::exception& e) {
+        failure = std::string(kBackupFailedStatus) + " " + platform::DescribeException(e);
     }
     m_idleCount = 0;
-    host.SetStatusText({});
-    return written;
+    host.SetStatusText(failure);
+    return failure.empty();
 }

@@ -46,6 +46,7 @@ public:
     static constexpr std::string_view kOnAirRefusal =
         "Playback 중에는 페이지 삽입/삭제를 할 수 없습니다. ";
     static constexpr std::string_view kBackupStatus = "Backup...";
+    static constexpr std::string_view kBackupFailedStatus = "Backup failed.";
 
     // Converts a file of another format into a temporary document file; empty when it could
     // not.

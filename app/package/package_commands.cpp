@@ -140,6 +140,9 @@ void CPackageCommands::ExportPackage() {
         showMessage(QStringLiteral("QVE 생성 성공   "));
     else if (result == PKG_CANCELLED)
         showMessage(QStringLiteral("QVE 생성 취소 "));
+    else if (const std::string& why = m_package.GetFileError(); !why.empty())
+        // Which file, and why: a full disk or a failing one is not the operator's doing.
+        showMessage(QStringLiteral("에러 발생 ") + QLatin1Char('\n') + QString::fromStdString(why));
     else
         showMessage(QStringLiteral("에러 발생 "));
 }
@@ -201,6 +204,10 @@ void CPackageCommands::ImportPackage() {
     } else if (result == PKG_CANCELLED) {
         showMessage(Ui("QVE Importing was Canceled. ", "QVE 임포트가 취소되었습니다. "));
     } else {
-        showMessage(Ui("Importing QVE has failed. ", "QVE를 임포트 하는데 실패했습니다. "));
+        QString text = Ui("Importing QVE has failed. ", "QVE를 임포트 하는데 실패했습니다. ");
+        // A package that could not be read says which file and why.
+        if (const std::string& why = m_package.GetFileError(); !why.empty())
+            text += QLatin1Char('\n') + QString::fromStdString(why);
+        showMessage(text);
     }
 }

@@ -199,7 +199,8 @@ int CEmbeddedPackage::WriteBody(platform::ByteStream& out, const Callback& callb
         directory.insert(directory.end(), kMarker, kMarker + kMarkerSize);
         out.Write(directory.data(), directory.size());
         return PKG_BODY_WRITTEN;
-    } catch (const platform::FileException&) {
+    } catch (const platform::FileException& e) {
+        m_fileError = platform::DescribeException(e);
         return PKG_OUTPUT_ERROR;
     }
 }
@@ -219,11 +220,13 @@ int CEmbeddedPackage::AppendToCopy(const fs::path& source, const fs::path& outpu
     if (m_running) return PKG_OUTPUT_ERROR;
     RunningGuard running(m_running);
     m_cancel = false;
+    m_fileError.clear();
     // The package appears whole under its name or not at all.
     std::optional<platform::AtomicFile> out;
     try {
         out.emplace(output);
-    } catch (const platform::FileException&) {
+    } catch (const platform::FileException& e) {
+        m_fileError = platform::DescribeException(e);
         return PKG_OUTPUT_ERROR;
     }
     if (!source.empty()) {
@@ -231,7 +234,8 @@ int CEmbeddedPackage::AppendToCopy(const fs::path& source, const fs::path& outpu
             platform::File in(source, platform::File::Mode::Read);
             std::vector<uint8_t> buffer(1 << 16);
             while (const size_t n = in.Read(buffer.data(), buffer.size())) out->Write(buffer.data(), n);
-        } catch (const platform::FileException&) {
+        } catch (const platform::FileException& e) {
+            m_fileError = platform::DescribeException(e);
             return PKG_COPY_FAILED;
         }
     }
@@ -240,7 +244,8 @@ int CEmbeddedPackage::AppendToCopy(const fs::path& source, const fs::path& outpu
     if (m_cancel) return PKG_CANCELLED;
     try {
         out->Commit();
-    } catch (const platform::FileException&) {
+    } catch (const platform::FileException& e) {
+        m_fileError = platform::DescribeException(e);
         return PKG_OUTPUT_ERROR;
     }
     return PKG_DONE;
@@ -248,6 +253,7 @@ int CEmbeddedPackage::AppendToCopy(const fs::path& source, const fs::path& outpu
 
 int CEmbeddedPackage::ReadDirectory(const fs::path& package) {
     Reset();
+    m_fileError.clear();
     std::optional<platform::File> file;
     try {
         file.emplace(package, platform::File::Mode::Read);
@@ -296,7 +302,8 @@ int CEmbeddedPackage::ReadDirectory(const fs::path& package) {
         m_directoryStart = start;
         m_directorySize = size - start;
         return PKG_DONE;
-    } catch (const platform::FileException&) {
+    } catch (const platform::FileException& e) {
+        m_fileError = platform::DescribeException(e);
         return file ? PKG_NOT_PACKAGE : PKG_CANNOT_OPEN;
     }
 }

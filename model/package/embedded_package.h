@@ -86,6 +86,9 @@ public:
     // The members the last extraction could not write (those the operator skipped are not).
     const std::vector<CPackageFailure>& GetFailures() const { return m_failures; }
     void SetDocumentPath(const std::filesystem::path& path) { m_documentPath = path; }
+    // Why the last package written or read could not be, naming the file; empty when it was
+    // or when there is no file error to tell.
+    const std::string& GetFileError() const { return m_fileError; }
 
     // Where an entry goes: the folder and its plain file name, or its stored path on this
     // machine; empty when the stored name or path could reach outside where it belongs.
@@ -121,4 +124,5 @@ private:
     std::filesystem::path m_source;               // the package being extracted
     bool m_toOriginalPaths = false;
     std::vector<CPackageFailure> m_failures;
+    std::string m_fileError;
 };

@@ -21,3 +21,15 @@ public:
                                                  const std::string& filter,
                                                  const std::filesystem::path& initialFolder) = 0;
 };
+
+// Answers as nobody watching would: every existing file is replaced, no path is changed.
+class CReplacingPackagePrompt : public IPackagePrompt {
+public:
+    PackageAnswer AskReplace(const std::string&, bool) override { return PackageAnswer::yes; }
+    PackageAnswer AskChangePath(const std::string&, bool) override { return PackageAnswer::no; }
+    std::filesystem::path ChooseSavePath(const std::filesystem::path&, const std::string&,
+                                         const std::string&,
+                                         const std::filesystem::path&) override {
+        return {};
+    }
+};
