@@ -139,11 +139,10 @@ void CPlayback::Stop() {
 }
 
 void CPlayback::SetNextPage(int index) {
-    {
-        // The page count changes under the lock while a page is replaced.
-        std::lock_guard<std::mutex> lock(m_lock);
-        if (index < 0 || index >= m_pages.GetCount()) return;
-    }
+    // The page count changes under the lock while a page is replaced, and the run reads the
+    // choice under it as a whole.
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (index < 0 || index >= m_pages.GetCount()) return;
     m_nNextPage.store(index);
     m_bNextChosen.store(1);
 }

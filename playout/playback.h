@@ -160,6 +160,11 @@ private:
     // answer), else the operator's wait.
     int64_t WaitAfterStep(int64_t tenths);
     int NextPageAfter(int index) const;
+    // At a take: a choice that the taken page fulfils is spent.
+    void TakeChoice();
+    // After a take-in: the next page is the operator's choice made meanwhile, if any, else
+    // the one after the page on air.
+    void FollowOnAirPage();
     void Post(int code, int page);
     void ReportError(const std::string& message);
     void Sleep(int milliseconds);

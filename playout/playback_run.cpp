@@ -52,6 +52,21 @@ int CPlayback::NextPageAfter(int index) const {
     return index + 1 > m_runSettings.end ? m_runSettings.start : index + 1;
 }
 
+void CPlayback::TakeChoice() {
+    // A page chosen before the take and prepared for it is the one taken; one chosen since
+    // the last preparation still waits to be prepared, and stands.
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_nNextPage.load() == m_nPreparedIndex.load()) m_bNextChosen.store(0);
+}
+
+void CPlayback::FollowOnAirPage() {
+    // A page the operator chose while the take ran is the next one; otherwise the run goes
+    // on from the page on air.
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_bNextChosen.exchange(0)) return;
+    m_nNextPage.store(NextPageAfter(m_nOnAirPage.load()));
+}
+
 void CPlayback::Run() {
     const bool mapped = m_channels.m_bMapPageToChannel != 0;
     if (m_unit && !mapped) m_unit->SelectChannels(m_channels);
@@ -60,6 +75,7 @@ void CPlayback::Run() {
 
     m_bAutomatic = IsAutomatic(m_runSettings.mode);
     m_nNextPage.store(m_runSettings.start);
+    m_bNextChosen.store(0);
     m_stopwatch->Start();
     Prepare(m_nNextPage.load());
     int64_t d = 0;
@@ -74,10 +90,12 @@ void CPlayback::Run() {
         }
         for (;;) {
             m_nOnAirPage.store(m_nPreparedIndex.load());
-            m_bNextChosen.store(0);
-            if (Wait(d) == STATE_TAKE) TakeIn();
+            if (Wait(d) == STATE_TAKE) {
+                TakeChoice();
+                TakeIn();
+            }
             d = WaitAfterStep(m_onAirEffect.hold);
-            m_nNextPage.store(NextPageAfter(m_nOnAirPage.load()));
+            FollowOnAirPage();
             if (TakesOut()) {
                 if (Wait(d) == STATE_TAKE) TakeOut();
                 d = WaitAfterStep(m_onAirEffect.extra);

@@ -190,9 +190,8 @@ TEST_F(RunBarTest, StopEndsTheRunAndFreesTheDocument) {
     EXPECT_TRUE(m_bar->Button(ID_RUN_SNAP_ON)->isEnabled());
 }
 
-// A crawl page: pause holds the picture still, take lets it move on, and stop during the
-// take skips the rest of the crawl.
-TEST_F(RunBarTest, PauseHoldsACrawlAndStopSkipsIt) {
+// A page of eight bars that crawls, slowly enough to watch.
+std::unique_ptr<CPage> CrawlPage() {
     auto page = std::make_unique<CPage>();
     for (int i = 0; i < 8; ++i) {
         auto* s = new CShapeObject(page.get());
@@ -206,9 +205,15 @@ TEST_F(RunBarTest, PauseHoldsACrawlAndStopSkipsIt) {
     }
     CPageEffect fx;
     fx.ChangeType(PAGE_CRAWL);
-    fx.inSpeed = 60;  // slow enough to watch
+    fx.inSpeed = 60;
     page->SetEffect(fx);
-    AddPage(*page);
+    return page;
+}
+
+// A crawl page: pause holds the picture still, take lets it move on, and stop during the
+// take skips the rest of the crawl.
+TEST_F(RunBarTest, PauseHoldsACrawlAndStopSkipsIt) {
+    AddPage(*CrawlPage());
     ShowDocument();
 
     Click(ID_RUN_PLAY);
@@ -318,6 +323,55 @@ TEST_F(RunBarTest, TypedPageNumbersChooseTheNextPage) {
     ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE));
     Click(ID_RUN_STOP);
     ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+}
+
+// A page number typed on the keypad while a page crawls in (held there by the pause) is the
+// page prepared once the take is over, also on the last page, where the run would wrap.
+TEST_F(RunBarTest, APageNumberTypedDuringATakeIsPreparedAfterIt) {
+    struct Case {
+        const char* name;
+        int crawling;  // the page that crawls in
+        const char* typed;
+        int prepared;
+    };
+    const Case cases[] = {{"a middle page", 1, "1\n", 0}, {"the last page", 2, "2\n", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc.reset();
+        for (int i = 0; i < 3; ++i)
+            AddPage(i == c.crawling ? *CrawlPage() : *ColourPage(PageColour(i)));
+        m_doc->GetRunSettings().mode = PLAY_MANUAL_IN_OUT;
+        m_doc->GetRunSettings().end = 2;
+        ShowDocument();
+        m_reports.notes.clear();
+        QLineEdit elsewhere;
+        elsewhere.show();
+        elsewhere.setFocus();
+
+        Click(ID_RUN_PLAY);
+        for (int page = 0; page < c.crawling; ++page) {
+            ClickWhenEnabled(ID_RUN_PLAY);
+            ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, page));
+            ClickWhenEnabled(ID_RUN_PLAY);
+            ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_OUT_DONE, page));
+        }
+        ClickWhenEnabled(ID_RUN_PLAY);
+        ASSERT_TRUE(PumpUntil([&] { return g_playback.m_bFeeding.load() != 0; }));
+        ClickWhenEnabled(ID_RUN_PAUSE);
+        TypeOnKeypad(&elsewhere, c.typed);
+        EXPECT_EQ(g_playback.GetNextPage(), c.prepared);
+        ClickWhenEnabled(ID_RUN_PLAY);  // the crawl moves on
+        Click(ID_RUN_STOP);             // and is skipped; the run goes on
+        ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, c.crawling));
+        ASSERT_TRUE(PumpUntil([&] { return g_playback.GetPreparedPage() != c.crawling; }));
+        EXPECT_EQ(g_playback.GetPreparedPage(), c.prepared);
+        EXPECT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == c.prepared; }));
+        Click(ID_RUN_STOP);
+        ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+        ASSERT_TRUE(PumpUntil([&] { return !g_playback.HasPages(); }));
+        m_bar.reset();
+        m_view.reset();
+    }
 }
 
 TEST_F(RunBarTest, DigitsWithoutARunAreSwallowedAndIgnored) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <tuple>
@@ -171,6 +172,52 @@ TEST_F(PlaybackTest, ChosenNextPageIsPreparedAndTheRunWrapsAfterIt) {
                                                      {1, 1},
                                                      {2, 1},
                                                      {5, 0}}));
+}
+
+// A page the operator chooses while a take-in runs (a roll, a long transition) is the one
+// prepared after it, not the one after the page on air; also on the last page, where the run
+// would wrap.
+TEST_F(PlaybackTest, ANextPageChosenWhileATakeInRunsIsPreparedAfterIt) {
+    struct Case {
+        const char* name;
+        int taking, chosen;
+    };
+    const Case cases[] = {{"a middle page", 1, 0}, {"the last page", 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> inTake{false}, release{false};
+        // The take-in of the page is held open until the choice is made.
+        ReportHook hold(m_listener, [&](int report) {
+            if (report != PLAYOUT_TAKE_IN_STARTED || m_playback.GetOnAirPage() != c.taking) return;
+            inTake = true;
+            WaitUntil([&] { return release.load(); });
+        });
+        m_playback.SetNotifyWindow(&hold);
+        LoadShapePages(3, RunOf(PLAY_MANUAL_IN_OUT, 2));
+        ASSERT_TRUE(m_playback.Start(true));
+        while (!inTake) {
+            if (m_playback.IsWaiting()) m_playback.Take();
+            std::this_thread::sleep_for(1ms);
+        }
+        m_playback.SetNextPage(c.chosen);
+        release = true;
+        // The preparation that follows the take-in.
+        int prepared = -1;
+        WaitUntil([&] {
+            const auto notes = m_listener.Notes();
+            const auto done = std::find(notes.begin(), notes.end(), Note(2, c.taking));
+            const auto next =
+                std::find_if(done, notes.end(), [](const Note& n) { return n.first == 0; });
+            if (next == notes.end()) return false;
+            prepared = next->second;
+            return true;
+        });
+        EXPECT_EQ(prepared, c.chosen);
+        m_playback.Stop();
+        m_playback.WaitForThread();
+        m_playback.SetNotifyWindow(&m_listener);
+        m_listener.Clear();
+    }
 }
 
 TEST_F(PlaybackTest, NextPageOutsideThePagesIsIgnored) {
