@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QResizeEvent>
 
 #include "app/frame/user_prompt.h"
@@ -37,6 +38,7 @@ CPreviewFileDialog::CPreviewFileDialog(bool open, const QString& defaultExtensio
     setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!defaultExtension.isEmpty()) setDefaultSuffix(defaultExtension);
+    m_suffixFollowsFilter = !open && !defaultExtension.isEmpty();
     setNameFilter(QtFilterOf(filter));
     if (!fileName.isEmpty()) selectFile(fileName);
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
@@ -58,6 +60,20 @@ void CPreviewFileDialog::SetPreviewer(std::unique_ptr<IFilePreviewer> previewer)
 
 QWidget* CPreviewFileDialog::GetPreviewPane() const {
     return m_pane;
+}
+
+QString CPreviewFileDialog::ExtensionOfFilter(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+void CPreviewFileDialog::accept() {
+    if (m_suffixFollowsFilter) {
+        const QString extension = ExtensionOfFilter(selectedNameFilter());
+        if (!extension.isEmpty()) setDefaultSuffix(extension);
+    }
+    QFileDialog::accept();
 }
 
 int CPreviewFileDialog::GetFilterIndex() const {

@@ -29,9 +29,19 @@ public:
     // Shows what the file holds (the dialog calls it on every selection change).
     void OnSelChange(const QString& path);
 
+    // The extension a filter names ("JPEG 24bpp (*.jpg)": "jpg"); empty for none or a
+    // wildcard.
+    static QString ExtensionOfFilter(const QString& filter);
+
+protected:
+    // A name typed without an extension gets the chosen filter's, in a save dialog with a
+    // default extension: the file is named after the format written into it.
+    void accept() override;
+
 private:
     std::unique_ptr<IFilePreviewer> m_previewer;
     CPreviewPane* m_pane;
+    bool m_suffixFollowsFilter = false;
 };
 
 // What the operator chose in an open dialog: the files (none when cancelled) and the folder

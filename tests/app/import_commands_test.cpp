@@ -7,10 +7,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QSpinBox>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -292,6 +293,57 @@ TEST_F(CommandTest, SaveAsImageStartsInTheFolderLastSavedIn) {
     save(QStringLiteral("second.tga"));
     EXPECT_EQ(startedIn, QString::fromStdString(elsewhere.string()));
     EXPECT_TRUE(fs::exists(elsewhere / "second.tga"));
+}
+
+// A bare name gets the extension of the format the chosen filter writes (page24 with the
+// JPEG filter: page24.jpg, read as a JPEG); a name typed with an extension keeps it, and the
+// format still follows the filter. The filter is chosen with the arrow keys in its box and
+// the name typed, as the operator does.
+TEST_F(CommandTest, SaveAsImageNamesABareNameAfterTheFormatOfTheChosenFilter) {
+    struct Case {
+        int filter;  // 0-based, in the order of the dialog's list
+        const char* typed;
+        const char* written;
+        PictureFormat format;
+        int bitsPerPixel;
+    };
+    const Case cases[] = {
+        {0, "page24", "page24.tga", PictureFormat::Targa, 32},
+        {1, "page24", "page24.tga", PictureFormat::Targa, 24},
+        {2, "page24", "page24.bmp", PictureFormat::Bmp, 32},
+        {3, "page24", "page24.bmp", PictureFormat::Bmp, 24},
+        {4, "page24", "page24.jpg", PictureFormat::Jpeg, 24},
+        {4, "still.tga", "still.tga", PictureFormat::Jpeg, 24},
+        {1, "still.jpg", "still.jpg", PictureFormat::Targa, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " with filter " + std::to_string(c.filter));
+        const auto range = WhenModal<CSaveImageRangeDlg>([](CSaveImageRangeDlg* dialog) {
+            dialog->GetRangeButton(CSaveImageRangeDlg::RANGE_CURRENT)->click();
+            dialog->accept();
+        });
+        const auto chooser = WhenModal<CPreviewFileDialog>([&](CPreviewFileDialog* dialog) {
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(types && name);
+            types->setFocus();
+            for (int i = 0; i < c.filter; ++i) QTest::keyClick(types, Qt::Key_Down);
+            EXPECT_EQ(dialog->GetFilterIndex(), c.filter + 1);
+            name->setFocus();
+            name->clear();
+            QTest::keyClicks(name, QString::fromLatin1(c.typed));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        OnFileSaveAsImage(*view);
+        EXPECT_EQ(Names(out), std::set<std::string>{c.written});
+        const auto info = ReadPictureInfo(out / c.written);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->format, c.format);
+        EXPECT_EQ(info->bitsPerPixel, c.bitsPerPixel);
+        KitBitmap decoded;
+        EXPECT_TRUE(LoadPicture(out / c.written, decoded));
+        for (const auto& e : fs::directory_iterator(out)) fs::remove(e.path());
+    }
 }
 
 TEST_F(CommandTest, RangeDialogKeepsStartAtMostEnd) {
