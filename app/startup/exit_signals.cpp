@@ -48,8 +48,12 @@ CExitSignals::CExitSignals() {
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(g_signalSockets[1], &byte, 1);
         g_exitRequested.store(true);
-        if (m_startingUp) RefuseDialogs();
-        QApplication::closeAllWindows();
+        if (m_startingUp) {
+            RefuseDialogs();
+            QApplication::closeAllWindows();
+        }
+        // Quitting closes every window first, as the close box does, and is turned down
+        // when one stays open: the on-air and save questions come once.
         QCoreApplication::quit();
     });
     struct sigaction action = {};

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSplashScreen>
+#include <QThread>
 #include <QTimer>
 #include <csignal>
 
@@ -155,6 +156,55 @@ INSTANTIATE_TEST_SUITE_P(Ways, ProgramExit,
                                            ExitCase{"FileExitOnAir", ExitWay::FileExit, true},
                                            ExitCase{"TerminateOnAir", ExitWay::Terminate, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+using ProgramSignal = ProgramOnSimBoard;
+
+// A SIGTERM while a page is on air asks as the close box does: once. Cancel keeps the program
+// running, its run loaded.
+TEST_F(ProgramSignal, ATerminationOnAirAsksOnceAndCancelKeepsTheProgram) {
+    const QString onAir = QStringLiteral("송출중입니다. 끝내시겠습니까?");
+    ModalAnswers answers;
+    answers.ownAnswer = [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || box->text() != onAir) return false;
+        answers.messages << box->text();
+        box->button(QMessageBox::Cancel)->click();
+        return true;
+    };
+    CProgramGlobals globals;
+    CExitSignals exitSignals;
+    CVexalApp& app = globals.App();
+    ASSERT_TRUE(app.InitInstance(CCommandLineInfo{}));
+    auto* frame = app.MainWindow();
+    LoadRun(*frame);
+    if (HasFatalFailure()) return;
+    answers.messages.clear();
+
+    QTimer::singleShot(0, frame, [] { ::raise(SIGTERM); });
+    // The signal's handling asks its questions in event loops of their own, one after
+    // another: once one was answered and this loop runs again, it is over.
+    QTimer settled;
+    QObject::connect(&settled, &QTimer::timeout, [&] {
+        if (answers.messages.isEmpty() || QThread::currentThread()->loopLevel() > 1) return;
+        settled.stop();
+        QCoreApplication::exit(7);
+    });
+    settled.start(10);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(60000);
+    EXPECT_EQ(QApplication::exec(), 7);
+    EXPECT_EQ(answers.messages.size(), 1) << answers.messages.join('\n').toStdString();
+    EXPECT_EQ(answers.messages.value(0).toStdString(), onAir.toStdString());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_NE(g_playback.m_nState.load(), STATE_IDLE);
+
+    answers.ownAnswer = nullptr;
+    frame->close();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
 
 using ProgramStart = ProgramOnSimBoard;
 
