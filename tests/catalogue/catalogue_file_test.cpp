@@ -12,6 +12,7 @@
 #include "catalogue_fixture.h"
 #include "platform/named_lock.h"
 #include "support/pass_through_stream.h"
+#include "support/test_child.h"
 
 using namespace catalogue;
 using namespace catalogue_test;
@@ -359,7 +360,7 @@ TEST(CatalogueFile, CraftedFilesAreRefusedWithAMessage) {
 
 // Saves in a child process whose files may not grow past `limit` bytes.
 int SaveUnderSizeLimit(CCatalogue& cat, int saveLimit, rlim_t limit) {
-    const pid_t pid = fork();
+    const pid_t pid = ForkTestChild();
     if (pid == 0) {
         signal(SIGXFSZ, SIG_IGN);
         rlimit r{limit, limit};
@@ -522,7 +523,7 @@ TEST(CatalogueFile, TwoProcessesOnALongKoreanPathExcludeEachOther) {
     int held[2], release[2];
     ASSERT_EQ(::pipe(held), 0);
     ASSERT_EQ(::pipe(release), 0);
-    const pid_t child = ::fork();
+    const pid_t child = ForkTestChild();
     ASSERT_GE(child, 0);
     if (child == 0) {
         platform::NamedLock lock(name);
@@ -554,7 +555,7 @@ TEST(CatalogueFile, ASaveOverTheFileSizeLimitSaysTheFileIsTooLarge) {
     const auto path = dir / "c.cat";
     int report[2];
     ASSERT_EQ(::pipe(report), 0);
-    const pid_t child = ::fork();
+    const pid_t child = ForkTestChild();
     ASSERT_GE(child, 0);
     if (child == 0) {
         const rlimit small{512, 512};

@@ -15,6 +15,7 @@
 
 #include "platform/file_exception.h"
 #include "platform/temp_names.h"
+#include "support/test_child.h"
 #include "tests/support/hangul_names.h"
 #include "tests/support/temp_folder.h"
 
@@ -200,7 +201,7 @@ TEST(AtomicFileTest, TemporaryNamesAreShortAndOfOneLengthWhateverTheTarget) {
 TEST(AtomicFileTest, AFailedWriteNamesTheTarget) {
     TempFolder dir;
     const auto target = dir.Path() / "big.kvd";
-    const pid_t child = ::fork();
+    const pid_t child = ForkTestChild();
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -228,7 +229,7 @@ public:
     HoldingWriter(const std::filesystem::path& target, bool ownPidSpace) {
         int report[2], go[2];
         if (::pipe(report) != 0 || ::pipe(go) != 0) throw std::runtime_error("pipe");
-        m_pid = ::fork();
+        m_pid = ForkTestChild();
         if (m_pid < 0) throw std::runtime_error("fork");
         if (m_pid == 0) {
             ::close(report[0]);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/file_exception.h"
+#include "support/test_child.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(FileTest, GatheredPiecesAreWrittenInOrder) {
 
     // No room left is an error, never a short file taken for a whole one: a file that may
     // not grow past a limit, in a child process.
-    const pid_t child = ::fork();
+    const pid_t child = ForkTestChild();
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN);

@@ -1,18 +1,21 @@
 // A program run as a child process for a test: its standard output and error are read as
-// lines, its standard input stays open until Close, and it is waited for at the end.
+// lines, its standard input stays open until Close, and it is waited for at the end. It ends
+// with the test program, however that ends.
 #pragma once
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/test_child.h"
 
 extern char** environ;
 
@@ -32,30 +35,36 @@ public:
         std::vector<std::string> argCopy = argv;
         for (auto& s : argCopy) args.push_back(s.data());
         args.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-        if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        // The child starts with the signal dispositions a shell would give it, not the
-        // test program's.
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGXFSZ);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-        const int rc =
-            posix_spawn(&m_pid, args[0], &actions, &attributes, args.data(), envp.data());
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
+        // Built before the fork: the child makes only async-signal-safe calls.
+        int failed[2];
+        if (::pipe2(failed, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        m_pid = ForkTestChild();
+        if (m_pid == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::dup2(out[1], 2);
+            // The child starts with the signal dispositions a shell would give it, not the
+            // test program's.
+            struct sigaction defaults = {};
+            defaults.sa_handler = SIG_DFL;
+            ::sigaction(SIGXFSZ, &defaults, nullptr);
+            if (folder.empty() || ::chdir(folder.c_str()) == 0)
+                ::execve(args[0], args.data(), envp.data());
+            const int err = errno;
+            [[maybe_unused]] const ssize_t n = ::write(failed[1], &err, sizeof err);
+            ::_exit(127);
+        }
+        ::close(failed[1]);
         ::close(in[0]);
         ::close(out[1]);
         m_input = in[1];
         m_output = out[0];
-        if (rc != 0) {
+        // The end of the pipe without a word is a successful exec.
+        int err = 0;
+        const bool spawned = m_pid > 0 && ::read(failed[0], &err, sizeof err) == 0;
+        ::close(failed[0]);
+        if (!spawned) {
+            if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
             m_pid = -1;
             throw std::runtime_error("spawn " + argv[0]);
         }

@@ -1,0 +1,19 @@
+// fork() for a test: the child ends with the test program, whatever ends that (a time-out's
+// SIGKILL included), instead of living on without it.
+#pragma once
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+// As fork(). In the child only async-signal-safe calls may follow, as after fork().
+inline pid_t ForkTestChild() {
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The test program may have ended before the request was made.
+        if (::getppid() != parent) ::_exit(127);
+    }
+    return pid;
+}
