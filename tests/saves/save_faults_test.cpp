@@ -185,16 +185,17 @@ public:
         const bool saved = m_catalogue.SaveFile(m_limit, &message) == 0;
         return {saved, message};
     }
-    std::string OldOrNew() override { return Names({"A", "B"}, true); }
-    std::string New() override { return Names({}, false); }
+    std::string OldOrNew() override { return Names(true); }
+    std::string New() override { return Names(false); }
     std::vector<fs::path> Targets() override { return {m_path}; }
 
 private:
-    std::string Names(const std::vector<std::string>& old, bool oldToo) {
+    // Empty when the file holds the saved items, or with oldToo the ones it held before.
+    std::string Names(bool oldToo) {
         std::string why;
         const std::vector<std::string> names = ItemNames(m_path, &why);
         if (!why.empty()) return why;
-        const std::vector<std::string> saved = {"B", "A2", "C"};
+        const std::vector<std::string> saved = {"B", "A2", "C"}, old = {"A", "B"};
         if (names == saved || (oldToo && names == old)) return {};
         std::string text = m_path.string() + " holds";
         for (const auto& name : names) text += " " + name;
@@ -234,7 +235,6 @@ public:
             WriteBytes(src / kMembers[i].first, Member(int(i), kMembers[i].second));
             ASSERT_TRUE(m_package.AddFile(platform::PathToCp949(src / kMembers[i].first)));
         }
-        m_src = src;
         m_package.SetPrompt(&m_prompt);
         m_qve = folder / "show.qve";
         if (m_kind == Kind::write) {
@@ -290,7 +290,7 @@ private:
     Kind m_kind;
     CReplacingPackagePrompt m_prompt;
     CEmbeddedPackage m_package;
-    fs::path m_src, m_qve, m_out;
+    fs::path m_qve, m_out;
     std::vector<uint8_t> m_old;
 };
 
