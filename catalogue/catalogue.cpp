@@ -246,6 +246,9 @@ uint32_t CCatalogue::WriteAppending(platform::File& file, uint64_t oldSize, uint
 }
 
 void CCatalogue::NoteFileAfterFailure(platform::File& file) noexcept {
+    // Until the file is read back, what was seen of it is stale: it would refuse every later
+    // save as another program's change. Unseen, the next save writes the whole file.
+    m_seen = false;
     try {
         const uint64_t size = file.Size();
         file.Seek(8);
@@ -253,6 +256,7 @@ void CCatalogue::NoteFileAfterFailure(platform::File& file) noexcept {
         if (file.Read(directory, 4) != 4) return;
         m_seenSize = size;
         m_seenDirectory = GetU32(directory);
+        m_seen = true;
     } catch (...) {
     }
 }

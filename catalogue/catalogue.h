@@ -97,7 +97,8 @@ private:
     // old catalogue where it can be, else whole with the new one (the tail kept).
     // Answers the new directory's offset.
     uint32_t WriteAppending(platform::File& file, uint64_t oldSize, uint32_t oldDirectory);
-    // Takes what a failed appending save left for what the file was seen as.
+    // Takes what a failed appending save left for what the file was seen as; when that
+    // cannot be read, the next save is a full write.
     void NoteFileAfterFailure(platform::File& file) noexcept;
     uint32_t WriteFull(const std::filesystem::path& target);
 

@@ -94,7 +94,8 @@ size_t File::Read(void* dst, size_t n) {
     size_t done = 0;
     auto* out = static_cast<uint8_t*>(dst);
     while (done < n) {
-        const ssize_t got = ::read(m_fd, out + done, n - done);
+        const ssize_t got =
+            FaultableCall(IoCall::read, [&] { return ::read(m_fd, out + done, n - done); });
         if (got < 0) {
             if (errno == EINTR) continue;
             ThrowErrno(errno, m_path);

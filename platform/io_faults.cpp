@@ -40,6 +40,8 @@ const char* IoCallName(IoCall call) {
             return "truncate";
         case IoCall::seek:
             return "seek";
+        case IoCall::read:
+            return "read";
     }
     return "?";
 }

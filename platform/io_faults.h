@@ -1,5 +1,5 @@
 // Failures of single file-system calls on demand, so that a test can make the Nth write, sync,
-// rename, link, truncate or seek of the code under it fail and watch what that code does.
+// rename, link, truncate, seek or read of the code under it fail and watch what that code does.
 // Nothing is counted or failed until a test arms a plan; an unarmed check is one load.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 namespace platform {
 
-enum class IoCall { write, sync, rename, link, truncate, seek };
+enum class IoCall { write, sync, rename, link, truncate, seek, read };
 
 const char* IoCallName(IoCall call);
 

@@ -4,6 +4,7 @@
 // save succeeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -70,8 +71,8 @@ public:
     virtual std::string OldOrNew() = 0;
     // Empty when every target is as the save makes it.
     virtual std::string New() = 0;
-    // A failure's message names one of these.
-    virtual std::vector<fs::path> Targets() = 0;
+    // A failure's message names one of these: the files the save writes or reads.
+    virtual std::vector<fs::path> Files() = 0;
 };
 
 // Documents -----------------------------------------------------------------------------------
@@ -132,7 +133,7 @@ public:
         return DocumentIs(m_target, &m_old, 2);
     }
     std::string New() override { return DocumentIs(m_target, nullptr, 2); }
-    std::vector<fs::path> Targets() override { return {m_target}; }
+    std::vector<fs::path> Files() override { return {m_target}; }
 
 private:
     Kind m_kind;
@@ -187,7 +188,7 @@ public:
     }
     std::string OldOrNew() override { return Names(true); }
     std::string New() override { return Names(false); }
-    std::vector<fs::path> Targets() override { return {m_path}; }
+    std::vector<fs::path> Files() override { return {m_path}; }
 
 private:
     // Empty when the file holds the saved items, or with oldToo the ones it held before.
@@ -229,11 +230,11 @@ public:
     explicit PackageSave(Kind kind) : m_kind(kind) {}
 
     void Prepare(const fs::path& folder) override {
-        const fs::path src = folder / "src";
-        fs::create_directories(src);
+        m_src = folder / "src";
+        fs::create_directories(m_src);
         for (size_t i = 0; i < kMembers.size(); ++i) {
-            WriteBytes(src / kMembers[i].first, Member(int(i), kMembers[i].second));
-            ASSERT_TRUE(m_package.AddFile(platform::PathToCp949(src / kMembers[i].first)));
+            WriteBytes(m_src / kMembers[i].first, Member(int(i), kMembers[i].second));
+            ASSERT_TRUE(m_package.AddFile(platform::PathToCp949(m_src / kMembers[i].first)));
         }
         m_package.SetPrompt(&m_prompt);
         m_qve = folder / "show.qve";
@@ -261,11 +262,12 @@ public:
     }
     std::string OldOrNew() override { return Check(true); }
     std::string New() override { return Check(false); }
-    std::vector<fs::path> Targets() override {
-        if (m_kind == Kind::write) return {m_qve};
-        std::vector<fs::path> targets{m_qve};
-        for (const auto& member : kMembers) targets.push_back(m_out / member.first);
-        return targets;
+    std::vector<fs::path> Files() override {
+        // An export reads the members' own files; an extraction writes them.
+        const fs::path& members = m_kind == Kind::write ? m_src : m_out;
+        std::vector<fs::path> files{m_qve};
+        for (const auto& member : kMembers) files.push_back(members / member.first);
+        return files;
     }
 
 private:
@@ -290,7 +292,7 @@ private:
     Kind m_kind;
     CReplacingPackagePrompt m_prompt;
     CEmbeddedPackage m_package;
-    fs::path m_qve, m_out;
+    fs::path m_src, m_qve, m_out;
     std::vector<uint8_t> m_old;
 };
 
@@ -317,9 +319,9 @@ const SaveRow kSaves[] = {
     {"PackageExtraction", [] { return std::make_unique<PackageSave>(PackageSave::Kind::extract); }},
 };
 
-bool NamesATarget(const std::string& message, const std::vector<fs::path>& targets) {
-    for (const fs::path& target : targets)
-        if (message.find(target.string()) != std::string::npos) return true;
+bool NamesAFile(const std::string& message, const std::vector<fs::path>& files) {
+    for (const fs::path& file : files)
+        if (message.find(file.string()) != std::string::npos) return true;
     return false;
 }
 
@@ -366,7 +368,7 @@ TEST_P(SaveFaults, AFailureOfAnyCallLeavesTheOldFileOrTheNewOneAndTheNextSaveSuc
         }
         SCOPED_TRACE(which + " failed");
         EXPECT_FALSE(outcome.saved);
-        EXPECT_TRUE(NamesATarget(outcome.message, save->Targets())) << outcome.message;
+        EXPECT_TRUE(NamesAFile(outcome.message, save->Files())) << outcome.message;
         EXPECT_NE(outcome.message.find(std::strerror(EIO)), std::string::npos) << outcome.message;
         EXPECT_EQ(save->OldOrNew(), "");
         EXPECT_EQ(Listing(folder.Path()), files);
@@ -386,9 +388,17 @@ int NumberOf(const std::vector<IoCall>& calls, IoCall kind, int nth) {
     return 0;
 }
 
+// The names of `calls`, for a message.
+std::string CallNames(const std::vector<IoCall>& calls) {
+    std::string names;
+    for (IoCall call : calls) names += std::string(names.empty() ? "" : " ") + IoCallName(call);
+    return names;
+}
+
 // The appending save's second sync, the one after byte 8 names the new directory, failing on a
-// failing disk or a full share, alone or with the calls that put the old offset back: the
-// catalogue opens, and the next save succeeds.
+// failing disk or a full share, alone or with the calls that put the old offset back or read
+// the file back: the old offset is synced before the tail is trimmed, the catalogue opens, and
+// the next save succeeds.
 TEST(CatalogueAppendingSave, AFailedSyncAfterTheNewDirectoryIsNamedLeavesACatalogueThatOpens) {
     std::vector<IoCall> calls;
     {
@@ -401,21 +411,32 @@ TEST(CatalogueAppendingSave, AFailedSyncAfterTheNewDirectoryIsNamedLeavesACatalo
     }
     const int second = NumberOf(calls, IoCall::sync, 2);
     ASSERT_GT(second, 0);
+    // After the second sync the old offset goes back (a seek, a write and a sync) and only
+    // once that sync succeeds is the tail trimmed; then byte 8 is read back (a seek, a read).
+    using enum IoCall;
+    const std::vector<IoCall> restored = {seek, write, sync, truncate};
     struct Case {
         const char* name;
-        int err;
         std::set<int> failing;
-        const char* reason;
+        std::vector<IoCall> restore;  // what follows the failed sync, before the read-back
+        int err = EIO;
+        const char* reason = "Input/output error";
     };
-    // After the second sync the old offset goes back: a seek, a write and a sync.
     const Case cases[] = {
-        {"EIO", EIO, {second}, "Input/output error"},
-        {"EDQUOT", EDQUOT, {second}, "quota"},
-        {"ENOSPC", ENOSPC, {second}, "not enough space"},
-        {"the seek back fails too", EIO, {second, second + 1}, "Input/output error"},
-        {"the offset's write fails too", EIO, {second, second + 2}, "Input/output error"},
-        {"the offset's sync fails too", EIO, {second, second + 3}, "Input/output error"},
-        {"the trim fails too", EIO, {second, second + 4}, "Input/output error"},
+        {"EIO", {second}, restored},
+        {"EDQUOT", {second}, restored, EDQUOT, "quota"},
+        {"ENOSPC", {second}, restored, ENOSPC, "not enough space"},
+        {"the seek back fails too", {second, second + 1}, {seek}},
+        {"the offset's write fails too", {second, second + 2}, {seek, write}},
+        {"the offset's sync fails too", {second, second + 3}, {seek, write, sync}},
+        {"the trim fails too", {second, second + 4}, restored},
+        // The tail stays, and what the file now is cannot be read back.
+        {"the offset's sync and the seek to read it back fail too",
+         {second, second + 3, second + 4},
+         {seek, write, sync}},
+        {"the offset's sync and its read back fail too",
+         {second, second + 3, second + 5},
+         {seek, write, sync}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,14 +444,22 @@ TEST(CatalogueAppendingSave, AFailedSyncAfterTheNewDirectoryIsNamedLeavesACatalo
         CatalogueSave save(100);
         save.Prepare(folder.Path());
         Outcome outcome;
+        std::vector<IoCall> made;
         {
             IoFaultPlan plan(c.failing, c.err);
             outcome = save.Save();
+            made = plan.Calls();
             EXPECT_EQ(plan.Failed(), int(c.failing.size()));
         }
+        ASSERT_GE(int(made.size()), second);
+        const std::vector<IoCall> after(made.begin() + second, made.end());
+        const size_t n = std::min(after.size(), c.restore.size());
+        EXPECT_EQ(CallNames({after.begin(), after.begin() + n}), CallNames(c.restore));
+        for (size_t i = n; i < after.size(); ++i)
+            EXPECT_TRUE(after[i] == seek || after[i] == read) << CallNames(after);
         EXPECT_FALSE(outcome.saved);
         EXPECT_NE(outcome.message.find(c.reason), std::string::npos) << outcome.message;
-        EXPECT_TRUE(NamesATarget(outcome.message, save.Targets())) << outcome.message;
+        EXPECT_TRUE(NamesAFile(outcome.message, save.Files())) << outcome.message;
         EXPECT_EQ(save.OldOrNew(), "");
         const Outcome again = save.Save();
         EXPECT_TRUE(again.saved) << again.message;
