@@ -57,11 +57,16 @@ void ReplacePages(CPageArray& pages, const CUndoSnapshot& snapshot, IUndoView& v
     view.RedrawAll();
 }
 
+// Only an edit step restores pages in place; the others insert or delete pages.
+bool Refused(CUndoManager& manager, const CUndoSnapshot& step) {
+    return step.m_nKind != UNDO_EDIT && manager.RefusePageChanges();
+}
+
 }  // namespace
 
 bool ApplyUndo(CUndoManager& manager, CPageArray& pages, IUndoView& view) {
     const CUndoSnapshot* step = manager.GetNewestUndo();
-    if (!step) return false;
+    if (!step || Refused(manager, *step)) return false;
     RestoringScope restoring(manager);
     const int kind = step->m_nKind;
     manager.SaveStateForUndo(kind);
@@ -83,7 +88,7 @@ bool ApplyUndo(CUndoManager& manager, CPageArray& pages, IUndoView& view) {
 
 bool ApplyRedo(CUndoManager& manager, CPageArray& pages, IUndoView& view) {
     const CUndoSnapshot* step = manager.GetNewestRedo();
-    if (!step) return false;
+    if (!step || Refused(manager, *step)) return false;
     RestoringScope restoring(manager);
     const int kind = step->m_nKind;
     manager.SaveStateForRedo(kind);

@@ -21,6 +21,7 @@ public:
     virtual void HideTextCaret() = 0;
 };
 
-// Each answers false (and does nothing) when its list is empty.
+// Each answers false (and does nothing) when its list is empty, or when its step would put
+// pages back or take them away and the manager refuses that.
 bool ApplyUndo(CUndoManager& manager, CPageArray& pages, IUndoView& view);
 bool ApplyRedo(CUndoManager& manager, CPageArray& pages, IUndoView& view);

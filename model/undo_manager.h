@@ -74,6 +74,10 @@ public:
     bool IsRestoring() const { return m_restoring; }
     void SetRestoring(bool restoring) { m_restoring = restoring; }
 
+    // Asked before an undo or redo that would put pages back or take them away; true
+    // refuses it and the step stays on its list.
+    virtual bool RefusePageChanges() { return false; }
+
     int32_t GetUndoFlags() const { return m_flags; }
     int GetMaxDepth() const { return m_maxDepth; }
 

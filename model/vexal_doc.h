@@ -104,6 +104,8 @@ public:
     void SendPagesToPlayback();
     // While this document is on air: shows the refusal and answers true.
     bool IsOnAir();
+    // The run plays the pages by position: no undo or redo inserts or deletes them on air.
+    bool RefusePageChanges() override { return IsOnAir(); }
     // Closing the document's window: refused on air; a modified document asks to be saved.
     bool CanCloseFrame();
     // Asks to save a modified document; false when the operator cancelled or the save failed.

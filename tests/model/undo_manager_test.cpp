@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "fake_document_host.h"
 #include "model/page.h"
 #include "model/page_clipboard.h"
 #include "model/undo_apply.h"
@@ -253,6 +255,97 @@ TEST(UndoManager, ScriptureInsertionUndoesItsPages) {
     EXPECT_EQ(h.Tags(), std::vector<int>({0, 200}));
     ASSERT_TRUE(h.Redo());
     EXPECT_EQ(h.Tags(), std::vector<int>({0, 100, -1, -1, 200}));
+}
+
+// The page commands whose steps put pages back or take them away, each run as the view runs
+// it on the four pages 0, 100, 200, 300.
+struct PageCommand {
+    const char* name;
+    std::function<void(UndoHarness&)> run;
+};
+
+const PageCommand kPageCommands[] = {
+    {"Cut Page", [](UndoHarness& h) { h.CutPages(1, 2); }},
+    {"Paste Page",
+     [](UndoHarness& h) {
+         g_pageClipboard.CopyPages(0, h.doc.GetPages(), 3, 3);
+         h.current = 1;
+         h.PastePages();
+     }},
+    {"New Page",
+     [](UndoHarness& h) {
+         h.doc.RecordUndo(UNDO_INSERT, 1);
+         h.doc.GetPages().InsertNewPage(1);
+     }},
+    {"Next page past the last",
+     [](UndoHarness& h) {
+         h.current = 3;
+         h.GoToPage(4);
+     }},
+    {"an import",
+     [](UndoHarness& h) {
+         h.current = 1;
+         h.doc.GetPages().InsertNewPage(1);
+         h.doc.GetPages().InsertNewPage(1);
+         h.doc.RecordUndo(UNDO_SCRIPTURE, 2);
+     }},
+};
+
+// The run plays the pages by position: while the document is on air, a step that would put
+// pages back or take them away is refused with the document's message and waits for the
+// run to end.
+TEST(UndoManager, OnAirStepsThatChangeThePagesAreRefusedAndKept) {
+    for (const PageCommand& command : kPageCommands) {
+        for (const bool redo : {false, true}) {
+            SCOPED_TRACE(std::string(command.name) + (redo ? " redo" : " undo"));
+            FakeHost host;
+            UndoHarness h(4);
+            command.run(h);
+            if (redo) {
+                ASSERT_TRUE(h.Undo());
+            }
+            const std::vector<int> pages = h.Tags();
+            const CUndoSnapshot* undo = h.doc.GetNewestUndo();
+            const CUndoSnapshot* redoStep = h.doc.GetNewestRedo();
+            const int undos = h.doc.GetUndoCount(), redos = h.doc.GetRedoCount();
+            const auto apply = [&] { return redo ? h.Redo() : h.Undo(); };
+
+            host.playDocument = &h.doc;
+            EXPECT_FALSE(apply());
+            EXPECT_EQ(h.Tags(), pages);
+            EXPECT_EQ(host.messages,
+                      std::vector<std::string>{std::string(CVexalDoc::kOnAirRefusal)});
+            EXPECT_EQ(h.doc.GetUndoCount(), undos);
+            EXPECT_EQ(h.doc.GetRedoCount(), redos);
+            EXPECT_EQ(h.doc.GetNewestUndo(), undo);
+            EXPECT_EQ(h.doc.GetNewestRedo(), redoStep);
+            EXPECT_FALSE(h.doc.IsRestoring());
+
+            host.playDocument = nullptr;  // the run has ended: the same step applies
+            EXPECT_TRUE(apply());
+            EXPECT_NE(h.Tags(), pages);
+            EXPECT_EQ(host.messages.size(), 1u);
+        }
+    }
+}
+
+// Edits inside pages are undone and redone on air as they are edited: in place.
+TEST(UndoManager, OnAirEditsOfPagesAreUndoneAndRedone) {
+    FakeHost host;
+    UndoHarness h(4);
+    h.current = 2;
+    h.Edit();
+    h.RecordOverRange(UNDO_EDIT, 0, 1);
+    for (int i = 0; i <= 1; ++i)
+        h.doc.GetPage(i)->GetLayer(CPage::LayerOfType(OBJ_SHAPE)).front()->MoveBy(CPoint(5, 0));
+    host.playDocument = &h.doc;
+    ASSERT_TRUE(h.Undo());
+    ASSERT_TRUE(h.Undo());
+    EXPECT_EQ(h.Tags(), std::vector<int>({0, 100, 200, 300}));
+    ASSERT_TRUE(h.Redo());
+    ASSERT_TRUE(h.Redo());
+    EXPECT_EQ(h.Tags(), std::vector<int>({5, 105, 201, 300}));
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST(UndoManager, DocumentDepthAndFlags) {
