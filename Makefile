@@ -52,14 +52,22 @@ unsanitized: deps
 	cd $(PLAIN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600 --no-tests=error \
 	    --label-regex unsanitized
 
-# The tests of code shared between threads, under ThreadSanitizer.
+# The tests of code shared between threads, under ThreadSanitizer: the thread tests of the
+# platform, the renderer and the playout engine, then the program's on-air path, its GUI thread
+# beside the run thread (the on-air bar's tests, and an operator's whole job on a simulated
+# board). The first report fails the run; only Qt's own are suppressed (see the file).
+TSAN_RUN = TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan_suppressions.txt halt_on_error=1 \
+    exitcode=66" QT_QPA_PLATFORM=offscreen
 tsan: deps
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVIK_TSAN=ON \
-	    -DTOVIK_BUILD_APP=OFF
-	cmake --build $(TSAN_DIR) -j $(JOBS) --target tests_platform tests_render tests_playout
-	$(TSAN_DIR)/tests/tests_platform --gtest_filter='*Thread*'
-	$(TSAN_DIR)/tests/tests_render --gtest_filter='*Thread*'
-	$(TSAN_DIR)/tests/tests_playout --gtest_filter='*Thread*'
+	    -DTOVIK_SANITIZE=OFF -DTOVIK_BUILD_APP=ON
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target tests_platform tests_render tests_playout \
+	    tests_app tests_integration
+	$(TSAN_RUN) $(TSAN_DIR)/tests/tests_platform --gtest_filter='*Thread*'
+	$(TSAN_RUN) $(TSAN_DIR)/tests/tests_render --gtest_filter='*Thread*'
+	$(TSAN_RUN) $(TSAN_DIR)/tests/tests_playout --gtest_filter='*Thread*'
+	$(TSAN_RUN) $(TSAN_DIR)/tests/tests_app --gtest_filter='RunBarTest.*:PostedMessageTest.*'
+	$(TSAN_RUN) $(TSAN_DIR)/tests/tests_integration --gtest_filter='OperatorJob.*'
 
 # FIELD_SECONDS: how long each feed of the field benchmark plays (60 s by default).
 bench: deps

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QObject>
 
+#include "app/common/posted_event_order.h"
+
 CPrivateMessageEvent::CPrivateMessageEvent(int message, intptr_t wParam, intptr_t lParam,
                                            std::any record)
     : QEvent(TypeOf(message)), message(message), wParam(wParam), lParam(lParam),
@@ -17,7 +19,8 @@ int CPrivateMessageEvent::MessageOf(const QEvent* event) {
 bool PostPrivateMessage(QObject* target, int message, intptr_t wParam, intptr_t lParam,
                         std::any record) {
     if (!target) return false;
-    QCoreApplication::postEvent(target,
-                                new CPrivateMessageEvent(message, wParam, lParam, std::move(record)));
+    auto* event = new CPrivateMessageEvent(message, wParam, lParam, std::move(record));
+    BeforePostingEvent();
+    QCoreApplication::postEvent(target, event);
     return true;
 }
