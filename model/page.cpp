@@ -73,6 +73,7 @@ std::unique_ptr<CPage> CPage::Clone(CPageArray* owner) const {
 }
 
 void CPage::MarkChanged() {
+    if (m_unchangedDepth > 0) return;
     m_stampTime = static_cast<int32_t>(std::time(nullptr));
     m_stampCounter = g_sysState.NextPageStamp();
     if (m_owner) m_owner->NotifyOwner();
@@ -416,12 +417,10 @@ void CPage::DrawSelections(IMarkPainter& painter) {
 
 void CPage::EnsureMeasured() {
     if (m_measured) return;
-    CPageArray* owner = m_owner;
-    m_owner = nullptr;  // measuring is no change
+    const UnchangedScope unchanged(*this);  // measuring is no change
     for (CObjectLayer& layer : m_layers) {
         for (CPageObject* object : Snapshot(layer)) object->Remeasure();
     }
-    m_owner = owner;
     m_measured = true;
 }
 

@@ -170,6 +170,18 @@ private:
     // made on the playout thread too).
     void ResetMarks() const;
     void TakeFreshStamp();
+    // While held, object invalidations repaint but are no change of the page: measuring and
+    // drawing lay text out, and a run page's strip file carries the stamp it had before.
+    class UnchangedScope {
+    public:
+        explicit UnchangedScope(CPage& page) : m_page(page) { ++m_page.m_unchangedDepth; }
+        ~UnchangedScope() { --m_page.m_unchangedDepth; }
+        UnchangedScope(const UnchangedScope&) = delete;
+        UnchangedScope& operator=(const UnchangedScope&) = delete;
+
+    private:
+        CPage& m_page;
+    };
     // Finds the nearest text above or below the reference and makes it current.
     CPageObject* SelectNearestText(int code, CPageObject* reference);
     CObjectLayer* LayerHolding(const CPageObject* object);
@@ -183,6 +195,7 @@ private:
     CPageEffect m_effect;
     CPageObject* m_current = nullptr;
     bool m_measured = true;
+    int m_unchangedDepth = 0;
     int32_t m_stampTime = 0;
     int32_t m_stampCounter = 0;
     IPageView* m_view = nullptr;

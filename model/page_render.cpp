@@ -12,6 +12,7 @@ void CPageObject::DrawIfVisible(CRenderCanvas& canvas) {
 void CPageObject::DrawRevealed(CRenderCanvas&) {}
 
 int CPage::Render(CRenderCanvas& canvas, int mode) {
+    const UnchangedScope unchanged(*this);  // drawing is no change
     EnsureMeasured();
     for (CObjectLayer& layer : m_layers) {
         for (auto it = layer.rbegin(); it != layer.rend(); ++it) {

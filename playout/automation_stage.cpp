@@ -23,8 +23,11 @@ CPlayoutStage::CPlayoutStage(CPlayback& playback, int pageCount, CTransitionEngi
 
 CPlayoutStage::~CPlayoutStage() = default;
 
-const CPage* CPlayoutStage::Page(int index) const {
-    return index >= 0 && index < m_count ? m_playback.GetRunPage(index) : nullptr;
+std::optional<CPageEffect> CPlayoutStage::EffectOf(int index) const {
+    std::optional<CPageEffect> effect;
+    if (index >= 0 && index < m_count)
+        m_playback.WithRunPage(index, [&](CPage& page) { effect = page.GetEffect(); });
+    return effect;
 }
 
 IAutomationStage::Run CPlayoutStage::DocumentRun() {
@@ -34,9 +37,11 @@ IAutomationStage::Run CPlayoutStage::DocumentRun() {
 
 void CPlayoutStage::PreparePage(int index) {
     FreePrepared();
-    const CPage* page = Page(index);
-    if (!page) return;
-    std::unique_ptr<CPage> copy(page->Clone(nullptr));
+    if (index < 0 || index >= m_count) return;
+    // Cloned under the run's lock: the editor may replace the page meanwhile.
+    std::unique_ptr<CPage> copy;
+    m_playback.WithRunPage(index, [&](CPage& page) { copy = page.Clone(nullptr); });
+    if (!copy) return;
     m_preparedEffect = copy->GetEffect();
     try {
         copy->PrepareFrames(m_canvas, index, m_prepared);
@@ -68,8 +73,8 @@ void CPlayoutStage::TakeIn(int index, bool cut) {
                                fx.inSpeed, runOut);
         }
     } else {
-        m_engine.Run(reinterpret_cast<const DWORD*>(m_prepared.pixels.get()),
-                     cut ? 0 : fx.inEffect, fx.inSpeed);
+        m_engine.Run(reinterpret_cast<const DWORD*>(m_prepared.pixels.get()), cut ? 0 : fx.inEffect,
+                     fx.inSpeed);
     }
     if (m_unit && m_playback.GetChannels().m_bMapPageToChannel) m_unit->TakeToChannel(index);
 }
@@ -79,14 +84,16 @@ void CPlayoutStage::TakeOut(int) {
     m_engine.Run(nullptr, m_onAirEffect.outEffect, m_onAirEffect.outSpeed);
 }
 
-void CPlayoutStage::ClearOutput() { m_engine.ClearOutput(); }
+void CPlayoutStage::ClearOutput() {
+    m_engine.ClearOutput();
+}
 
 int64_t CPlayoutStage::DwellMs(int index) {
-    const CPage* page = Page(index);
-    return page ? int64_t{page->GetEffect().hold} * kTenthMs : 0;
+    const auto effect = EffectOf(index);
+    return effect ? int64_t{effect->hold} * kTenthMs : 0;
 }
 
 int64_t CPlayoutStage::OutWaitMs(int index) {
-    const CPage* page = Page(index);
-    return page ? int64_t{page->GetEffect().extra} * kTenthMs : 0;
+    const auto effect = EffectOf(index);
+    return effect ? int64_t{effect->extra} * kTenthMs : 0;
 }

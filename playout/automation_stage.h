@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "model/page_effect.h"
 #include "model/prepared_frames.h"
@@ -41,7 +42,8 @@ public:
     void FreePrepared();
 
 private:
-    const CPage* Page(int index) const;
+    // The run page's transition record (none outside the pages).
+    std::optional<CPageEffect> EffectOf(int index) const;
 
     CPlayback& m_playback;
     int m_count;

@@ -155,6 +155,8 @@ void CPlayback::ReplacePage(int index, const CPage& page) {
     m_pages.InsertPageCopy(index + 1, page);
     m_pages.DeletePages(index, index);
     m_pages.GetAt(index)->SetOwner(nullptr);
+    // The clone prepared from the old page would air without the change.
+    if (index == m_nPreparedIndex.load()) m_bPreparedStale.store(true);
 }
 
 const CPage* CPlayback::GetRunPage(int index) const {
@@ -163,10 +165,11 @@ const CPage* CPlayback::GetRunPage(int index) const {
     return m_pages.GetAt(index);
 }
 
-CPage* CPlayback::GetRunPage(int index) {
+bool CPlayback::WithRunPage(int index, const std::function<void(CPage&)>& use) {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (index < 0 || index >= m_pages.GetCount()) return nullptr;
-    return m_pages.GetAt(index);
+    if (index < 0 || index >= m_pages.GetCount()) return false;
+    use(*m_pages.GetAt(index));
+    return true;
 }
 
 void CPlayback::RenderPreview(CPage* page) {
@@ -189,6 +192,7 @@ void CPlayback::FreePrepared() {
     m_preparedPage.reset();
     m_bPrepareFailed = false;
     m_nPreparedIndex.store(-1);
+    m_bPreparedStale.store(false);
 }
 
 void CPlayback::FreePages() {

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -103,13 +104,16 @@ public:
     const RunSettings& GetRunSettings() const { return m_runSettings; }
     const CChannelSet& GetChannels() const { return m_channels; }
 
-    // Re-clones the run's page at the index when the given page's stamp differs.
+    // Re-clones the run's page at the index when the given page's stamp differs. When it is
+    // the page prepared next, it is prepared again before its take.
     void ReplacePage(int index, const CPage& page);
-    // The run's clone at the index (null outside), for the on-air bar's thumbnails. Only
-    // valid while the caller keeps the pages loaded.
+    // The run's clone at the index (null outside). Only valid while the caller keeps the
+    // pages loaded and no run replaces or prepares it: during a run, use WithRunPage.
     const CPage* GetRunPage(int index) const;
-    // The same, to render a preview of it on the operator's thread.
-    CPage* GetRunPage(int index);
+    // Calls `use` with the run's clone at the index under the lock that the run prepares and
+    // replaces pages under, so the operator's thread can draw it while the run goes on;
+    // false (and no call) outside the pages.
+    bool WithRunPage(int index, const std::function<void(CPage&)>& use);
 
     // Renders the page (or nothing) into the preview image and hands it to the listener.
     void RenderPreview(CPage* page);
@@ -157,7 +161,8 @@ private:
     // Clears a previous abort before a transition, unless the run is being shut down.
     void ArmEngine();
     // After a take or skip: the timed wait of the given length in automatic modes (the
-    // answer), else the operator's wait.
+    // answer), else the operator's wait; a pause pressed during the take holds the run in
+    // the operator's wait in every mode.
     int64_t WaitAfterStep(int64_t tenths);
     int NextPageAfter(int index) const;
     // At a take: a choice that the taken page fulfils is spent.
@@ -197,6 +202,8 @@ private:
     std::atomic<int> m_nNextPage{0};
     std::atomic<int> m_bNextChosen{0};
     std::atomic<int> m_nPreparedIndex{-1};
+    // The page prepared next was replaced since: prepared again before its take.
+    std::atomic<bool> m_bPreparedStale{false};
 
     // Run thread only, apart from FreePages once the thread has ended.
     std::unique_ptr<CPage> m_preparedPage;

@@ -5,7 +5,7 @@
 #include "model/clock_object.h"
 #include "model/page.h"
 #include "model/page_object.h"
-#include "model/playout_state.h"
+#include "platform/error_text.h"
 #include "playout/multi_channel_port.h"
 #include "playout/playback.h"
 #include "playout/playout_listener.h"
@@ -39,7 +39,8 @@ int64_t CPlayback::WaitAfterStep(int64_t tenths) {
     // What the take (or skip) left is the value the run moves on from; an operator's
     // request made since stays.
     int s = m_nState.load();
-    if (!AutoMode()) {
+    // Only the operator's pause leaves the operator's wait behind a take in automatic modes.
+    if (!AutoMode() || s == STATE_OPERATOR_WAIT) {
         ChangeState(s, STATE_OPERATOR_WAIT);
         return 0;
     }
@@ -71,7 +72,6 @@ void CPlayback::Run() {
     const bool mapped = m_channels.m_bMapPageToChannel != 0;
     if (m_unit && !mapped) m_unit->SelectChannels(m_channels);
     m_bRunning.store(1);
-    g_playoutRunning.store(1);
 
     m_bAutomatic = IsAutomatic(m_runSettings.mode);
     m_nNextPage.store(m_runSettings.start);
@@ -112,17 +112,17 @@ void CPlayback::Run() {
         m_unit->ReleaseAll();
     }
     m_nState.store(STATE_IDLE);
-    g_playoutRunning.store(0);
     m_bRunning.store(0);
     m_bThreadAlive.store(false);
     Post(PLAYOUT_FINISHED, 0);
 }
 
 void CPlayback::Prepare(int index) {
-    if (index != m_nPreparedIndex.load()) {
+    if (index != m_nPreparedIndex.load() || m_bPreparedStale.load()) {
         std::string failure;
         {
             std::lock_guard<std::mutex> lock(m_lock);
+            m_bPreparedStale.store(false);
             m_prepared.Reset();
             m_preparedPage.reset();
             m_bPrepareFailed = false;
@@ -134,7 +134,7 @@ void CPlayback::Prepare(int index) {
                     // The page stays in the run but plays as nothing; the run goes on.
                     m_prepared.Reset();
                     m_bPrepareFailed = true;
-                    failure = e.what();
+                    failure = platform::DescribeException(e);
                 }
                 if (m_runSettings.mode == PLAY_CUT_IN_OUT || m_runSettings.mode == PLAY_CUT_IN) {
                     CPageEffect effect = m_preparedPage->GetEffect();
@@ -159,7 +159,7 @@ int CPlayback::Wait(int64_t tenths) {
         int s = m_nState.load();
         if (s != STATE_TIMED_WAIT && s != STATE_OPERATOR_WAIT) return s;
         const int next = m_nNextPage.load();
-        if (next != m_nPreparedIndex.load()) Prepare(next);
+        if (next != m_nPreparedIndex.load() || m_bPreparedStale.load()) Prepare(next);
         if (s == STATE_TIMED_WAIT && m_stopwatch->HasElapsedMicroseconds(due) &&
             ChangeState(s, STATE_TAKE))
             continue;

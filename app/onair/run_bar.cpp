@@ -29,6 +29,7 @@
 #include "devices/runtime_state.h"
 #include "model/page.h"
 #include "model/vexal_doc.h"
+#include "platform/error_text.h"
 #include "playout/playback.h"
 #include "render/page_thumbnail.h"
 #include "render/render_canvas.h"
@@ -401,7 +402,7 @@ bool CRunBar::BuildStripCaches(int start, int end) {
         }
     } catch (const std::exception& e) {
         progress.close();
-        ShowError(QString::fromLocal8Bit(e.what()));
+        ShowError(QString::fromLocal8Bit(platform::DescribeException(e).c_str()));
         return false;
     }
     return true;
@@ -455,7 +456,11 @@ void CRunBar::OnHScroll(int request, int position) {
             break;
     }
     next = std::clamp(next, low, high);
+    const int shown = m_scroll->value();
     m_scroll->setSliderPosition(next);
+    // Releasing the thumb, or an arrow held at the end, moves to no other page: during a
+    // take-in the bar still shows the page being taken, which would air again.
+    if (next == shown) return;
     g_playback.SetNextPage(next);
 }
 
@@ -525,8 +530,8 @@ void CRunBar::OnPlayoutMessage(int code, int page) {
             }
             break;
         case PLAYOUT_TAKE_OUT_STARTED: {
-            const CPage* onAir = g_playback.GetRunPage(page);
-            const int out = onAir ? onAir->GetEffect().outEffect : 0;
+            int out = 0;
+            g_playback.WithRunPage(page, [&](CPage& onAir) { out = onAir.GetEffect().outEffect; });
             if (out != 1 && out != 2) m_onAirThumb->ClearPicture();
             break;
         }
@@ -541,15 +546,21 @@ void CRunBar::OnPlayoutMessage(int code, int page) {
 }
 
 void CRunBar::OnPrepared(int index) {
-    CPage* page = g_playback.GetRunPage(index);
-    if (!page) return;
-    const CPageThumbnail& thumbnail = page->GetThumbnail();
-    const bool fits = thumbnail.GetWidth() == CThumbButton::kWidth &&
-                      thumbnail.GetHeight() == CThumbButton::kHeight;
-    m_preparedThumb->SetImage(index, fits ? thumbnail.GetPixels() : nullptr);
-    g_playback.RenderPreview(page);
-    ShowOnPreviewDevice(page);
-    SetEffectIcons(page->GetEffect().inEffect, page->GetEffect().outEffect);
+    // The run may prepare or replace the page meanwhile: it is drawn under the run's lock.
+    CPageEffect effect;
+    std::string caption;
+    const bool found = g_playback.WithRunPage(index, [&](CPage& page) {
+        const CPageThumbnail& thumbnail = page.GetThumbnail();
+        const bool fits = thumbnail.GetWidth() == CThumbButton::kWidth &&
+                          thumbnail.GetHeight() == CThumbButton::kHeight;
+        m_preparedThumb->SetImage(index, fits ? thumbnail.GetPixels() : nullptr);
+        g_playback.RenderPreview(&page);
+        ShowOnPreviewDevice(&page);
+        effect = page.GetEffect();
+        caption = page.GetCaptionText();
+    });
+    if (!found) return;
+    SetEffectIcons(effect.inEffect, effect.outEffect);
     {
         const QSignalBlocker block(m_scroll);
         m_scroll->setValue(index);
@@ -559,7 +570,6 @@ void CRunBar::OnPrepared(int index) {
         lcd->PrintText(kSixSpaces);
         lcd->SetCursor(kLcdPageColumn, 1);
         lcd->PrintNumber(index + 1);
-        const std::string caption = page->GetCaptionText();
         size_t from = 0;
         for (int row = 2; row <= 3; ++row) {
             const size_t cr = caption.find('\r', from);

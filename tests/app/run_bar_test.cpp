@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "app/common/numpad_key.h"
@@ -18,7 +20,58 @@
 
 namespace {
 
-class RunBarTest : public OnAirTest {};
+void TypeOnKeypad(QWidget* target, const QString& keys) {
+    for (QChar c : keys) {
+        const int key = c == '\n' ? Qt::Key_Enter : Qt::Key_0 + (c.unicode() - '0');
+        QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeypadModifier);
+    }
+    QCoreApplication::processEvents();
+}
+
+std::unique_ptr<CPage> CrawlPage();
+
+class RunBarTest : public OnAirTest {
+protected:
+    // Three pages in 수동 (In/Out), the one at `crawling` a crawl, played up to that page's
+    // take, where the pause holds the crawl; the keyboard's focus is in `elsewhere`.
+    void HoldCrawlInItsTake(int crawling, QLineEdit* elsewhere) {
+        m_doc.reset();
+        for (int i = 0; i < 3; ++i)
+            AddPage(i == crawling ? *CrawlPage() : *ColourPage(PageColour(i)));
+        m_doc->GetRunSettings().mode = PLAY_MANUAL_IN_OUT;
+        m_doc->GetRunSettings().end = 2;
+        ShowDocument();
+        m_reports.notes.clear();
+        elsewhere->show();
+        elsewhere->setFocus();
+
+        Click(ID_RUN_PLAY);
+        for (int page = 0; page < crawling; ++page) {
+            ClickWhenEnabled(ID_RUN_PLAY);
+            ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, page));
+            ClickWhenEnabled(ID_RUN_PLAY);
+            ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_OUT_DONE, page));
+        }
+        ClickWhenEnabled(ID_RUN_PLAY);
+        ASSERT_TRUE(PumpUntil([&] { return g_playback.m_bFeeding.load() != 0; }));
+        ClickWhenEnabled(ID_RUN_PAUSE);
+    }
+    // Lets the held crawl move on and skips it; the run goes on and prepares `prepared`,
+    // which the bar shows. Then the run is stopped.
+    void EndTheHeldCrawl(int crawling, int prepared) {
+        ClickWhenEnabled(ID_RUN_PLAY);  // the crawl moves on
+        Click(ID_RUN_STOP);             // and is skipped; the run goes on
+        ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, crawling));
+        ASSERT_TRUE(PumpUntil([&] { return g_playback.GetPreparedPage() != crawling; }));
+        EXPECT_EQ(g_playback.GetPreparedPage(), prepared);
+        EXPECT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == prepared; }));
+        Click(ID_RUN_STOP);
+        ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+        ASSERT_TRUE(PumpUntil([&] { return !g_playback.HasPages(); }));
+        m_bar.reset();
+        m_view.reset();
+    }
+};
 
 // Every play mode plays both pages of a document to the end, each page's take putting it
 // on the board and its thumbnail on the on-air button.
@@ -234,6 +287,49 @@ TEST_F(RunBarTest, PauseHoldsACrawlAndStopSkipsIt) {
     ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
 }
 
+// In the automatic modes 일시정지 pressed during a dissolve holds the page on air once it is
+// in, with the bar showing the pause, until 송출 is pressed; the run then goes on by itself.
+TEST_F(RunBarTest, PauseDuringATakeHoldsAnAutomaticRunUntilTheNextTake) {
+    for (const int mode : {PLAY_AUTO_IN_OUT, PLAY_AUTO_IN}) {
+        SCOPED_TRACE(mode);
+        CPageEffect fx;
+        fx.inEffect = 175;  // the dissolve
+        fx.inSpeed = 20;    // two seconds
+        fx.hold = 2;
+        fx.extra = 2;
+        RunSettings run;
+        run.mode = mode;
+        run.end = 2;
+        MakeDocument(3, fx, run);
+        m_reports.notes.clear();
+        Click(ID_RUN_PLAY);
+        ClickWhenEnabled(ID_RUN_PLAY);
+        ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_STARTED, 0));
+        Click(ID_RUN_PAUSE);
+        ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 0));
+        // Ten dwells of the board's own fields.
+        const uint64_t field = m_sim->FieldCount();
+        ASSERT_TRUE(PumpUntil([&] { return m_sim->FieldCount() >= field + 120; }));
+        EXPECT_FALSE(m_reports.Saw(PLAYOUT_TAKE_OUT_STARTED, 0));
+        EXPECT_FALSE(m_reports.Saw(PLAYOUT_TAKE_IN_STARTED, 1));
+        ExpectPageOnAir(OnAirFrame(), PageColour(0));
+        m_bar->UpdateCommands();
+        EXPECT_TRUE(m_bar->Button(ID_RUN_PLAY)->isEnabled());
+        EXPECT_FALSE(m_bar->Button(ID_RUN_PAUSE)->isEnabled());
+
+        Click(ID_RUN_PLAY);
+        ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 2));
+        ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+        if (mode == PLAY_AUTO_IN)
+            ExpectPageOnAir(OnAirFrame(), PageColour(2));
+        else
+            EXPECT_TRUE(IsBlack(OnAirFrame()));
+        ASSERT_TRUE(PumpUntil([&] { return !g_playback.HasPages(); }));
+        m_bar.reset();
+        m_view.reset();
+    }
+}
+
 TEST_F(RunBarTest, ScrollBarChoosesTheNextPageWithinTheRange) {
     RunSettings run;
     run.start = 2;
@@ -260,14 +356,6 @@ TEST_F(RunBarTest, ScrollBarChoosesTheNextPageWithinTheRange) {
     EXPECT_EQ(g_playback.GetNextPage(), 7);
     Click(ID_RUN_STOP);
     ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
-}
-
-void TypeOnKeypad(QWidget* target, const QString& keys) {
-    for (QChar c : keys) {
-        const int key = c == '\n' ? Qt::Key_Enter : Qt::Key_0 + (c.unicode() - '0');
-        QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeypadModifier);
-    }
-    QCoreApplication::processEvents();
 }
 
 // The keypad's digits choose the next page by number wherever the focus is; the number
@@ -337,40 +425,49 @@ TEST_F(RunBarTest, APageNumberTypedDuringATakeIsPreparedAfterIt) {
     const Case cases[] = {{"a middle page", 1, "1\n", 0}, {"the last page", 2, "2\n", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_doc.reset();
-        for (int i = 0; i < 3; ++i)
-            AddPage(i == c.crawling ? *CrawlPage() : *ColourPage(PageColour(i)));
-        m_doc->GetRunSettings().mode = PLAY_MANUAL_IN_OUT;
-        m_doc->GetRunSettings().end = 2;
-        ShowDocument();
-        m_reports.notes.clear();
         QLineEdit elsewhere;
-        elsewhere.show();
-        elsewhere.setFocus();
-
-        Click(ID_RUN_PLAY);
-        for (int page = 0; page < c.crawling; ++page) {
-            ClickWhenEnabled(ID_RUN_PLAY);
-            ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, page));
-            ClickWhenEnabled(ID_RUN_PLAY);
-            ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_OUT_DONE, page));
-        }
-        ClickWhenEnabled(ID_RUN_PLAY);
-        ASSERT_TRUE(PumpUntil([&] { return g_playback.m_bFeeding.load() != 0; }));
-        ClickWhenEnabled(ID_RUN_PAUSE);
+        ASSERT_NO_FATAL_FAILURE(HoldCrawlInItsTake(c.crawling, &elsewhere));
         TypeOnKeypad(&elsewhere, c.typed);
         EXPECT_EQ(g_playback.GetNextPage(), c.prepared);
-        ClickWhenEnabled(ID_RUN_PLAY);  // the crawl moves on
-        Click(ID_RUN_STOP);             // and is skipped; the run goes on
-        ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, c.crawling));
-        ASSERT_TRUE(PumpUntil([&] { return g_playback.GetPreparedPage() != c.crawling; }));
-        EXPECT_EQ(g_playback.GetPreparedPage(), c.prepared);
-        EXPECT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == c.prepared; }));
-        Click(ID_RUN_STOP);
-        ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
-        ASSERT_TRUE(PumpUntil([&] { return !g_playback.HasPages(); }));
-        m_bar.reset();
-        m_view.reset();
+        EndTheHeldCrawl(c.crawling, c.prepared);
+    }
+}
+
+// Pressing and releasing the scroll bar's thumb, or its right arrow at the last page, while a
+// page is taken in moves to no other page: the bar still shows the page being taken, and the
+// page after it is prepared, not that page again.
+TEST_F(RunBarTest, TheScrollBarPressedInPlaceDuringATakeChoosesNoPage) {
+    struct Case {
+        const char* name;
+        int crawling;
+        QStyle::SubControl part;
+        int prepared;
+    };
+    const Case cases[] = {{"the thumb", 1, QStyle::SC_ScrollBarSlider, 2},
+                          {"the right arrow at the last page", 2, QStyle::SC_ScrollBarAddLine, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit elsewhere;
+        ASSERT_NO_FATAL_FAILURE(HoldCrawlInItsTake(c.crawling, &elsewhere));
+        QScrollBar* bar = m_bar->ScrollBar();
+        ASSERT_EQ(bar->value(), c.crawling);
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.subControls = QStyle::SC_All;
+        option.orientation = Qt::Horizontal;
+        option.state |= QStyle::State_Horizontal;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        const QPoint at =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, c.part, bar).center();
+        QTest::mousePress(bar, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+        EXPECT_FALSE(g_playback.IsNextChosen());
+        EndTheHeldCrawl(c.crawling, c.prepared);
     }
 }
 
@@ -402,7 +499,9 @@ TEST_F(RunBarTest, AFailedStripUnloadsTheRunAndSaysWhy) {
             if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
         return box != nullptr;
     }));
-    EXPECT_FALSE(box->text().isEmpty());
+    // In words, naming the strip's file.
+    EXPECT_TRUE(box->text().contains("0.Roll")) << box->text().toStdString();
+    EXPECT_FALSE(box->text().contains("cause")) << box->text().toStdString();
     box->accept();
     EXPECT_FALSE(g_playback.HasPages());
     EXPECT_FALSE(g_playback.IsThreadRunning());

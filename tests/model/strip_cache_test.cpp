@@ -18,6 +18,7 @@
 #include "model/prepared_frames.h"
 #include "model/shape_object.h"
 #include "model/strip_file.h"
+#include "model/text_object.h"
 #include "model_fakes.h"
 #include "platform/file_exception.h"
 #include "platform/fw_archive.h"
@@ -318,6 +319,41 @@ TEST_F(StripCacheTest, EveryPageTakesItsOwnStamp) {
         Add(*page, OBJ_SHAPE, CRect(0, 0, 40, 40));
         page->UpdateStripCache(canvas(), 0);
         EXPECT_EQ(Renders(), 1u);
+    }
+}
+
+// A page read from a document lays its text out when first drawn. That is no change of the
+// page: drawing keeps its stamp, so a strip written for it stays its own, and a copy made
+// before the first draw (the run's page handed over again) prepares its strip.
+TEST_F(StripCacheTest, DrawingAPageReadFromAFileKeepsItsStamp) {
+    for (const int type : {PAGE_ROLL, PAGE_CRAWL, PAGE_CUT}) {
+        SCOPED_TRACE(type);
+        CPage written;
+        written.SetEffectType(type);
+        written.InsertText(CPoint(40, 200))->SetText("READ FROM A FILE");
+        platform::MemoryStream stream;
+        {
+            platform::FwArchive ar(stream, platform::FwArchive::store);
+            ar.SetVersion(13);
+            written.Serialize(ar);
+            ar.Flush();
+        }
+        stream.Seek(0);
+        platform::FwArchive ar(stream, platform::FwArchive::load);
+        ar.SetVersion(13);
+        const std::unique_ptr<CPage> read = CPage::ReadNew(nullptr, ar);
+        ASSERT_FALSE(read->IsMeasured());
+        const auto neverDrawn = read->Clone(nullptr);
+
+        read->UpdateStripCache(canvas(), 0);
+        EXPECT_FALSE(read->StampDiffers(*neverDrawn));
+        // Its own strip at another index: written with its stamp, drawn, read back.
+        PreparedFrames out;
+        EXPECT_NO_THROW(EXPECT_GT(Prepare(*neverDrawn, 1, out), 0));
+        EXPECT_FALSE(read->StampDiffers(*neverDrawn));
+        CRenderCanvas view(g_frameSize, g_canvasMargin);
+        read->Render(view, RENDER_ALL);
+        EXPECT_FALSE(read->StampDiffers(*neverDrawn));
     }
 }
 

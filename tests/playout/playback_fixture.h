@@ -114,6 +114,25 @@ inline void TakeWhenWaiting(CPlayback& playback) {
     playback.Take();
 }
 
+// Ends the run and gives the notifications back to `listener` when the scope ends, also when
+// an assertion leaves the test early: the run thread never outlives the hooks it reports to.
+class RunEndsWithScope {
+public:
+    RunEndsWithScope(CPlayback& playback, IPlayoutListener& listener)
+        : m_playback(playback), m_listener(listener) {}
+    ~RunEndsWithScope() {
+        m_playback.Stop();
+        m_playback.WaitForThread();
+        m_playback.SetNotifyWindow(&m_listener);
+    }
+    RunEndsWithScope(const RunEndsWithScope&) = delete;
+    RunEndsWithScope& operator=(const RunEndsWithScope&) = delete;
+
+private:
+    CPlayback& m_playback;
+    IPlayoutListener& m_listener;
+};
+
 class PlaybackTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 160;

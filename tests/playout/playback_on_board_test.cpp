@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "model/page.h"
 #include "model/page_array.h"
 #include "model/shape_object.h"
+#include "model/text_object.h"
+#include "model/vexal_doc.h"
 #include "playback_fixture.h"
 #include "playout/playback.h"
 #include "support/device_on_board_fixture.h"
@@ -202,6 +206,76 @@ TEST_F(PlaybackOnBoard, SkipDuringARollAbortsItAtOnce) {
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE));
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+}
+
+// A document read from its file whose pages were never drawn: a still page, a roll and a
+// crawl, each with text that lays itself out when first drawn. Every play mode plays the
+// range twice while the editor hands each page over again once it is on air, as its idle
+// phase does. On each pass the strip's lines reach the board and nothing is reported.
+TEST_F(PlaybackOnBoard, PagesReadFromAFileAirTheirStripsOnEveryPass) {
+    const std::filesystem::path file = m_temp.Path() / "strips.kvd";
+    {
+        CVexalDoc doc;
+        const int types[] = {PAGE_CUT, PAGE_ROLL, PAGE_CRAWL};
+        for (int i = 0; i < 3; ++i) {
+            // The still page has text alone, so that no bar on air is its.
+            auto page = i == 0 ? std::make_unique<CPage>() : BarPage(types[i], /*runOut=*/true);
+            CPageEffect fx = page->GetEffect();
+            fx.hold = fx.extra = 0;
+            page->SetEffect(fx);
+            page->InsertText(CPoint(300, 60))->SetText("READ FROM THE FILE");
+            doc.GetPages().InsertPageCopy(i, *page);
+        }
+        ASSERT_TRUE(doc.OnSaveDocument(file));
+    }
+    for (int mode = PLAY_MANUAL_IN_OUT; mode <= PLAY_CUT_IN; ++mode) {
+        SCOPED_TRACE(mode);
+        CVexalDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(file));
+        doc.GetRunSettings().mode = mode;
+        doc.GetRunSettings().end = 2;
+        doc.GetRunSettings().repeat = 2;
+        m_listener.Clear();
+        ReportHook handOver(m_listener, [&](int report) {
+            const int page = m_playback.GetOnAirPage();
+            if (report == PLAYOUT_TAKE_IN_DONE) m_playback.ReplacePage(page, *doc.GetPage(page));
+        });
+        m_playback.SetNotifyWindow(&handOver);
+        const RunEndsWithScope runEnds(m_playback, m_listener);
+        ASSERT_TRUE(m_playback.LoadDocument(doc));
+        m_playback.UpdateStripCaches(0, 2);
+
+        // The passes in which a bar of the roll (page 2) or the crawl (page 3) was seen.
+        std::set<int> rollPasses, crawlPasses;
+        const auto takesOf = [](const std::vector<Note>& notes, int page) {
+            return static_cast<int>(
+                std::count(notes.begin(), notes.end(), Note(PLAYOUT_TAKE_IN_STARTED, page)));
+        };
+        const auto look = [&](const std::vector<drv::ScanOut>& fields) {
+            const auto notes = m_listener.Notes();
+            for (const drv::ScanOut& field : fields) {
+                if (PositionShown(field.pixels, true) >= 0) rollPasses.insert(takesOf(notes, 1));
+                if (PositionShown(field.pixels, false) >= 0) crawlPasses.insert(takesOf(notes, 2));
+            }
+        };
+        const bool automatic = mode == PLAY_AUTO_IN_OUT || mode == PLAY_AUTO_IN;
+        m_sim->StartRecording();
+        ASSERT_TRUE(m_playback.Start(!automatic));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!m_listener.WaitFor(PLAYOUT_FINISHED, std::chrono::milliseconds(5)) &&
+               std::chrono::steady_clock::now() < until) {
+            if (m_playback.IsWaiting()) m_playback.Take();
+            look(m_sim->TakeRecorded());
+        }
+        look(m_sim->StopRecording());
+        ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED, std::chrono::milliseconds(0)));
+        m_playback.WaitForThread();
+        m_playback.SetNotifyWindow(&m_listener);
+        EXPECT_EQ(rollPasses, (std::set<int>{1, 2}));
+        EXPECT_EQ(crawlPasses, (std::set<int>{1, 2}));
+        EXPECT_EQ(m_listener.Errors(), std::vector<std::string>());
+        m_playback.FreePages();
+    }
 }
 
 }  // namespace

@@ -220,6 +220,96 @@ TEST_F(PlaybackTest, ANextPageChosenWhileATakeInRunsIsPreparedAfterIt) {
     }
 }
 
+// A page replaced while it waits prepared for its take is prepared again and airs as
+// replaced; one replaced once its take has begun airs as it was prepared.
+TEST_F(PlaybackTest, AReplacedPagePreparedNextAirsAsReplaced) {
+    constexpr DWORD kEdited = 0xFF20C0E0u;
+    const auto edited = ShapePage(kEdited);
+    LoadShapePages(3, RunOf(PLAY_MANUAL_IN_OUT, 2));
+    std::atomic<bool> replaceAtTake{false};
+    ReportHook hook(m_listener, [&](int report) {
+        if (report == PLAYOUT_TAKE_IN_STARTED && m_playback.GetOnAirPage() == 2 &&
+            replaceAtTake.exchange(false))
+            m_playback.ReplacePage(2, *edited);
+    });
+    m_playback.SetNotifyWindow(&hook);
+    const RunEndsWithScope runEnds(m_playback, m_listener);
+    const auto seen = [&](Note note) {
+        const auto notes = m_listener.Notes();
+        return std::count(notes.begin(), notes.end(), note);
+    };
+    // Polls until the condition holds; false after a generous limit.
+    const auto within = [](auto condition) {
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        while (!condition())
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            else
+                std::this_thread::sleep_for(1ms);
+        return true;
+    };
+    ASSERT_TRUE(m_playback.Start(true));
+    TakeWhenWaiting(m_playback);
+    ASSERT_TRUE(within([&] { return m_playback.IsWaiting() && seen({PLAYOUT_PREPARED, 1}); }));
+
+    m_playback.ReplacePage(1, *edited);
+    ASSERT_TRUE(within([&] { return seen({PLAYOUT_PREPARED, 1}) == 2; }));
+    m_playback.Take();  // page 1 out
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_OUT_DONE));
+    TakeWhenWaiting(m_playback);  // page 2 in
+    ASSERT_TRUE(within([&] { return seen({PLAYOUT_TAKE_IN_DONE, 1}) == 1; }));
+    EXPECT_EQ(m_device->At(40, 30), kEdited);
+
+    // Page 3 replaced as its take begins: the take airs it as it was prepared.
+    TakeWhenWaiting(m_playback);
+    replaceAtTake = true;
+    TakeWhenWaiting(m_playback);
+    ASSERT_TRUE(within([&] { return seen({PLAYOUT_TAKE_IN_DONE, 2}) == 1; }));
+    EXPECT_FALSE(replaceAtTake.load());
+    EXPECT_EQ(m_device->At(40, 30), 0xFF303030u);
+    EXPECT_EQ(seen({PLAYOUT_PREPARED, 2}), 1);
+    m_playback.Stop();
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+    m_playback.WaitForThread();
+    m_playback.SetNotifyWindow(&m_listener);
+    EXPECT_TRUE(m_listener.Errors().empty());
+}
+
+// In the automatic modes a pause pressed during a take holds the run after that take until
+// the operator takes; the run then goes on by itself. The clock is the run's own, so the
+// page's dwell passes many times over while the test looks.
+TEST_F(PlaybackTest, APauseDuringATakeHoldsAnAutomaticRunUntilTheOperatorTakes) {
+    VirtualClock clock;
+    UseClock(clock);
+    for (const int mode : {PLAY_AUTO_IN_OUT, PLAY_AUTO_IN}) {
+        SCOPED_TRACE(mode);
+        m_listener.Clear();
+        std::atomic<bool> paused{false};
+        ReportHook pauser(m_listener, [&](int report) {
+            if (report == PLAYOUT_TAKE_IN_STARTED && !paused.exchange(true)) m_playback.Pause(true);
+        });
+        m_playback.SetNotifyWindow(&pauser);
+        const RunEndsWithScope runEnds(m_playback, m_listener);
+        LoadShapePages(3, RunOf(mode, 2), /*hold=*/2, /*extra=*/2);
+        ASSERT_TRUE(m_playback.Start(false));
+        ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE));
+        const auto done = clock.Now();
+        // Ten dwells of the run's own time.
+        WaitUntil([&] { return clock.Now() - done > 2s || !m_playback.IsThreadRunning(); });
+        EXPECT_TRUE(m_playback.IsWaiting());
+        EXPECT_EQ(m_listener.Notes(), (std::vector<Note>{{PLAYOUT_PREPARED, 0},
+                                                         {PLAYOUT_TAKE_IN_STARTED, 0},
+                                                         {PLAYOUT_TAKE_IN_DONE, 0},
+                                                         {PLAYOUT_PREPARED, 1}}));
+        m_playback.Take();
+        ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+        EXPECT_EQ(m_listener.Notes(), ExpectedRun(mode, 0, 2, 1));
+        m_playback.WaitForThread();
+        m_playback.SetNotifyWindow(&m_listener);
+        m_playback.FreePages();
+    }
+}
+
 TEST_F(PlaybackTest, NextPageOutsideThePagesIsIgnored) {
     RunSettings settings;
     LoadShapePages(2, settings);
@@ -327,6 +417,10 @@ TEST_F(PlaybackTest, APageThatCannotBePreparedIsReportedAndTheRunGoesOn) {
     EXPECT_EQ(m_listener.Notes(), ExpectedRun(PLAY_AUTO_IN, 0, 2, 1));
     ASSERT_EQ(m_listener.Errors().size(), 1u);
     EXPECT_NE(m_listener.Errors()[0].find("Page 2"), std::string::npos) << m_listener.Errors()[0];
+    // In words, with the file: the folder for the strip is gone.
+    EXPECT_NE(m_listener.Errors()[0].find("1.Roll was not found."), std::string::npos)
+        << m_listener.Errors()[0];
+    EXPECT_EQ(m_listener.Errors()[0].find("cause"), std::string::npos) << m_listener.Errors()[0];
     EXPECT_EQ(m_device->At(40, 30), 0xFF303030u);
 }
 
