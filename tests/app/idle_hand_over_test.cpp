@@ -53,6 +53,17 @@ protected:
         EXPECT_FALSE(g_playback.GetRunPage(index)->StampDiffers(*page));
     }
 
+    // With page 1 on air: its take-out, then page 2's take-in airs the edit. Then the stop.
+    void TakePage1OutAndTheEditedPage2In() {
+        ClickWhenEnabled(ID_RUN_PLAY);
+        ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_OUT_DONE, 0));
+        ClickWhenEnabled(ID_RUN_PLAY);
+        ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 1));
+        ExpectPageOnAir(OnAirFrame(), kEdited);
+        Click(ID_RUN_STOP);
+        ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+    }
+
     // The documents ask the main frame which document is on air.
     CRecentFileList m_recent;
     std::unique_ptr<CMainFrame> m_frame;
@@ -74,13 +85,7 @@ TEST_F(IdleHandOverTest, AnEditedPageIsTakenAsEdited) {
     ClickWhenEnabled(ID_RUN_PLAY);
     ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 0));
     ExpectPageOnAir(OnAirFrame(), PageColour(0));
-    ClickWhenEnabled(ID_RUN_PLAY);
-    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_OUT_DONE, 0));
-    ClickWhenEnabled(ID_RUN_PLAY);
-    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 1));
-    ExpectPageOnAir(OnAirFrame(), kEdited);
-    Click(ID_RUN_STOP);
-    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+    ASSERT_NO_FATAL_FAILURE(TakePage1OutAndTheEditedPage2In());
 }
 
 // The page prepared next, edited while it waits for its take, is prepared again: the bar's
@@ -120,13 +125,7 @@ TEST_F(IdleHandOverTest, AnEditOfThePagePreparedNextAirsAtItsTake) {
     const CPoint c = kShapeRect.CenterPoint();
     EXPECT_EQ(*previewBoard.GetPixelAddress(c.x, c.y) & 0xFFFFFF, kEdited & 0xFFFFFF);
 
-    ClickWhenEnabled(ID_RUN_PLAY);
-    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_OUT_DONE, 0));
-    ClickWhenEnabled(ID_RUN_PLAY);
-    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 1));
-    ExpectPageOnAir(OnAirFrame(), kEdited);
-    Click(ID_RUN_STOP);
-    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+    ASSERT_NO_FATAL_FAILURE(TakePage1OutAndTheEditedPage2In());
 }
 
 }  // namespace
