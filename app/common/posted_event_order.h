@@ -4,6 +4,8 @@
 // this is nothing.
 #pragma once
 
-// Called by a thread just before it posts an event (everything it wrote so far is ordered
-// before the handling of every event after it).
+// Called by a thread just before it posts an event it has built (everything it wrote so far is
+// ordered before the handling of every event after it). A call queued with
+// QMetaObject::invokeMethod is built inside Qt, after this could be called: from another
+// thread, post a private message instead.
 void BeforePostingEvent();
