@@ -6,7 +6,6 @@
 #include "devices/runtime_state.h"
 #include "model/editor_hooks.h"
 #include "model/image_object.h"
-#include "model/playout_state.h"
 #include "render/image_cache.h"
 #include "render/render_canvas.h"
 
@@ -39,11 +38,6 @@ const DWORD* WithTransparency(const CCachedImage& picture, int t, std::vector<DW
     return copy.data();
 }
 
-// Pixels are missing: the placeholder shows in the editor, nothing on air.
-bool ShowsPlaceholder() {
-    return !g_playoutRunning.load() && !g_sysState.bLiveOutput.load();
-}
-
 }  // namespace
 
 void CImageObject::DrawPicture(CRenderCanvas& canvas, bool animation) {
@@ -51,7 +45,9 @@ void CImageObject::DrawPicture(CRenderCanvas& canvas, bool animation) {
     CArgbSurface& target = canvas.GetImage(0);
     const CRect frame = PageFrame();
     if (picture->IsEmpty()) {
-        if (ShowsPlaceholder()) target.DrawImage(nullptr, frame, 0, 0, true, false, 0);
+        // The placeholder is for the operator at the editor; on air the place stays empty.
+        if (canvas.GetPurpose() == RenderPurpose::editor)
+            target.DrawImage(nullptr, frame, 0, 0, true, false, 0);
         return;
     }
     const int w = picture->GetWidth(), h = picture->GetHeight();

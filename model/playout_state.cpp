@@ -3,8 +3,6 @@
 #include <mutex>
 #include <thread>
 
-std::atomic<int> g_playoutRunning{0};
-
 namespace {
 
 std::mutex g_threadLock;

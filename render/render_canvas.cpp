@@ -2,8 +2,9 @@
 
 #include "devices/frame_geometry.h"
 
-CRenderCanvas::CRenderCanvas(CSize size, CSize margin)
-    : m_image{CArgbSurface(size, margin), CArgbSurface(size, margin), CArgbSurface(size, margin)} {
+CRenderCanvas::CRenderCanvas(CSize size, CSize margin, RenderPurpose purpose)
+    : m_image{CArgbSurface(size, margin), CArgbSurface(size, margin), CArgbSurface(size, margin)},
+      m_purpose(purpose) {
     for (CCoverageMask& mask : m_mask) mask.Create(&m_image[0]);
     m_image[0].AddDirtyRect(g_frameRect);
 }

@@ -9,14 +9,24 @@
 #include "render/coverage_mask.h"
 #include "render/owed_mask_writes.h"
 
+// Who sees a render. The editor shows a missing picture's placeholder; every other render
+// may reach a board (strips, prepared frames, snap-on, previews of what airs), so by default
+// a canvas draws nothing in a missing picture's place.
+enum class RenderPurpose { output, editor };
+
 class CRenderCanvas {
 public:
     enum { kImages = 3, kMasks = 5 };
     // Throws std::bad_alloc when the images or masks cannot be allocated.
-    CRenderCanvas(CSize size, CSize margin);
+    CRenderCanvas(CSize size, CSize margin, RenderPurpose purpose = RenderPurpose::output);
     virtual ~CRenderCanvas() = default;
     CRenderCanvas(const CRenderCanvas&) = delete;
     CRenderCanvas& operator=(const CRenderCanvas&) = delete;
+
+    RenderPurpose GetPurpose() const { return m_purpose; }
+    // For a canvas that changes hands, as the editor's view while it feeds the board; what
+    // is already drawn stays until rendered again.
+    void SetPurpose(RenderPurpose purpose) { m_purpose = purpose; }
 
     CArgbSurface& GetImage(int i) { return m_image[i]; }
     const CArgbSurface& GetImage(int i) const { return m_image[i]; }
@@ -44,4 +54,5 @@ private:
     // Logically the masks already hold what is owed, so a const reader settles them too.
     mutable CCoverageMask m_mask[kMasks];
     mutable OwedMaskWrites m_owed;
+    RenderPurpose m_purpose;
 };

@@ -86,7 +86,8 @@ bool ExportPages(const CPageArray& pages, int first, int last, const std::filesy
     }
     const auto targets = ExportFileNames(chosen, first, last, numbered);
     std::vector<std::filesystem::path> written;
-    CRenderCanvas canvas(g_frameSize, g_canvasMargin);
+    // A saved picture is the operator's copy of the page, missing pictures shown as such.
+    CRenderCanvas canvas(g_frameSize, g_canvasMargin, RenderPurpose::editor);
     KitBitmap bitmap;
     const int depth = ExportDepth(format);
     for (int i = first; i <= last; ++i) {

@@ -44,6 +44,11 @@ bool IsHdDevice() {
     return g_outputDevice && g_outputDevice->m_nStandard == 2;
 }
 
+// Live output copies the view's canvas to the board while no run holds it.
+bool FeedsOutput() {
+    return g_sysState.bLiveOutput && !g_playback.HasPages();
+}
+
 }  // namespace
 
 // The range of new undo steps while no page list offers one (view_undo.cpp).
@@ -54,7 +59,7 @@ CVexalView::CVexalView(CVexalDoc* doc, QWidget* parent)
       m_doc(doc),
       m_guidesShown(g_sysState.bShowGuides != 0),
       m_gridShown(g_sysState.bShowGrid != 0),
-      m_canvas(std::make_unique<CRenderCanvas>(g_frameSize, g_canvasMargin)),
+      m_canvas(std::make_unique<CRenderCanvas>(g_frameSize, g_canvasMargin, RenderPurpose::editor)),
       m_display(std::make_unique<CScaledPreview>(
           CSize(CScaledPreview::kMaxWidth, CScaledPreview::kMaxHeight))),
       m_charAttr(std::make_unique<CCharAttr>()),
@@ -192,10 +197,15 @@ void CVexalView::UpdateAllViewsOf(CVexalDoc* doc) {
         if (view->m_doc == doc) view->RedrawAll();
 }
 
-void CVexalView::RedrawAll() {
-    m_display->GetImage().AddDirtyRect(CRect(g_pageOrigin, m_display->GetSize()));
+CRect CVexalView::CanvasFrame() const {
     CRect frame = g_frameRect;
     frame.OffsetRect(m_origin - g_pageOrigin);
+    return frame;
+}
+
+void CVexalView::RedrawAll() {
+    m_display->GetImage().AddDirtyRect(CRect(g_pageOrigin, m_display->GetSize()));
+    const CRect frame = CanvasFrame();
     m_canvas->GetImage(0).AddDirtyRect(frame);
     if (m_page) m_page->GetThumbnail().AddDirtyRect(frame);
     FlushCanvas();
@@ -204,6 +214,15 @@ void CVexalView::RedrawAll() {
 
 void CVexalView::FlushCanvas() {
     CArgbSurface& canvas = m_canvas->GetImage(0);
+    // What the board gets must not show a missing picture's placeholder: while the canvas
+    // feeds the board it is drawn as for the output, all of it.
+    const bool feeds = FeedsOutput();
+    const RenderPurpose purpose = feeds ? RenderPurpose::output : RenderPurpose::editor;
+    if (m_canvas->GetPurpose() != purpose) {
+        m_canvas->SetPurpose(purpose);
+        canvas.AddDirtyRect(CanvasFrame());
+        viewport()->update();  // the change shows whoever asked for the flush
+    }
     CRect dirty;
     if (dirty.IntersectRect(canvas.GetDirtyRect(), canvas.GetImageRect())) {
         canvas.SetClip(dirty);
@@ -211,7 +230,7 @@ void CVexalView::FlushCanvas() {
         if (m_page) m_page->Render(*m_canvas, RENDER_ALL);
         ++m_canvasRenders;
         m_display->TrackSourceDirty();
-        if (g_sysState.bLiveOutput && !g_playback.HasPages()) CopyCanvasToOutput();
+        if (feeds) CopyCanvasToOutput();
         canvas.ResetClip();
     }
     canvas.ClearDirtyRect();
@@ -314,11 +333,7 @@ void CVexalView::ScrollToOrigin(CPoint origin) {
     m_canvas->GetImage(0).SetOrigin(origin, true);
     m_origin = origin;
     m_display->GetImage().AddDirtyRect(CRect(g_pageOrigin, m_display->GetSize()));
-    if (m_page) {
-        CRect frame = g_frameRect;
-        frame.OffsetRect(origin - g_pageOrigin);
-        m_page->GetThumbnail().AddDirtyRect(frame);
-    }
+    if (m_page) m_page->GetThumbnail().AddDirtyRect(CanvasFrame());
     viewport()->update();
 }
 
@@ -373,7 +388,7 @@ void CVexalView::focusInEvent(QFocusEvent* event) {
             g_appContext.SetActiveView(this);
         else
             g_appContext.FollowActiveView();
-        if (g_sysState.bLiveOutput && !g_playback.HasPages()) {
+        if (FeedsOutput()) {
             FlushCanvas();
             CopyCanvasToOutput();
         }

@@ -212,6 +212,8 @@ private:
     void PlaceCaret();
     void RepaintCaret();
     void CopyCanvasToOutput();
+    // The frame's place on the canvas at the view's origin.
+    CRect CanvasFrame() const;
     void LeavePage();
     // The page is about to go: the view shows none.
     void ForgetCurrentPage();

@@ -25,8 +25,7 @@ QRect ToQRect(const CRect& r) {
 void CVexalView::paintEvent(QPaintEvent* event) {
     // A missing picture shows its placeholder, drawn again on every paint until found.
     if (m_page && !m_page->HasAllExternalFiles()) {
-        CRect frame = g_frameRect;
-        frame.OffsetRect(m_origin - g_pageOrigin);
+        const CRect frame = CanvasFrame();
         m_canvas->GetImage(0).AddDirtyRect(frame);
         m_page->GetThumbnail().AddDirtyRect(frame);
     }

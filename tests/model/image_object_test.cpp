@@ -10,7 +10,6 @@
 #include "devices/working_folders.h"
 #include "document_bytes.h"
 #include "model/page.h"
-#include "model/playout_state.h"
 #include "model/text_object.h"
 #include "model/vexal_doc.h"
 #include "model_fakes.h"
@@ -99,7 +98,6 @@ protected:
     }
     void TearDown() override {
         page.SetView(nullptr);
-        g_playoutRunning = 0;
         g_sysState.bLiveOutput = 0;
         g_sysState.nAnimPlayMix = 0;
     }
@@ -160,20 +158,20 @@ TEST_F(ImageObjectTest, BlackIsLeftOutOfImagesButNotOfBackgrounds) {
 TEST_F(ImageObjectTest, AMissingPictureShowsItsPlaceholderOnlyInTheEditor) {
     CImageObject* o = Add<CImageObject>((folder.Path() / "gone.tga").string());
     o->SetFrame(CRect(0, 0, 40, 20));
-    auto drawn = [&] {
-        CRenderCanvas canvas(CSize(64, 32), CSize(8, 8));
+    auto drawn = [&](RenderPurpose purpose) {
+        CRenderCanvas canvas(CSize(64, 32), CSize(8, 8), purpose);
         canvas.GetImage(0).AddDirtyRect(CRect(0, 0, 64, 32));
         o->Draw(canvas);
         int n = 0;
         for (int i = 0; i < 64 * 32; ++i) n += canvas.GetImage(0).GetBits()[i] != 0;
         return n;
     };
-    EXPECT_GT(drawn(), 100);
-    g_playoutRunning = 1;
-    EXPECT_EQ(drawn(), 0);
-    g_playoutRunning = 0;
+    EXPECT_GT(drawn(RenderPurpose::editor), 100);
+    EXPECT_EQ(drawn(RenderPurpose::output), 0);
+    // Only the render says who sees it: live output does not change the editor's.
     g_sysState.bLiveOutput = 1;
-    EXPECT_EQ(drawn(), 0);
+    EXPECT_GT(drawn(RenderPurpose::editor), 100);
+    EXPECT_EQ(CRenderCanvas(CSize(8, 8), CSize(0, 0)).GetPurpose(), RenderPurpose::output);
 }
 
 TEST_F(ImageObjectTest, SetFileSizesTheFrameAndRenamesForEverySharer) {
