@@ -77,7 +77,9 @@ TEST_F(UndoOnAirTest, UndoOfACutPageWaitsForTheRunToEnd) {
     ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
     ASSERT_EQ(g_appContext.GetPlayDocument(), nullptr);
 
-    // The run is over: the same Undo brings the page back.
+    // The run is over: the same Undo brings the page back. The program's idle phase brings
+    // the commands' states up to date first, as after every burst of events.
+    m_frame->UpdateCommandUi();
     {
         MessageBoxAnswer none(QMessageBox::Ok);
         Press(*view, Qt::Key_Z, Qt::ControlModifier);
