@@ -5,7 +5,6 @@
 #include "devices/frame_geometry.h"
 #include "devices/worker_stops.h"
 #include "model/page.h"
-#include "model/playout_state.h"
 #include "model/vexal_doc.h"
 #include "platform/thread_priority.h"
 #include "playout/playout_listener.h"

@@ -142,6 +142,8 @@ private:
     void ThreadProc();
     void Run();
     void Prepare(int index);
+    // The page at the index is prepared and was not replaced since.
+    bool IsPrepared(int index) const;
     int Wait(int64_t tenths);
     void TakeIn();
     void TakeOut();

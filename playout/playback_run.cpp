@@ -117,8 +117,12 @@ void CPlayback::Run() {
     Post(PLAYOUT_FINISHED, 0);
 }
 
+bool CPlayback::IsPrepared(int index) const {
+    return index == m_nPreparedIndex.load() && !m_bPreparedStale.load();
+}
+
 void CPlayback::Prepare(int index) {
-    if (index != m_nPreparedIndex.load() || m_bPreparedStale.load()) {
+    if (!IsPrepared(index)) {
         std::string failure;
         {
             std::lock_guard<std::mutex> lock(m_lock);
@@ -159,7 +163,7 @@ int CPlayback::Wait(int64_t tenths) {
         int s = m_nState.load();
         if (s != STATE_TIMED_WAIT && s != STATE_OPERATOR_WAIT) return s;
         const int next = m_nNextPage.load();
-        if (next != m_nPreparedIndex.load() || m_bPreparedStale.load()) Prepare(next);
+        if (!IsPrepared(next)) Prepare(next);
         if (s == STATE_TIMED_WAIT && m_stopwatch->HasElapsedMicroseconds(due) &&
             ChangeState(s, STATE_TAKE))
             continue;

@@ -14,7 +14,6 @@
 #include "model/char_cell.h"
 #include "model/page.h"
 #include "model/page_array.h"
-#include "model/playout_state.h"
 #include "model/prepared_frames.h"
 #include "model/shape_object.h"
 #include "model/strip_file.h"
