@@ -1,5 +1,6 @@
 // The children a test starts, a program it runs or a process it forks, end with the test
 // program even when that is killed outright, as a time-out kills it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -20,12 +21,23 @@ namespace {
 // Run by the test below as a program of its own: starts a program and forks a process, says
 // their ids, and waits to be killed.
 TEST(TestChildrenHelper, DISABLED_StartsChildrenAndWaits) {
+    // Each child has armed its death signal before the ids are out: killed any sooner, this
+    // program would leave a child that finds it gone and exits instead of being killed. The
+    // program arms before its exec, which ChildProcess waits for; the forked one says so.
     ChildProcess program({"/bin/sleep", "600"}, {});
+    int armed[2];
+    ASSERT_EQ(::pipe2(armed, O_CLOEXEC), 0);
     const pid_t forked = ForkTestChild();
     if (forked == 0) {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::write(armed[1], &byte, 1);
         ::pause();
         ::_exit(0);
     }
+    ::close(armed[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(armed[0], &byte, 1), 1);
+    ::close(armed[0]);
     std::printf("children %d %d\n", program.Pid(), forked);
     std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::seconds(600));
