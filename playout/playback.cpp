@@ -154,8 +154,15 @@ void CPlayback::ReplacePage(int index, const CPage& page) {
     m_pages.InsertPageCopy(index + 1, page);
     m_pages.DeletePages(index, index);
     m_pages.GetAt(index)->SetOwner(nullptr);
-    // The clone prepared from the old page would air without the change.
+    // The clone prepared from the old page, or being prepared from it, would air without
+    // the change.
     if (index == m_nPreparedIndex.load()) m_bPreparedStale.store(true);
+    if (index == m_nPreparing) m_bPreparingReplaced = true;
+}
+
+bool CPlayback::PageDiffers(int index, const CPage& page) const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return index >= 0 && index < m_pages.GetCount() && m_pages.GetAt(index)->StampDiffers(page);
 }
 
 const CPage* CPlayback::GetRunPage(int index) const {

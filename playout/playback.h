@@ -105,8 +105,10 @@ public:
     const CChannelSet& GetChannels() const { return m_channels; }
 
     // Re-clones the run's page at the index when the given page's stamp differs. When it is
-    // the page prepared next, it is prepared again before its take.
+    // the page prepared next, or the one being prepared, it is prepared again before its take.
     void ReplacePage(int index, const CPage& page);
+    // The given page differs from the run's at the index (an edit not handed over yet).
+    bool PageDiffers(int index, const CPage& page) const;
     // The run's clone at the index (null outside). Only valid while the caller keeps the
     // pages loaded and no run replaces or prepares it: during a run, use WithRunPage.
     const CPage* GetRunPage(int index) const;
@@ -144,7 +146,12 @@ private:
     void Prepare(int index);
     // The page at the index is prepared and was not replaced since.
     bool IsPrepared(int index) const;
-    int Wait(int64_t tenths);
+    // Waits while the state is a wait; a take-in (`takesIn`) first prepares the next page
+    // again if it changed or was chosen since its preparation.
+    int Wait(int64_t tenths, bool takesIn);
+    // A failed preparation is reported once, not again while the same page keeps failing
+    // for the same reason.
+    void ReportPreparation(int index, const std::string& failure);
     void TakeIn();
     void TakeOut();
     void RunObjectEffect(CPageObject* object);
@@ -206,11 +213,17 @@ private:
     std::atomic<int> m_nPreparedIndex{-1};
     // The page prepared next was replaced since: prepared again before its take.
     std::atomic<bool> m_bPreparedStale{false};
+    // Under m_lock: the page being prepared outside the lock, and whether it was replaced
+    // meanwhile (its result is then thrown away).
+    int m_nPreparing = -1;
+    bool m_bPreparingReplaced = false;
 
     // Run thread only, apart from FreePages once the thread has ended.
     std::unique_ptr<CPage> m_preparedPage;
     PreparedFrames m_prepared;
     bool m_bPrepareFailed = false;
+    int m_nReportedFailurePage = -1;
+    std::string m_reportedFailure;
     CPageEffect m_onAirEffect;
     bool m_bAutomatic = false;
     // The state as the run thread (or Start) last set it.
@@ -219,7 +232,8 @@ private:
     std::unique_ptr<CResidentClock> m_residentClock;
     std::mutex m_clockLock;
 
-    // Guards preparation and page replacement.
+    // Guards the pages, their replacement and the hand-over of a preparation; never held
+    // while a page is drawn.
     mutable std::mutex m_lock;
 
     // Guards the thread object, and the shut-down flag against the run thread's ArmEngine.

@@ -76,6 +76,7 @@ void CPlayback::Run() {
     m_bAutomatic = IsAutomatic(m_runSettings.mode);
     m_nNextPage.store(m_runSettings.start);
     m_bNextChosen.store(0);
+    m_nReportedFailurePage = -1;
     m_stopwatch->Start();
     Prepare(m_nNextPage.load());
     int64_t d = 0;
@@ -90,14 +91,14 @@ void CPlayback::Run() {
         }
         for (;;) {
             m_nOnAirPage.store(m_nPreparedIndex.load());
-            if (Wait(d) == STATE_TAKE) {
+            if (Wait(d, true) == STATE_TAKE) {
                 TakeChoice();
                 TakeIn();
             }
             d = WaitAfterStep(m_onAirEffect.hold);
             FollowOnAirPage();
             if (TakesOut()) {
-                if (Wait(d) == STATE_TAKE) TakeOut();
+                if (Wait(d, false) == STATE_TAKE) TakeOut();
                 d = WaitAfterStep(m_onAirEffect.extra);
                 if (m_nState.load() == STATE_STOP) break;
             }
@@ -123,47 +124,77 @@ bool CPlayback::IsPrepared(int index) const {
 
 void CPlayback::Prepare(int index) {
     if (!IsPrepared(index)) {
-        std::string failure;
+        // Cloned under the lock, drawn outside it: for a roll that is the whole strip, and the
+        // editor's hand-over and the bar's drawing must not wait for it.
+        std::unique_ptr<CPage> page;
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            m_bPreparedStale.store(false);
-            m_prepared.Reset();
-            m_preparedPage.reset();
-            m_bPrepareFailed = false;
-            if (index >= 0 && index < m_pages.GetCount()) {
-                m_preparedPage = m_pages.GetAt(index)->Clone(nullptr);
-                try {
-                    m_preparedPage->PrepareFrames(*m_work, index, m_prepared);
-                } catch (const std::exception& e) {
-                    // The page stays in the run but plays as nothing; the run goes on.
-                    m_prepared.Reset();
-                    m_bPrepareFailed = true;
-                    failure = platform::DescribeException(e);
-                }
-                if (m_runSettings.mode == PLAY_CUT_IN_OUT || m_runSettings.mode == PLAY_CUT_IN) {
-                    CPageEffect effect = m_preparedPage->GetEffect();
-                    if (effect.inEffect > kLastKeptInCutModes) effect.inEffect = 0;
-                    if (effect.outEffect > kLastKeptInCutModes) effect.outEffect = 0;
-                    m_preparedPage->SetEffect(effect);
-                }
-            } else {
-                m_bPrepareFailed = true;
+            if (index >= 0 && index < m_pages.GetCount())
+                page = m_pages.GetAt(index)->Clone(nullptr);
+            m_nPreparing = index;
+            m_bPreparingReplaced = false;
+        }
+        PreparedFrames frames;
+        std::string failure;
+        bool failed = !page;
+        if (page) {
+            try {
+                page->PrepareFrames(*m_work, index, frames);
+            } catch (const std::exception& e) {
+                // The page stays in the run but plays as nothing; the run goes on.
+                frames.Reset();
+                failed = true;
+                failure = platform::DescribeException(e);
             }
+            if (m_runSettings.mode == PLAY_CUT_IN_OUT || m_runSettings.mode == PLAY_CUT_IN) {
+                CPageEffect effect = page->GetEffect();
+                if (effect.inEffect > kLastKeptInCutModes) effect.inEffect = 0;
+                if (effect.outEffect > kLastKeptInCutModes) effect.outEffect = 0;
+                page->SetEffect(effect);
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_nPreparing = -1;
+            // Edited meanwhile: this result would air without the edit. The caller's wait
+            // prepares the page again.
+            if (m_bPreparingReplaced) return;
+            m_preparedPage = std::move(page);
+            m_prepared = std::move(frames);
+            m_bPrepareFailed = failed;
+            m_bPreparedStale.store(false);
             m_nPreparedIndex.store(index);
         }
-        if (!failure.empty())
-            ReportError("Page " + std::to_string(index + 1) + " could not be prepared: " + failure);
+        ReportPreparation(index, failure);
     }
     Post(PLAYOUT_PREPARED, index);
 }
 
-int CPlayback::Wait(int64_t tenths) {
+void CPlayback::ReportPreparation(int index, const std::string& failure) {
+    if (failure.empty()) {
+        if (index == m_nReportedFailurePage) m_nReportedFailurePage = -1;
+        return;
+    }
+    // A full disk would otherwise open a box at every hand-over of the page's edits.
+    if (index == m_nReportedFailurePage && failure == m_reportedFailure) return;
+    m_nReportedFailurePage = index;
+    m_reportedFailure = failure;
+    ReportError("Page " + std::to_string(index + 1) + " could not be prepared: " + failure);
+}
+
+int CPlayback::Wait(int64_t tenths, bool takesIn) {
     const int64_t due = tenths * kMicrosecondsPerTenth;
     for (;;) {
         int s = m_nState.load();
-        if (s != STATE_TIMED_WAIT && s != STATE_OPERATOR_WAIT) return s;
+        const bool waiting = s == STATE_TIMED_WAIT || s == STATE_OPERATOR_WAIT;
+        // A take airs the page as it stands at the take: an edit or a choice handed over just
+        // before it is prepared first.
         const int next = m_nNextPage.load();
-        if (!IsPrepared(next)) Prepare(next);
+        if ((waiting || (takesIn && s == STATE_TAKE)) && !IsPrepared(next)) {
+            Prepare(next);
+            continue;
+        }
+        if (!waiting) return s;
         if (s == STATE_TIMED_WAIT && m_stopwatch->HasElapsedMicroseconds(due) &&
             ChangeState(s, STATE_TAKE))
             continue;

@@ -475,17 +475,20 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
+    }
+    SaveBarStates();
+    // Only the save questions: the documents go with the frame, the one loaded for
+    // playout too, as the program ends. They come before the run is stopped, so that a
+    // Cancel leaves everything as it was, the run included.
+    if (!m_docs->SaveAllModified()) {
+        event->ignore();
+        return;
+    }
+    if (PlayoutRunning()) {
         g_playback.Skip();
         g_playback.Stop();
         // Nothing may go on writing into the devices once the windows are gone.
         g_playback.WaitForThread();
-    }
-    SaveBarStates();
-    // Only the save questions: the documents go with the frame, the one loaded for
-    // playout too (its run has ended), as the program ends.
-    if (!m_docs->SaveAllModified()) {
-        event->ignore();
-        return;
     }
     event->accept();
     emit Closed();

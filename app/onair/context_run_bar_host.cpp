@@ -5,6 +5,8 @@
 #include "app/frame/app_context.h"
 #include "app/frame/main_frame.h"
 #include "app/view/vexal_view.h"
+#include "model/vexal_doc.h"
+#include "playout/playback.h"
 #include "render/render_canvas.h"
 
 CVexalDoc* CContextRunBarHost::ActiveDocument() {
@@ -13,6 +15,18 @@ CVexalDoc* CContextRunBarHost::ActiveDocument() {
 
 void CContextRunBarHost::SetPlayDocument(CVexalDoc* doc) {
     g_appContext.SetPlayDocument(doc);
+}
+
+void CContextRunBarHost::HandOverEdits() {
+    CVexalDoc* doc = g_appContext.GetPlayDocument();
+    if (!doc) return;
+    // The run's copy carries the thumbnail that the bar shows: the edited page's is drawn
+    // first, as the idle phase would.
+    CVexalView* view = g_appContext.GetActiveView();
+    if (view && view->GetDocument() == doc && view->GetCurrentPage() &&
+        g_playback.PageDiffers(view->GetCurrentPageIndex(), *view->GetCurrentPage()))
+        view->UpdatePageThumbnail();
+    doc->SendPagesToPlayback();
 }
 
 void CContextRunBarHost::TakeToOutput() {

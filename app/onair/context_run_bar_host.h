@@ -12,6 +12,7 @@ public:
 
     CVexalDoc* ActiveDocument() override;
     void SetPlayDocument(CVexalDoc* doc) override;
+    void HandOverEdits() override;
     void TakeToOutput() override;
     ViewCanvas ActiveViewCanvas() override;
     void RefreshActiveView() override;

@@ -85,7 +85,12 @@ CRunBar::CRunBar(QWidget* parent, IRunBarHost* host) : QWidget(parent), m_host(h
     g_appContext.SetOnAirButton(this);
     SetPreviewHost(this);
     m_commandTimer = new QTimer(this);
-    connect(m_commandTimer, &QTimer::timeout, this, &CRunBar::UpdateCommands);
+    connect(m_commandTimer, &QTimer::timeout, this, [this] {
+        // In the automatic modes the run takes by itself: edits reach it within a tick, not
+        // at the editor's next idle moment.
+        if (g_playback.HasPages()) m_host->HandOverEdits();
+        UpdateCommands();
+    });
     m_commandTimer->start(50);
     UpdateCommands();
 }
@@ -129,6 +134,8 @@ void CRunBar::BuildControls() {
     m_scroll->setGeometry(Box(6, 106, 302, 122));
     m_scroll->setEnabled(false);
     m_scroll->setPageStep(5);
+    // A drag chooses the page where it is released, not every page it passes.
+    m_scroll->setTracking(false);
     connect(m_scroll, &QAbstractSlider::actionTriggered, this, [this](int action) {
         switch (action) {
             case QAbstractSlider::SliderSingleStepSub:
@@ -147,7 +154,12 @@ void CRunBar::BuildControls() {
                 return OnHScroll(SCROLL_OTHER);
         }
     });
-    connect(m_scroll, &QAbstractSlider::sliderReleased, this, [this] { OnHScroll(SCROLL_END); });
+    connect(m_scroll, &QAbstractSlider::sliderReleased, this, [this] {
+        // Released where it was pressed: the choice that stood before the drag stands, and
+        // the bar catches up with what was prepared meanwhile. Released elsewhere, the
+        // slider's move that follows chooses that page.
+        if (m_scroll->sliderPosition() == m_scroll->value()) ShowNextPage(m_nextShown);
+    });
 
     m_startLabel = new QLabel(this);
     m_startLabel->setGeometry(Box(6, 124, 66, 138));
@@ -242,6 +254,8 @@ void CRunBar::OnPlayTake() {
     if (g_playback.HasPages()) {
         m_typed = -1;
         m_typedLabel->clear();
+        // The take airs the page as the editor holds it now, however soon after the edit.
+        m_host->HandOverEdits();
         g_playback.Take();
     } else if (m_host->ActiveDocument()) {
         StartPlayback();
@@ -364,7 +378,7 @@ bool CRunBar::StartPlayback() {
     // A range that wraps (end before start) still spans both of its pages.
     const QSignalBlocker block(m_scroll);
     m_scroll->setRange(std::min(run.start, run.end), std::max(run.start, run.end));
-    m_scroll->setValue(run.start);
+    ShowNextPage(run.start);
     m_scroll->setEnabled(true);
     m_startLabel->setText(QString::number(run.start + 1));
     m_endLabel->setText(QString::number(run.end + 1));
@@ -449,19 +463,26 @@ void CRunBar::OnHScroll(int request, int position) {
             next = run.end;
             break;
         case SCROLL_END:
-            next = m_scroll->value();
+            next = m_scroll->sliderPosition();
             break;
         default:
             next = 0;
             break;
     }
     next = std::clamp(next, low, high);
-    const int shown = m_scroll->value();
-    m_scroll->setSliderPosition(next);
-    // Releasing the thumb, or an arrow held at the end, moves to no other page: during a
-    // take-in the bar still shows the page being taken, which would air again.
-    if (next == shown) return;
-    g_playback.SetNextPage(next);
+    // An arrow held at the end moves to no other page: during a take-in the bar still shows
+    // the page being taken, which would air again.
+    const bool moves = next != m_nextShown;
+    ShowNextPage(next);
+    if (moves) g_playback.SetNextPage(next);
+}
+
+void CRunBar::ShowNextPage(int index) {
+    m_nextShown = index;
+    // Not under the operator's drag: the thumb stays where the mouse has it.
+    if (m_scroll->isSliderDown()) return;
+    const QSignalBlocker block(m_scroll);
+    m_scroll->setValue(index);
 }
 
 void CRunBar::SetOnAirThumbnail(int number, const uint16_t* pixels) {
@@ -546,25 +567,21 @@ void CRunBar::OnPlayoutMessage(int code, int page) {
 }
 
 void CRunBar::OnPrepared(int index) {
-    // The run may prepare or replace the page meanwhile: it is drawn under the run's lock.
-    CPageEffect effect;
-    std::string caption;
-    const bool found = g_playback.WithRunPage(index, [&](CPage& page) {
-        const CPageThumbnail& thumbnail = page.GetThumbnail();
-        const bool fits = thumbnail.GetWidth() == CThumbButton::kWidth &&
-                          thumbnail.GetHeight() == CThumbButton::kHeight;
-        m_preparedThumb->SetImage(index, fits ? thumbnail.GetPixels() : nullptr);
-        g_playback.RenderPreview(&page);
-        ShowOnPreviewDevice(&page);
-        effect = page.GetEffect();
-        caption = page.GetCaptionText();
-    });
-    if (!found) return;
+    // The run may replace the page meanwhile. A copy taken under its lock is drawn, so that
+    // neither the run nor the editor's hand-over waits for these renders.
+    std::unique_ptr<CPage> page;
+    g_playback.WithRunPage(index, [&](CPage& run) { page = run.Clone(nullptr); });
+    if (!page) return;
+    const CPageThumbnail& thumbnail = page->GetThumbnail();
+    const bool fits = thumbnail.GetWidth() == CThumbButton::kWidth &&
+                      thumbnail.GetHeight() == CThumbButton::kHeight;
+    m_preparedThumb->SetImage(index, fits ? thumbnail.GetPixels() : nullptr);
+    g_playback.RenderPreview(page.get());
+    ShowOnPreviewDevice(page.get());
+    const CPageEffect& effect = page->GetEffect();
+    const std::string caption = page->GetCaptionText();
     SetEffectIcons(effect.inEffect, effect.outEffect);
-    {
-        const QSignalBlocker block(m_scroll);
-        m_scroll->setValue(index);
-    }
+    ShowNextPage(index);
     if (IKeypadDisplay* lcd = Keypad()) {
         lcd->SetCursor(kLcdPageColumn, 1);
         lcd->PrintText(kSixSpaces);
@@ -671,8 +688,11 @@ void CRunBar::OnTypedEnter() {
         }
         const RunSettings& run = g_playback.GetRunSettings();
         const int index = m_typed - 1;
-        if (index >= std::min(run.start, run.end) && index <= std::max(run.start, run.end))
+        if (index >= std::min(run.start, run.end) && index <= std::max(run.start, run.end)) {
+            m_host->HandOverEdits();
             g_playback.SetNextPage(index);
+            ShowNextPage(index);
+        }
     }
     m_typed = -1;
     m_typedLabel->clear();

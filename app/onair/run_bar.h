@@ -89,6 +89,8 @@ public:
     // nothing was started.
     bool StartPlayback();
     void OnHScroll(int request, int position = 0);
+    // The scroll bar shows the page that airs next: the one prepared, or the one chosen.
+    void ShowNextPage(int index);
     // The editor's snap-on take shows its page here.
     void SetOnAirThumbnail(int number, const uint16_t* pixels);
     void ShowOnAir(int pageIndex, const CPageThumbnail& thumbnail) override;
@@ -165,6 +167,8 @@ private:
     QTimer* m_commandTimer;
 
     int m_typed = -1;
+    // The page the scroll bar shows, or shows once the operator's drag ends.
+    int m_nextShown = 0;
     // Owned by the main frame once shown (so that it stays in front of it), else by the bar;
     // the bar deletes it unless the frame already has.
     QPointer<CPreviewWindow> m_preview;

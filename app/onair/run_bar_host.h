@@ -20,6 +20,9 @@ public:
     // The active view's document; null without an active view.
     virtual CVexalDoc* ActiveDocument() = 0;
     virtual void SetPlayDocument(CVexalDoc* doc) = 0;
+    // The edits of the document loaded for playout go to the run now, the page being edited
+    // with its thumbnail.
+    virtual void HandOverEdits() = 0;
     // Takes the active view's current page to air at once.
     virtual void TakeToOutput() = 0;
     virtual ViewCanvas ActiveViewCanvas() = 0;

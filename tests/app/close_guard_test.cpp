@@ -1,6 +1,9 @@
-// Closing the main frame while a run is on air asks first, and on OK waits for the run to end.
+// Closing the main frame while a run is on air asks first, then the save questions, and only
+// then ends the run: a Cancel anywhere leaves it on air.
 #include <gtest/gtest.h>
 
+#include "app/frame/doc_manager.h"
+#include "app/frame/frame_document_host.h"
 #include "app/startup/qsettings_store.h"
 #include "tests/app/frame_fixture.h"
 #include "tests/app/onair_fixture.h"
@@ -34,6 +37,48 @@ TEST_F(CloseGuardTest, ClosingWhileOnAirAsksAndThenWaitsForTheRunToEnd) {
         // No time limit: by the time the frame has closed the run thread has ended.
         EXPECT_FALSE(g_playback.IsThreadRunning());
     }
+    frame.reset();
+}
+
+// OK at the on-air question, then Cancel (Esc) at the save question: the program stays and
+// the run goes on, its next take included.
+TEST_F(CloseGuardTest, ACancelAtTheSaveQuestionLeavesTheRunOnAir) {
+    RunSettings run;
+    run.mode = PLAY_MANUAL_IN_OUT;
+    run.end = 1;
+    MakeDocument(2, CPageEffect{}, run);
+    Click(ID_RUN_PLAY);
+    ClickWhenEnabled(ID_RUN_PLAY);
+    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 0));
+    IsolatedSettings settings;
+    CRecentFileList recent;
+    auto frame = std::make_unique<CMainFrame>(recent);
+    CFrameDocumentHost host(*frame);
+    frame->show();
+    ASSERT_TRUE(frame->NewDocument());
+    CVexalDoc* unsaved = frame->Documents().Documents().front();
+    unsaved->SetModifiedFlag(true);
+    {
+        // The save question has no OK: it is answered with Esc.
+        MessageBoxAnswer okThenEsc(QMessageBox::Ok);
+        EXPECT_FALSE(frame->close());
+        EXPECT_EQ(okThenEsc.count, 2);
+    }
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(g_playback.IsThreadRunning());
+    ClickWhenEnabled(ID_RUN_PLAY);
+    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_OUT_DONE, 0));
+    ClickWhenEnabled(ID_RUN_PLAY);
+    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 1));
+    ExpectPageOnAir(OnAirFrame(), PageColour(1));
+
+    unsaved->SetModifiedFlag(false);
+    {
+        MessageBoxAnswer ok(QMessageBox::Ok);
+        EXPECT_TRUE(frame->close());
+        EXPECT_EQ(ok.count, 1);
+    }
+    EXPECT_FALSE(g_playback.IsThreadRunning());
     frame.reset();
 }
 

@@ -1,6 +1,9 @@
-// A page edited while its document is on air reaches the run at the next idle phase, so
-// its next take shows the edit.
+// A page edited while its document is on air reaches the run at the next idle phase, at a
+// take and within a tick of the bar during a run, so its next take shows the edit however
+// soon it follows it.
 #include <gtest/gtest.h>
+
+#include <QLineEdit>
 
 #include "app/frame/frame_document_host.h"
 #include "app/frame/main_frame.h"
@@ -31,18 +34,24 @@ protected:
         m_frame.reset();
         OnAirTest::TearDown();
     }
-    // The operator recolours the page's shape; the editor's idle phase follows, which
-    // brings the page's thumbnail up to date and hands the page over.
-    void RecolourAndIdle(int index) {
+    // The operator recolours the page's shape as the colour pane does: the page changes and
+    // the views showing it redraw it.
+    void Recolour(int index, DWORD colour) {
         CPage* page = m_doc->GetPage(index);
         CPageObject* shape = nullptr;
         for (int l = 0; l < kLayerCount && !shape; ++l)
             if (!page->GetLayer(l).empty()) shape = page->GetLayer(l).front();
         ASSERT_NE(shape, nullptr);
         ColorSet face;
-        face.color1 = face.color2 = kEdited;
+        face.color1 = face.color2 = colour;
         static_cast<CShapeObject*>(shape)->GetColorAttr().SetAll(face, face, face);
-        page->MarkChanged();
+        shape->Invalidate(CRect(0, 0, kShapeRect.Width(), kShapeRect.Height()));
+    }
+    // The recolouring, then the editor's idle phase, which brings the page's thumbnail up to
+    // date and hands the page over.
+    void RecolourAndIdle(int index) {
+        ASSERT_NO_FATAL_FAILURE(Recolour(index, kEdited));
+        CPage* page = m_doc->GetPage(index);
         CRenderCanvas canvas(g_frameSize, g_canvasMargin);
         page->Render(canvas, RENDER_ALL);
         page->GetThumbnail().AddDirtyRect(g_frameRect);
@@ -126,6 +135,75 @@ TEST_F(IdleHandOverTest, AnEditOfThePagePreparedNextAirsAtItsTake) {
     EXPECT_EQ(*previewBoard.GetPixelAddress(c.x, c.y) & 0xFFFFFF, kEdited & 0xFFFFFF);
 
     ASSERT_NO_FATAL_FAILURE(TakePage1OutAndTheEditedPage2In());
+}
+
+// With no idle moment between the edit and the take (a quick operator, or a busy machine
+// that delivers the keys together), each way of taking airs the page as edited, and the
+// on-air button shows its thumbnail as the editor drew it.
+TEST_F(IdleHandOverTest, AnEditAirsAtATakeThatFollowsItAtOnce) {
+    struct Case {
+        const char* name;
+        int page;            // the page edited and taken
+        const char* keypad;  // the keys of the take; none: the bar's button
+        DWORD colour;
+    };
+    const Case cases[] = {{"the bar's button", 0, nullptr, 0xFF20C0E0u},
+                          {"keypad Enter", 1, "\n", 0xFF40A020u},
+                          {"a number and Enter", 3, "4\n\n", 0xFFE0A040u}};
+    RunSettings run;
+    run.mode = PLAY_MANUAL_IN;
+    run.end = 3;
+    MakeDocument(4, CPageEffect{}, run);
+    QLineEdit elsewhere;
+    elsewhere.show();
+    Click(ID_RUN_PLAY);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The run has prepared the page that comes next in order.
+        const int next = c.page == 3 ? 2 : c.page;
+        ASSERT_TRUE(PumpUntil(
+            [&] { return g_playback.IsWaiting() && m_bar->PreparedThumb().GetNumber() == next; }));
+        m_view->SetCurrentPage(c.page);
+        const QImage before = ThumbnailImage(*m_doc->GetPage(c.page));
+        ASSERT_NO_FATAL_FAILURE(Recolour(c.page, c.colour));
+        if (c.keypad)
+            TypeOnKeypad(&elsewhere, QString::fromLatin1(c.keypad));
+        else
+            Click(ID_RUN_PLAY);
+        ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, c.page));
+        ExpectPageOnAir(OnAirFrame(), c.colour);
+        const QImage edited = ThumbnailImage(*m_doc->GetPage(c.page));
+        EXPECT_NE(edited, before);
+        EXPECT_EQ(m_bar->OnAirThumb().GetPicture(), edited);
+    }
+    Click(ID_RUN_STOP);
+    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+}
+
+// In an automatic run the run takes by itself: an edit of the page prepared next reaches it
+// within a tick of the bar, without an idle moment or a take, and the preview shows it.
+TEST_F(IdleHandOverTest, AnAutomaticRunGetsAnEditWithoutAnIdleMoment) {
+    RunSettings run;
+    run.mode = PLAY_AUTO_IN_OUT;
+    run.end = 2;
+    CPageEffect dwell;
+    dwell.hold = 600;  // a minute: the test, not the dwell, ends the run
+    MakeDocument(3, dwell, run);
+    Click(ID_RUN_PLAY);
+    ClickWhenEnabled(ID_RUN_PLAY);
+    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 0));
+    ASSERT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == 1; }));
+    m_reports.notes.clear();
+
+    ASSERT_NO_FATAL_FAILURE(Recolour(1, kEdited));
+    ASSERT_TRUE(WaitReport(PLAYOUT_PREPARED, 1));
+    EXPECT_FALSE(m_reports.Saw(PLAYOUT_TAKE_OUT_STARTED, 0));
+    const CArgbSurface* preview = g_playback.GetPreviewImage();
+    ASSERT_NE(preview, nullptr);
+    const CPoint c = kShapeRect.CenterPoint() + g_pageOrigin;
+    EXPECT_EQ(*preview->PixelAddress(c.x, c.y) & 0xFFFFFF, kEdited & 0xFFFFFF);
+    Click(ID_RUN_STOP);
+    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
 }
 
 }  // namespace

@@ -44,6 +44,16 @@ inline std::unique_ptr<CPage> ColourPage(DWORD colour, const CPageEffect& effect
     return SolidShapePage(colour, kShapeRect, effect);
 }
 
+// Digits and Enter ('\n') typed on the numeric keypad with the focus in `target`; the bar's
+// hook takes them, and their posted keys are handled.
+inline void TypeOnKeypad(QWidget* target, const QString& keys) {
+    for (QChar c : keys) {
+        const int key = c == '\n' ? Qt::Key_Enter : Qt::Key_0 + (c.unicode() - '0');
+        QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeypadModifier);
+    }
+    QCoreApplication::processEvents();
+}
+
 inline DWORD PageColour(int i) {
     return 0xFF000000u | ((40u + 10u * i) << 16) | ((200u - 5u * i) << 8) | (30u + 7u * i);
 }

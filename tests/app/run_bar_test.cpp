@@ -20,15 +20,23 @@
 
 namespace {
 
-void TypeOnKeypad(QWidget* target, const QString& keys) {
-    for (QChar c : keys) {
-        const int key = c == '\n' ? Qt::Key_Enter : Qt::Key_0 + (c.unicode() - '0');
-        QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeypadModifier);
-    }
-    QCoreApplication::processEvents();
-}
-
 std::unique_ptr<CPage> CrawlPage();
+
+// Where the scroll bar's part (thumb, arrow) lies, from the style's own rectangles.
+QPoint PartCentre(QScrollBar* bar, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = Qt::Horizontal;
+    option.state |= QStyle::State_Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+}
 
 class RunBarTest : public OnAirTest {
 protected:
@@ -451,24 +459,55 @@ TEST_F(RunBarTest, TheScrollBarPressedInPlaceDuringATakeChoosesNoPage) {
         ASSERT_NO_FATAL_FAILURE(HoldCrawlInItsTake(c.crawling, &elsewhere));
         QScrollBar* bar = m_bar->ScrollBar();
         ASSERT_EQ(bar->value(), c.crawling);
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.subControls = QStyle::SC_All;
-        option.orientation = Qt::Horizontal;
-        option.state |= QStyle::State_Horizontal;
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.singleStep = bar->singleStep();
-        option.pageStep = bar->pageStep();
-        const QPoint at =
-            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, c.part, bar).center();
+        const QPoint at = PartCentre(bar, c.part);
         QTest::mousePress(bar, Qt::LeftButton, {}, at);
         QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
         EXPECT_FALSE(g_playback.IsNextChosen());
         EndTheHeldCrawl(c.crawling, c.prepared);
     }
+}
+
+// A drag of the thumb during a take chooses the page where it is released, not the pages it
+// passes; one released where it began leaves the choice as it stood, so the page after the
+// one being taken is prepared, not that page again.
+TEST_F(RunBarTest, ADragOfTheThumbChoosesThePageWhereItIsReleased) {
+    struct Case {
+        const char* name;
+        int releasedAt;  // pixels from where the thumb was pressed
+        int prepared;
+    };
+    const Case cases[] = {{"away and back", 0, 2}, {"to the left", -120, 0}};
+    constexpr int kCrawling = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit elsewhere;
+        ASSERT_NO_FATAL_FAILURE(HoldCrawlInItsTake(kCrawling, &elsewhere));
+        QScrollBar* bar = m_bar->ScrollBar();
+        const QPoint from = PartCentre(bar, QStyle::SC_ScrollBarSlider);
+        QTest::mousePress(bar, Qt::LeftButton, {}, from);
+        QTest::mouseMove(bar, from + QPoint(-120, 0));
+        EXPECT_EQ(bar->sliderPosition(), bar->minimum());  // the thumb follows the mouse
+        EXPECT_FALSE(g_playback.IsNextChosen());
+        const QPoint to = from + QPoint(c.releasedAt, 0);
+        QTest::mouseMove(bar, to);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+        EXPECT_EQ(g_playback.IsNextChosen(), c.releasedAt != 0);
+        EXPECT_EQ(bar->value(), c.releasedAt != 0 ? c.prepared : kCrawling);
+        EndTheHeldCrawl(kCrawling, c.prepared);
+    }
+}
+
+// A page chosen on the keypad moves the bar to it at once, also during a take, so that the
+// bar's arrows go on from the page chosen.
+TEST_F(RunBarTest, APageChosenOnTheKeypadMovesTheBar) {
+    QLineEdit elsewhere;
+    ASSERT_NO_FATAL_FAILURE(HoldCrawlInItsTake(2, &elsewhere));
+    TypeOnKeypad(&elsewhere, "1\n");
+    EXPECT_EQ(m_bar->ScrollBar()->value(), 0);
+    m_bar->ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(m_bar->ScrollBar()->value(), 1);
+    EXPECT_EQ(g_playback.GetNextPage(), 1);
+    EndTheHeldCrawl(2, 1);
 }
 
 TEST_F(RunBarTest, DigitsWithoutARunAreSwallowedAndIgnored) {

@@ -7,6 +7,7 @@
 #include <random>
 #include <tuple>
 
+#include "gated_shape.h"
 #include "model/vexal_doc.h"
 #include "platform/file_exception.h"
 #include "playback_fixture.h"
@@ -273,6 +274,108 @@ TEST_F(PlaybackTest, AReplacedPagePreparedNextAirsAsReplaced) {
     m_playback.WaitForThread();
     m_playback.SetNotifyWindow(&m_listener);
     EXPECT_TRUE(m_listener.Errors().empty());
+}
+
+// A take airs the page as it stands when the take is pressed: replaced, or chosen, just
+// before it, after the run had prepared the page that stood.
+TEST_F(PlaybackTest, ATakeAirsThePageReplacedOrChosenJustBeforeIt) {
+    struct Step {
+        const char* name;
+        int page;  // the page taken
+        bool chosen, replaced;
+        DWORD colour;  // what airs
+    };
+    const Step steps[] = {{"the first page, replaced", 0, false, true, 0xFF20C0E0u},
+                          {"the next page, replaced", 1, false, true, 0xFF40A020u},
+                          {"a page chosen", 3, true, false, 0xFF404040u},
+                          {"a page chosen and replaced", 2, true, true, 0xFFE0A040u}};
+    LoadShapePages(5, RunOf(PLAY_MANUAL_IN, 4));
+    const RunEndsWithScope runEnds(m_playback, m_listener);
+    ASSERT_TRUE(m_playback.Start(true));
+    int prepared = 0;  // what the run prepares by itself
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        WaitUntil(
+            [&] { return m_playback.IsWaiting() && m_playback.GetPreparedPage() == prepared; });
+        const auto replacement = ShapePage(step.colour);
+        if (step.chosen) m_playback.SetNextPage(step.page);
+        if (step.replaced) m_playback.ReplacePage(step.page, *replacement);
+        m_playback.Take();
+        const auto taken = [&] {
+            const auto notes = m_listener.Notes();
+            return std::count(notes.begin(), notes.end(), Note(PLAYOUT_TAKE_IN_DONE, step.page));
+        };
+        WaitUntil([&] { return taken() == 1; });
+        EXPECT_EQ(m_device->At(40, 30), step.colour);
+        prepared = step.page + 1;
+    }
+    EXPECT_TRUE(m_listener.Errors().empty());
+}
+
+// The run prepares a page outside the lock that the editor's hand-over and the bar's drawing
+// take: both return while the page is drawn. A page replaced meanwhile is prepared again from
+// the replacement, and the stale result is never reported nor aired.
+TEST_F(PlaybackTest, APreparationDrawsThePageWithoutHoldingOffTheEditor) {
+    constexpr DWORD kEdited = 0xFF20C0E0u;
+    auto gate = std::make_shared<RenderGate>();
+    const auto held = GatedShapePage(0xFF101010u, CRect(20, 20, 80, 60), gate);
+    ASSERT_TRUE(
+        LoadRun(m_playback, {held.get(), ShapePage(0xFF202020u).get()}, RunOf(PLAY_MANUAL_IN, 1)));
+    const RunEndsWithScope runEnds(m_playback, m_listener);
+    const GateOpensWithScope opens(*gate);
+    ASSERT_TRUE(m_playback.Start(true));
+    ASSERT_TRUE(gate->WaitEntered(20s));
+
+    // The editor's thread, while page 1 is drawn.
+    std::atomic<bool> returned{false};
+    std::thread editor([&] {
+        m_playback.ReplacePage(0, *ShapePage(kEdited));
+        m_playback.WithRunPage(1, [](CPage&) {});
+        returned = true;
+    });
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (!returned && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(returned.load()) << "the editor waited for the render";
+    gate->Open();
+    editor.join();
+
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_PREPARED));
+    TakeWhenWaiting(m_playback);
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE));
+    EXPECT_EQ(m_device->At(40, 30), kEdited);
+    const auto notes = m_listener.Notes();
+    EXPECT_EQ(std::count(notes.begin(), notes.end(), Note(PLAYOUT_PREPARED, 0)), 1);
+}
+
+// A page that keeps failing to prepare is reported once, not at every hand-over of its
+// edits; once it has prepared, a new failure is reported again.
+TEST_F(PlaybackTest, APreparationThatKeepsFailingIsReportedOnce) {
+    CPageEffect roll;
+    roll.ChangeType(PAGE_ROLL);
+    LoadShapePages(2, RunOf(PLAY_MANUAL_IN, 1));
+    const RunEndsWithScope runEnds(m_playback, m_listener);
+    const auto preparations = [&] {
+        const auto notes = m_listener.Notes();
+        return std::count(notes.begin(), notes.end(), Note(PLAYOUT_PREPARED, 0));
+    };
+    // The page prepared next is replaced by a roll of the colour; waits for its preparation.
+    const auto replaceWithRoll = [&](DWORD colour) {
+        const auto before = preparations();
+        m_playback.ReplacePage(0, *ShapePage(colour, roll));
+        WaitUntil([&] { return preparations() > before; });
+    };
+    ASSERT_TRUE(m_playback.Start(true));
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_PREPARED));
+    g_tempDir = m_temp.Path() / "gone";  // no strip can be written
+    for (DWORD colour : {0xFF202020u, 0xFF303030u, 0xFF404040u}) replaceWithRoll(colour);
+    EXPECT_EQ(m_listener.Errors().size(), 1u);
+    g_tempDir = m_temp.Path();
+    replaceWithRoll(0xFF505050u);
+    EXPECT_EQ(m_listener.Errors().size(), 1u);
+    g_tempDir = m_temp.Path() / "gone";
+    replaceWithRoll(0xFF606060u);
+    EXPECT_EQ(m_listener.Errors().size(), 2u);
+    g_tempDir = m_temp.Path();
 }
 
 // In the automatic modes a pause pressed during a take holds the run after that take until
