@@ -108,6 +108,18 @@ void WaitUntil(Condition&& condition) {
     while (!condition()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// Polls every millisecond until the condition holds; false after a generous limit, so that a
+// run that never gets there fails the test instead of hanging it.
+template <class Condition>
+bool WaitWithin(Condition&& condition, std::chrono::seconds limit = std::chrono::seconds(20)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 // The operator's Take once the run waits for it.
 inline void TakeWhenWaiting(CPlayback& playback) {
     WaitUntil([&] { return playback.IsWaiting(); });

@@ -295,8 +295,8 @@ TEST_F(PlaybackTest, ATakeAirsThePageReplacedOrChosenJustBeforeIt) {
     int prepared = 0;  // what the run prepares by itself
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        WaitUntil(
-            [&] { return m_playback.IsWaiting() && m_playback.GetPreparedPage() == prepared; });
+        ASSERT_TRUE(WaitWithin(
+            [&] { return m_playback.IsWaiting() && m_playback.GetPreparedPage() == prepared; }));
         const auto replacement = ShapePage(step.colour);
         if (step.chosen) m_playback.SetNextPage(step.page);
         if (step.replaced) m_playback.ReplacePage(step.page, *replacement);
@@ -305,7 +305,7 @@ TEST_F(PlaybackTest, ATakeAirsThePageReplacedOrChosenJustBeforeIt) {
             const auto notes = m_listener.Notes();
             return std::count(notes.begin(), notes.end(), Note(PLAYOUT_TAKE_IN_DONE, step.page));
         };
-        WaitUntil([&] { return taken() == 1; });
+        ASSERT_TRUE(WaitWithin([&] { return taken() == 1; }));
         EXPECT_EQ(m_device->At(40, 30), step.colour);
         prepared = step.page + 1;
     }
@@ -333,9 +333,7 @@ TEST_F(PlaybackTest, APreparationDrawsThePageWithoutHoldingOffTheEditor) {
         m_playback.WithRunPage(1, [](CPage&) {});
         returned = true;
     });
-    const auto until = std::chrono::steady_clock::now() + 20s;
-    while (!returned && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
-    EXPECT_TRUE(returned.load()) << "the editor waited for the render";
+    EXPECT_TRUE(WaitWithin([&] { return returned.load(); })) << "the editor waited for the render";
     gate->Open();
     editor.join();
 
@@ -362,18 +360,19 @@ TEST_F(PlaybackTest, APreparationThatKeepsFailingIsReportedOnce) {
     const auto replaceWithRoll = [&](DWORD colour) {
         const auto before = preparations();
         m_playback.ReplacePage(0, *ShapePage(colour, roll));
-        WaitUntil([&] { return preparations() > before; });
+        ASSERT_TRUE(WaitWithin([&] { return preparations() > before; }));
     };
     ASSERT_TRUE(m_playback.Start(true));
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_PREPARED));
     g_tempDir = m_temp.Path() / "gone";  // no strip can be written
-    for (DWORD colour : {0xFF202020u, 0xFF303030u, 0xFF404040u}) replaceWithRoll(colour);
+    for (DWORD colour : {0xFF202020u, 0xFF303030u, 0xFF404040u})
+        ASSERT_NO_FATAL_FAILURE(replaceWithRoll(colour));
     EXPECT_EQ(m_listener.Errors().size(), 1u);
     g_tempDir = m_temp.Path();
-    replaceWithRoll(0xFF505050u);
+    ASSERT_NO_FATAL_FAILURE(replaceWithRoll(0xFF505050u));
     EXPECT_EQ(m_listener.Errors().size(), 1u);
     g_tempDir = m_temp.Path() / "gone";
-    replaceWithRoll(0xFF606060u);
+    ASSERT_NO_FATAL_FAILURE(replaceWithRoll(0xFF606060u));
     EXPECT_EQ(m_listener.Errors().size(), 2u);
     g_tempDir = m_temp.Path();
 }
