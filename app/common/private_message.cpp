@@ -1,13 +1,13 @@
 #include "app/common/private_message.h"
 
-#include <QCoreApplication>
 #include <QObject>
-
-#include "app/common/posted_event_order.h"
 
 CPrivateMessageEvent::CPrivateMessageEvent(int message, intptr_t wParam, intptr_t lParam,
                                            std::any record)
-    : QEvent(TypeOf(message)), message(message), wParam(wParam), lParam(lParam),
+    : COrderedEvent(TypeOf(message)),
+      message(message),
+      wParam(wParam),
+      lParam(lParam),
       record(std::move(record)) {}
 
 int CPrivateMessageEvent::MessageOf(const QEvent* event) {
@@ -19,8 +19,6 @@ int CPrivateMessageEvent::MessageOf(const QEvent* event) {
 bool PostPrivateMessage(QObject* target, int message, intptr_t wParam, intptr_t lParam,
                         std::any record) {
     if (!target) return false;
-    auto* event = new CPrivateMessageEvent(message, wParam, lParam, std::move(record));
-    BeforePostingEvent();
-    QCoreApplication::postEvent(target, event);
+    PostOrderedEvent(target, new CPrivateMessageEvent(message, wParam, lParam, std::move(record)));
     return true;
 }

@@ -2,9 +2,10 @@
 // window that handles them. Across threads they travel through the receiver's event queue.
 #pragma once
 
-#include <QEvent>
 #include <any>
 #include <cstdint>
+
+#include "app/common/posted_event_order.h"
 
 class QObject;
 
@@ -21,7 +22,7 @@ enum PrivateMessage : int {
     WM_USER_SCRIPTURE = 7000,  // the scripture program's answer: lParam 1 asks for a crawl page
 };
 
-class CPrivateMessageEvent : public QEvent {
+class CPrivateMessageEvent : public COrderedEvent {
 public:
     CPrivateMessageEvent(int message, intptr_t wParam, intptr_t lParam, std::any record = {});
 
@@ -36,5 +37,6 @@ public:
 };
 
 // Queues the message for the target (null: nothing is posted); false when nothing was posted.
+// Its handling is ordered after what the posting thread did before.
 bool PostPrivateMessage(QObject* target, int message, intptr_t wParam = 0, intptr_t lParam = 0,
                         std::any record = {});
