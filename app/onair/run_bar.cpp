@@ -15,6 +15,7 @@
 
 #include "app/common/effect_icons.h"
 #include "app/common/numpad_key.h"
+#include "app/common/posted_call.h"
 #include "app/common/private_message.h"
 #include "app/frame/app_context.h"
 #include "app/frame/command_ids.h"
@@ -508,8 +509,7 @@ void CRunBar::Notify(int code, int page) {
 
 void CRunBar::ReportError(const std::string& message) {
     const QString text = QString::fromLocal8Bit(message.c_str());
-    QMetaObject::invokeMethod(
-        this, [this, text] { ShowError(text); }, Qt::QueuedConnection);
+    PostCall(this, [this, text] { ShowError(text); });
 }
 
 void CRunBar::ShowPreview(const CArgbSurface& image) {
@@ -517,11 +517,11 @@ void CRunBar::ShowPreview(const CArgbSurface& image) {
 }
 
 void CRunBar::RestorePreview() {
-    QMetaObject::invokeMethod(
-        this, [this] { PointPreviewAtView(); }, Qt::QueuedConnection);
+    PostCall(this, [this] { PointPreviewAtView(); });
 }
 
 bool CRunBar::event(QEvent* event) {
+    if (RunPostedCall(event)) return true;
     switch (CPrivateMessageEvent::MessageOf(event)) {
         case WM_USER_PLAYOUT: {
             auto* message = static_cast<CPrivateMessageEvent*>(event);

@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 #include "app/common/numpad_key.h"
 #include "app/onair/keypad_display.h"
@@ -668,6 +670,63 @@ TEST_F(RunBarTest, ThePreparedPageGoesOntoThePreviewBoard) {
     m_bar.reset();
     g_previewDevice = nullptr;
     g_previewCanvas = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The run reports an error from its thread: the bar shows it later, on the GUI thread, in its
+// non-modal message box. The bar's queue is taken without the event loop's wake-up, which
+// would order the threads by itself.
+TEST_F(RunBarTest, AnErrorFromTheRunThreadIsShownOnTheGuiThread) {
+    MakeDocument(1, {}, {});
+    std::atomic<bool> reported{false};
+    std::thread run([&] {
+        m_bar->ReportError("Page 2 could not be prepared: no room");
+        reported.store(true, std::memory_order_relaxed);  // no order of its own
+    });
+    while (!reported.load(std::memory_order_relaxed)) std::this_thread::yield();
+    EXPECT_EQ(m_bar->findChild<QMessageBox*>(), nullptr);
+    QMessageBox* box = nullptr;
+    for (int i = 0; i < 1000 && !box; ++i) {
+        QCoreApplication::sendPostedEvents(m_bar.get());
+        box = m_bar->findChild<QMessageBox*>();
+    }
+    run.join();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(box->text(), "Page 2 could not be prepared: no room");
+    EXPECT_EQ(box->windowTitle(), QString::fromUtf8(CRunBar::kTitle));
+    box->close();
+}
+
+// The run hands the preview window back from its thread; the window takes the active view's
+// canvas on the GUI thread.
+TEST_F(RunBarTest, ThePreviewGoesBackToTheViewWhenTheRunAsksFromItsThread) {
+    MakeDocument(1, {}, {});
+    m_bar->ShowPreviewWindow();
+    CPreviewWindow* window = m_bar->PreviewWindow();
+    ASSERT_TRUE(window);
+    const CArgbSurface* view = &m_view->GetCanvas().GetImage(0);
+    ASSERT_EQ(window->GetSource(), view);
+    CArgbSurface other(CSize(kFrameWidth, kFrameHeight), CSize(0, 0));
+    m_bar->ShowPreview(other);
+    ASSERT_EQ(window->GetSource(), &other);
+
+    std::atomic<bool> asked{false};
+    std::thread run([&] {
+        m_bar->RestorePreview();
+        asked.store(true, std::memory_order_relaxed);  // no order of its own
+    });
+    while (!asked.load(std::memory_order_relaxed)) std::this_thread::yield();
+    EXPECT_EQ(window->GetSource(), &other);
+    for (int i = 0; i < 1000 && window->GetSource() != view; ++i)
+        QCoreApplication::sendPostedEvents(m_bar.get());
+    run.join();
+    EXPECT_EQ(window->GetSource(), view);
+    m_bar->ClosePreviewWindow();
 }
 
 }  // namespace
