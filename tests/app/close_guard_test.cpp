@@ -43,13 +43,7 @@ TEST_F(CloseGuardTest, ClosingWhileOnAirAsksAndThenWaitsForTheRunToEnd) {
 // OK at the on-air question, then Cancel (Esc) at the save question: the program stays and
 // the run goes on, its next take included.
 TEST_F(CloseGuardTest, ACancelAtTheSaveQuestionLeavesTheRunOnAir) {
-    RunSettings run;
-    run.mode = PLAY_MANUAL_IN_OUT;
-    run.end = 1;
-    MakeDocument(2, CPageEffect{}, run);
-    Click(ID_RUN_PLAY);
-    ClickWhenEnabled(ID_RUN_PLAY);
-    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 0));
+    ASSERT_NO_FATAL_FAILURE(PlayFirstPage(2, PLAY_MANUAL_IN_OUT));
     IsolatedSettings settings;
     CRecentFileList recent;
     auto frame = std::make_unique<CMainFrame>(recent);

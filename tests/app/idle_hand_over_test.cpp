@@ -116,13 +116,7 @@ TEST_F(IdleHandOverTest, AnEditOfThePagePreparedNextAirsAtItsTake) {
         }
     } preview(m_bar);
     MemoryFrameBuffer& previewBoard = preview.board;
-    RunSettings run;
-    run.mode = PLAY_MANUAL_IN_OUT;
-    run.end = 2;
-    MakeDocument(3, CPageEffect{}, run);
-    Click(ID_RUN_PLAY);
-    ClickWhenEnabled(ID_RUN_PLAY);
-    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 0));
+    ASSERT_NO_FATAL_FAILURE(PlayFirstPage(3, PLAY_MANUAL_IN_OUT));
     ASSERT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == 1; }));
     m_reports.notes.clear();
 
@@ -183,15 +177,9 @@ TEST_F(IdleHandOverTest, AnEditAirsAtATakeThatFollowsItAtOnce) {
 // In an automatic run the run takes by itself: an edit of the page prepared next reaches it
 // within a tick of the bar, without an idle moment or a take, and the preview shows it.
 TEST_F(IdleHandOverTest, AnAutomaticRunGetsAnEditWithoutAnIdleMoment) {
-    RunSettings run;
-    run.mode = PLAY_AUTO_IN_OUT;
-    run.end = 2;
     CPageEffect dwell;
     dwell.hold = 600;  // a minute: the test, not the dwell, ends the run
-    MakeDocument(3, dwell, run);
-    Click(ID_RUN_PLAY);
-    ClickWhenEnabled(ID_RUN_PLAY);
-    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 0));
+    ASSERT_NO_FATAL_FAILURE(PlayFirstPage(3, PLAY_AUTO_IN_OUT, dwell));
     ASSERT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == 1; }));
     m_reports.notes.clear();
 

@@ -97,6 +97,18 @@ protected:
         m_bar->show();
     }
 
+    // A document of n colour pages with the transition record in the play mode, loaded, and
+    // its first page taken in.
+    void PlayFirstPage(int n, int mode, const CPageEffect& effect = {}) {
+        RunSettings run;
+        run.mode = mode;
+        run.end = n - 1;
+        MakeDocument(n, effect, run);
+        Click(ID_RUN_PLAY);
+        ClickWhenEnabled(ID_RUN_PLAY);
+        ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 0));
+    }
+
     void Click(int id) {
         m_bar->UpdateCommands();
         QPushButton* button = m_bar->Button(id);
