@@ -29,6 +29,10 @@ void CContextRunBarHost::HandOverEdits() {
     doc->SendPagesToPlayback();
 }
 
+void CContextRunBarHost::UpdateEditedThumbnail() {
+    if (CVexalView* view = g_appContext.GetActiveView()) view->UpdatePageThumbnail();
+}
+
 void CContextRunBarHost::TakeToOutput() {
     g_appContext.TakeToOutput();
 }

@@ -13,6 +13,7 @@ public:
     CVexalDoc* ActiveDocument() override;
     void SetPlayDocument(CVexalDoc* doc) override;
     void HandOverEdits() override;
+    void UpdateEditedThumbnail() override;
     void TakeToOutput() override;
     ViewCanvas ActiveViewCanvas() override;
     void RefreshActiveView() override;

@@ -361,6 +361,9 @@ bool CRunBar::StartPlayback() {
     CVexalDoc* doc = m_host->ActiveDocument();
     if (!doc) return false;
     g_sysState.bLiveOutput.store(0);
+    // The run's copies carry the thumbnails that the bar shows: an edit made just before
+    // the load, with no idle moment since, is drawn into its page's first.
+    m_host->UpdateEditedThumbnail();
     if (!g_playback.LoadDocument(*doc)) return false;  // an empty document, or a run still on
     g_playback.ClearOutputFrame();
     const RunSettings& run = g_playback.GetRunSettings();

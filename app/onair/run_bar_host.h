@@ -23,6 +23,9 @@ public:
     // The edits of the document loaded for playout go to the run now, the page being edited
     // with its thumbnail.
     virtual void HandOverEdits() = 0;
+    // The page being edited draws its thumbnail now, so that a copy taken of it (a run being
+    // loaded) shows the edit.
+    virtual void UpdateEditedThumbnail() = 0;
     // Takes the active view's current page to air at once.
     virtual void TakeToOutput() = 0;
     virtual ViewCanvas ActiveViewCanvas() = 0;

@@ -174,6 +174,21 @@ TEST_F(IdleHandOverTest, AnEditAirsAtATakeThatFollowsItAtOnce) {
     ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
 }
 
+// A run loaded right after an edit, with no idle moment between, shows the edited page's
+// thumbnail on the bar, not the one from before the edit.
+TEST_F(IdleHandOverTest, ARunLoadedRightAfterAnEditShowsItsThumbnail) {
+    MakeDocument(2, CPageEffect{}, RunSettings{});
+    m_view->SetCurrentPage(0);
+    const QImage before = ThumbnailImage(*m_doc->GetPage(0));
+    ASSERT_NO_FATAL_FAILURE(Recolour(0, kEdited));
+    Click(ID_RUN_PLAY);
+    ASSERT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == 0; }));
+    EXPECT_NE(m_bar->PreparedThumb().GetPicture(), before);
+    EXPECT_EQ(m_bar->PreparedThumb().GetPicture(), ThumbnailImage(*m_doc->GetPage(0)));
+    Click(ID_RUN_STOP);
+    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+}
+
 // In an automatic run the run takes by itself: an edit of the page prepared next reaches it
 // within a tick of the bar, without an idle moment or a take, and the preview shows it.
 TEST_F(IdleHandOverTest, AnAutomaticRunGetsAnEditWithoutAnIdleMoment) {
