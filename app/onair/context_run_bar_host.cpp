@@ -22,10 +22,10 @@ void CContextRunBarHost::HandOverEdits() {
     if (!doc) return;
     // The run's copy carries the thumbnail that the bar shows: the edited page's is drawn
     // first, as the idle phase would.
-    CVexalView* view = g_appContext.GetActiveView();
+    const CVexalView* view = g_appContext.GetActiveView();
     if (view && view->GetDocument() == doc && view->GetCurrentPage() &&
         g_playback.PageDiffers(view->GetCurrentPageIndex(), *view->GetCurrentPage()))
-        view->UpdatePageThumbnail();
+        UpdateEditedThumbnail();
     doc->SendPagesToPlayback();
 }
 
