@@ -89,6 +89,7 @@ bool CPlayback::Start(bool waitForFirstTake) {
     if (!m_engine || !HasPages() || m_bThreadAlive.load()) return false;
     if (m_thread.joinable()) m_thread.join();  // the last run's thread has ended
     m_bQuitting = false;
+    m_nEditsAtTake.store(kNoEdit);
     m_nRunState = waitForFirstTake ? STATE_OPERATOR_WAIT : STATE_TAKE;
     m_nState.store(m_nRunState);
     m_bThreadAlive.store(true);
@@ -111,6 +112,8 @@ void Request(std::atomic<int>& state, int next) {
 }  // namespace
 
 void CPlayback::Take() {
+    // Edits handed over from now on go to the page's next airing, not this take.
+    m_nEditsAtTake.store(m_nEdits.load());
     Request(m_nState, STATE_TAKE);
     if (m_bFeeding.load() && m_engine) m_engine->SetScrollPause(false);
 }
@@ -155,9 +158,13 @@ void CPlayback::ReplacePage(int index, const CPage& page) {
     m_pages.DeletePages(index, index);
     m_pages.GetAt(index)->SetOwner(nullptr);
     // The clone prepared from the old page, or being prepared from it, would air without
-    // the change.
-    if (index == m_nPreparedIndex.load()) m_bPreparedStale.store(true);
-    if (index == m_nPreparing) m_bPreparingReplaced = true;
+    // the change: the first such edit is kept, so that a take asked for before it still airs
+    // that preparation.
+    const uint64_t edit = m_nEdits.load() + 1;
+    m_nEdits.store(edit);
+    if (index == m_nPreparedIndex.load() && m_nPreparedOvertaken.load() == kNoEdit)
+        m_nPreparedOvertaken.store(edit);
+    if (index == m_nPreparing && m_nPreparingOvertaken == kNoEdit) m_nPreparingOvertaken = edit;
 }
 
 bool CPlayback::PageDiffers(int index, const CPage& page) const {
@@ -197,8 +204,10 @@ void CPlayback::FreePrepared() {
     m_prepared.Reset();
     m_preparedPage.reset();
     m_bPrepareFailed = false;
+    m_preparedFailure.clear();
+    m_bPreparedPosted = false;
     m_nPreparedIndex.store(-1);
-    m_bPreparedStale.store(false);
+    m_nPreparedOvertaken.store(kNoEdit);
 }
 
 void CPlayback::FreePages() {

@@ -14,8 +14,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "devices/worker_stops.h"
 #include "model/channel_set.h"
@@ -105,7 +107,8 @@ public:
     const CChannelSet& GetChannels() const { return m_channels; }
 
     // Re-clones the run's page at the index when the given page's stamp differs. When it is
-    // the page prepared next, or the one being prepared, it is prepared again before its take.
+    // the page prepared next, or the one being prepared, it is prepared again before its take,
+    // unless the edit came after the take was asked for or fell due.
     void ReplacePage(int index, const CPage& page);
     // The given page differs from the run's at the index (an edit not handed over yet).
     bool PageDiffers(int index, const CPage& page) const;
@@ -146,11 +149,19 @@ private:
     void Prepare(int index);
     // The page at the index is prepared and was not replaced since.
     bool IsPrepared(int index) const;
+    // The page at the index is prepared with every edit up to the given count.
+    bool IsPreparedWith(int index, uint64_t edits) const;
     // Waits while the state is a wait; a take-in (`takesIn`) first prepares the next page
-    // again if it changed or was chosen since its preparation.
+    // again if it was chosen, or edited before the take, since its preparation.
     int Wait(int64_t tenths, bool takesIn);
-    // A failed preparation is reported once, not again while the same page keeps failing
-    // for the same reason.
+    // The edits handed over before the take that the run has just seen: counted when the
+    // operator asked for it, or now for a take that the run itself made.
+    uint64_t EditsBeforeTake();
+    // Posts the preparation that the run keeps, once: one overtaken by an edit is posted
+    // only when it airs all the same.
+    void PostPrepared();
+    // A failed preparation is reported once per run for each page and reason; a page that
+    // prepares again may report a new failure.
     void ReportPreparation(int index, const std::string& failure);
     void TakeIn();
     void TakeOut();
@@ -211,19 +222,27 @@ private:
     std::atomic<int> m_nNextPage{0};
     std::atomic<int> m_bNextChosen{0};
     std::atomic<int> m_nPreparedIndex{-1};
-    // The page prepared next was replaced since: prepared again before its take.
-    std::atomic<bool> m_bPreparedStale{false};
-    // Under m_lock: the page being prepared outside the lock, and whether it was replaced
-    // meanwhile (its result is then thrown away).
+    // Edits count from 1, in the order they are handed over (changed under m_lock).
+    static constexpr uint64_t kNoEdit = UINT64_MAX;
+    std::atomic<uint64_t> m_nEdits{0};
+    // The first edit of the page prepared next since its clone was taken (kNoEdit while
+    // none). A take asked for before that edit airs the preparation; one after it, the page
+    // prepared again.
+    std::atomic<uint64_t> m_nPreparedOvertaken{kNoEdit};
+    // The edits handed over when the operator last asked for a take (kNoEdit once seen).
+    std::atomic<uint64_t> m_nEditsAtTake{kNoEdit};
+    // Under m_lock: the page being prepared outside the lock, and the first edit of it
+    // meanwhile.
     int m_nPreparing = -1;
-    bool m_bPreparingReplaced = false;
+    uint64_t m_nPreparingOvertaken = kNoEdit;
 
     // Run thread only, apart from FreePages once the thread has ended.
     std::unique_ptr<CPage> m_preparedPage;
     PreparedFrames m_prepared;
     bool m_bPrepareFailed = false;
-    int m_nReportedFailurePage = -1;
-    std::string m_reportedFailure;
+    std::string m_preparedFailure;
+    bool m_bPreparedPosted = false;
+    std::set<std::pair<int, std::string>> m_reportedFailures;
     CPageEffect m_onAirEffect;
     bool m_bAutomatic = false;
     // The state as the run thread (or Start) last set it.

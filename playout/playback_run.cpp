@@ -76,7 +76,8 @@ void CPlayback::Run() {
     m_bAutomatic = IsAutomatic(m_runSettings.mode);
     m_nNextPage.store(m_runSettings.start);
     m_bNextChosen.store(0);
-    m_nReportedFailurePage = -1;
+    m_reportedFailures.clear();
+    m_bPreparedPosted = false;
     m_stopwatch->Start();
     Prepare(m_nNextPage.load());
     int64_t d = 0;
@@ -119,7 +120,11 @@ void CPlayback::Run() {
 }
 
 bool CPlayback::IsPrepared(int index) const {
-    return index == m_nPreparedIndex.load() && !m_bPreparedStale.load();
+    return index == m_nPreparedIndex.load() && m_nPreparedOvertaken.load() == kNoEdit;
+}
+
+bool CPlayback::IsPreparedWith(int index, uint64_t edits) const {
+    return index == m_nPreparedIndex.load() && m_nPreparedOvertaken.load() > edits;
 }
 
 void CPlayback::Prepare(int index) {
@@ -132,7 +137,7 @@ void CPlayback::Prepare(int index) {
             if (index >= 0 && index < m_pages.GetCount())
                 page = m_pages.GetAt(index)->Clone(nullptr);
             m_nPreparing = index;
-            m_bPreparingReplaced = false;
+            m_nPreparingOvertaken = kNoEdit;
         }
         PreparedFrames frames;
         std::string failure;
@@ -154,50 +159,81 @@ void CPlayback::Prepare(int index) {
             }
         }
         {
+            // Kept even when edited meanwhile: a take asked for before that edit airs it, and
+            // nothing is left unprepared for a skip or stop that comes first.
             std::lock_guard<std::mutex> lock(m_lock);
             m_nPreparing = -1;
-            // Edited meanwhile: this result would air without the edit. The caller's wait
-            // prepares the page again.
-            if (m_bPreparingReplaced) return;
             m_preparedPage = std::move(page);
             m_prepared = std::move(frames);
             m_bPrepareFailed = failed;
-            m_bPreparedStale.store(false);
+            m_preparedFailure = std::move(failure);
+            m_bPreparedPosted = false;
+            m_nPreparedOvertaken.store(m_nPreparingOvertaken);
             m_nPreparedIndex.store(index);
         }
-        ReportPreparation(index, failure);
+        // Edited meanwhile: the wait prepares the page again and posts that one.
+        if (!IsPrepared(index)) return;
     }
+    PostPrepared();
+}
+
+void CPlayback::PostPrepared() {
+    if (m_bPreparedPosted) return;
+    m_bPreparedPosted = true;
+    const int index = m_nPreparedIndex.load();
+    ReportPreparation(index, m_preparedFailure);
     Post(PLAYOUT_PREPARED, index);
 }
 
 void CPlayback::ReportPreparation(int index, const std::string& failure) {
     if (failure.empty()) {
-        if (index == m_nReportedFailurePage) m_nReportedFailurePage = -1;
+        // Prepared: a failure of this page is news again.
+        m_reportedFailures.erase(m_reportedFailures.lower_bound({index, std::string()}),
+                                 m_reportedFailures.lower_bound({index + 1, std::string()}));
         return;
     }
-    // A full disk would otherwise open a box at every hand-over of the page's edits.
-    if (index == m_nReportedFailurePage && failure == m_reportedFailure) return;
-    m_nReportedFailurePage = index;
-    m_reportedFailure = failure;
+    // A full disk would otherwise open a box at every hand-over of the page's edits, and for
+    // every failing page on every pass of a repeating run.
+    if (!m_reportedFailures.emplace(index, failure).second) return;
     ReportError("Page " + std::to_string(index + 1) + " could not be prepared: " + failure);
+}
+
+uint64_t CPlayback::EditsBeforeTake() {
+    const uint64_t asked = m_nEditsAtTake.exchange(kNoEdit);
+    return asked != kNoEdit ? asked : m_nEdits.load();
 }
 
 int CPlayback::Wait(int64_t tenths, bool takesIn) {
     const int64_t due = tenths * kMicrosecondsPerTenth;
+    // The edits handed over before the take seen, once there is one.
+    uint64_t editsBeforeTake = kNoEdit;
     for (;;) {
         int s = m_nState.load();
-        const bool waiting = s == STATE_TIMED_WAIT || s == STATE_OPERATOR_WAIT;
-        // A take airs the page as it stands at the take: an edit or a choice handed over just
-        // before it is prepared first.
         const int next = m_nNextPage.load();
-        if ((waiting || (takesIn && s == STATE_TAKE)) && !IsPrepared(next)) {
+        if (takesIn && s == STATE_TAKE) {
+            // The take airs the page with every edit handed over before it was asked for or
+            // fell due, and a page chosen since its preparation. Later edits wait for the
+            // page's next airing: edits that keep coming never hold a take back.
+            if (editsBeforeTake == kNoEdit) editsBeforeTake = EditsBeforeTake();
+            if (IsPreparedWith(next, editsBeforeTake)) {
+                PostPrepared();
+                return s;
+            }
             Prepare(next);
             continue;
         }
-        if (!waiting) return s;
-        if (s == STATE_TIMED_WAIT && m_stopwatch->HasElapsedMicroseconds(due) &&
-            ChangeState(s, STATE_TAKE))
+        editsBeforeTake = kNoEdit;
+        if (s != STATE_TIMED_WAIT && s != STATE_OPERATOR_WAIT) return s;
+        // The dwell is looked at before any new preparation, so that edits cannot hold it.
+        if (s == STATE_TIMED_WAIT && m_stopwatch->HasElapsedMicroseconds(due)) {
+            const uint64_t edits = m_nEdits.load();
+            if (ChangeState(s, STATE_TAKE)) editsBeforeTake = edits;
             continue;
+        }
+        if (!IsPrepared(next)) {
+            Prepare(next);
+            continue;
+        }
         Sleep(1);
     }
 }

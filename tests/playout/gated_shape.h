@@ -1,9 +1,10 @@
-// A shape whose drawing waits at a gate: a test holds a render (a page being prepared) where
-// it is, acts meanwhile, then lets it go on.
+// Shapes whose drawing lets a test act in the middle of a render (a page being prepared): one
+// calls a hook, one waits at a gate while the test acts, then goes on.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -50,28 +51,38 @@ private:
     RenderGate& m_gate;
 };
 
-class GatedShape final : public CShapeObject {
+// A shape that calls its hook each time it is drawn, on the drawing thread: a test acts in
+// the middle of a render (a page being prepared).
+class HookedShape final : public CShapeObject {
 public:
-    GatedShape(CPage* page, std::shared_ptr<RenderGate> gate)
-        : CShapeObject(page), m_gate(std::move(gate)) {}
+    using Hook = std::function<void()>;
+    HookedShape(CPage* page, std::shared_ptr<const Hook> hook)
+        : CShapeObject(page), m_hook(std::move(hook)) {}
     CPageObject* Clone(CPage* page) const override {
-        auto* copy = new GatedShape(page, m_gate);
+        auto* copy = new HookedShape(page, m_hook);
         copy->CopyFrom(*this);
         return copy;
     }
     void Draw(CRenderCanvas& canvas) override {
-        m_gate->Enter();
+        (*m_hook)();
         CShapeObject::Draw(canvas);
     }
 
 private:
-    std::shared_ptr<RenderGate> m_gate;
+    std::shared_ptr<const HookedShape::Hook> m_hook;
 };
+
+// A cut page with one hooked rectangle of the colour.
+inline std::unique_ptr<CPage> HookedShapePage(DWORD colour, const CRect& rect,
+                                              std::shared_ptr<const HookedShape::Hook> hook) {
+    auto page = std::make_unique<CPage>();
+    PlaceSolidShape(*page, new HookedShape(page.get(), std::move(hook)), colour, rect);
+    return page;
+}
 
 // A cut page with one gated rectangle of the colour.
 inline std::unique_ptr<CPage> GatedShapePage(DWORD colour, const CRect& rect,
                                              std::shared_ptr<RenderGate> gate) {
-    auto page = std::make_unique<CPage>();
-    PlaceSolidShape(*page, new GatedShape(page.get(), std::move(gate)), colour, rect);
-    return page;
+    return HookedShapePage(colour, rect,
+                           std::make_shared<const HookedShape::Hook>([gate] { gate->Enter(); }));
 }

@@ -377,6 +377,201 @@ TEST_F(PlaybackTest, APreparationThatKeepsFailingIsReportedOnce) {
     g_tempDir = m_temp.Path();
 }
 
+// Page 1 of a run is edited during each of its preparations, as typing or a dragged object
+// hands edits over faster than the page prepares: edit v gives it the colour EditColour(v).
+// `act` runs inside render r of the page, before (edited false) and after its edit. No edit
+// comes after render kLastEdit, so that a run that waits for the edits to stop still ends.
+class EditedWhilePrepared {
+public:
+    static constexpr int kLastEdit = 60;
+    static DWORD EditColour(int version) { return 0xFF400000u + static_cast<DWORD>(version); }
+
+    EditedWhilePrepared(CPlayback& playback, std::function<void(int render, bool edited)> act)
+        : m_playback(playback), m_act(std::move(act)) {}
+    std::unique_ptr<CPage> Page(int version) const {
+        return HookedShapePage(EditColour(version), CRect(20, 20, 80, 60), m_hook);
+    }
+    int Renders() const { return m_renders.load(); }
+    int Version() const { return m_version.load(); }
+
+private:
+    void OnRender() {
+        const int render = ++m_renders;
+        m_act(render, false);
+        if (render <= kLastEdit) m_playback.ReplacePage(1, *Page(++m_version));
+        m_act(render, true);
+    }
+
+    CPlayback& m_playback;
+    std::function<void(int, bool)> m_act;
+    std::atomic<int> m_renders{0};
+    std::atomic<int> m_version{0};
+    std::shared_ptr<const HookedShape::Hook> m_hook =
+        std::make_shared<const HookedShape::Hook>([this] { OnRender(); });
+};
+
+// The operator's take while the page prepared next keeps being edited: it waits for at most
+// the preparation already running and one more, and airs every edit handed over before it.
+// Pressed before the edit of a render, that render's result airs; pressed after it, one more
+// preparation takes the edit in.
+TEST_F(PlaybackTest, AnOperatorsTakeIsNotHeldByEditsThatFollowIt) {
+    struct Case {
+        const char* name;
+        bool afterTheEdit;
+        int renders;  // preparations of the page begun after the take
+        int aired;    // the edit that airs
+    };
+    const Case cases[] = {{"pressed before the render's edit", false, 0, 2},
+                          {"pressed after the render's edit", true, 1, 3}};
+    constexpr int kPressedIn = 3;  // the render during which the operator presses Take
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_listener.Clear();
+        std::atomic<int> pressedAt{0}, takenAt{0};
+        EditedWhilePrepared edits(m_playback, [&](int render, bool edited) {
+            if (render == kPressedIn && edited == c.afterTheEdit) {
+                pressedAt = render;
+                m_playback.Take();
+            }
+        });
+        ReportHook hook(m_listener, [&](int report) {
+            if (report == PLAYOUT_TAKE_IN_STARTED && m_playback.GetOnAirPage() == 1)
+                takenAt = edits.Renders();
+        });
+        m_playback.SetNotifyWindow(&hook);
+        const RunEndsWithScope runEnds(m_playback, m_listener);
+        ASSERT_TRUE(LoadRun(m_playback, {ShapePage(0xFF101010u).get(), edits.Page(0).get()},
+                            RunOf(PLAY_MANUAL_IN, 1)));
+        ASSERT_TRUE(m_playback.Start(true));
+        TakeWhenWaiting(m_playback);  // page 0 goes on air, then page 1 is prepared
+        ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+        EXPECT_EQ(takenAt - pressedAt, c.renders);
+        EXPECT_EQ(m_device->At(40, 30), EditedWhilePrepared::EditColour(c.aired));
+        m_playback.SetNotifyWindow(&m_listener);
+        m_playback.FreePages();
+    }
+}
+
+// The same for the automatic take at the end of the dwell: each preparation of the page takes
+// 40 ms of the run's time against a dwell of 100 ms before it.
+TEST_F(PlaybackTest, AnAutomaticTakeIsNotHeldByEditsThatFollowItsDwell) {
+    VirtualClock clock;
+    UseClock(clock);
+    CPageEffect dwell;
+    dwell.hold = 1;
+    std::atomic<int64_t> due{-1};  // the run's time at which page 1 falls due
+    std::atomic<int> dueIn{0}, takenAt{0};
+    EditedWhilePrepared edits(m_playback, [&](int render, bool edited) {
+        if (edited) return;
+        clock.Advance(40ms);
+        if (dueIn == 0 && due >= 0 && clock.Now().count() >= due) dueIn = render;
+    });
+    ReportHook hook(m_listener, [&](int report) {
+        if (report == PLAYOUT_TAKE_IN_DONE && m_playback.GetOnAirPage() == 0)
+            due = (clock.Now() + 100ms).count();
+        if (report == PLAYOUT_TAKE_IN_STARTED && m_playback.GetOnAirPage() == 1)
+            takenAt = edits.Renders();
+    });
+    m_playback.SetNotifyWindow(&hook);
+    const RunEndsWithScope runEnds(m_playback, m_listener);
+    ASSERT_TRUE(LoadRun(m_playback, {ShapePage(0xFF101010u, dwell).get(), edits.Page(0).get()},
+                        RunOf(PLAY_AUTO_IN, 1)));
+    ASSERT_TRUE(m_playback.Start(false));
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+    ASSERT_GT(dueIn.load(), 0);
+    // At most the preparation running when it fell due and one more.
+    EXPECT_LE(takenAt - dueIn, 1);
+    // Every edit handed over before it fell due airs: those of the renders before.
+    const DWORD aired = m_device->At(40, 30);
+    EXPECT_GE(aired, EditedWhilePrepared::EditColour(dueIn - 1));
+    EXPECT_LE(aired, EditedWhilePrepared::EditColour(edits.Version()));
+}
+
+// A run over pages 3-4 of 5 whose start page is replaced while its first preparation renders,
+// and skipped before it could be prepared again: the run stays within its range.
+TEST_F(PlaybackTest, ASkipWhileTheFirstPreparationIsOvertakenStaysInTheRange) {
+    auto gate = std::make_shared<RenderGate>();
+    const auto held = GatedShapePage(0xFF303030u, CRect(20, 20, 80, 60), gate);
+    RunSettings settings = RunOf(PLAY_MANUAL_IN, 3);
+    settings.start = 2;
+    ASSERT_TRUE(LoadRun(m_playback,
+                        {ShapePage(0xFF101010u).get(), ShapePage(0xFF202020u).get(), held.get(),
+                         ShapePage(0xFF404040u).get(), ShapePage(0xFF505050u).get()},
+                        settings));
+    const RunEndsWithScope runEnds(m_playback, m_listener);
+    const GateOpensWithScope opens(*gate);
+    ASSERT_TRUE(m_playback.Start(true));
+    ASSERT_TRUE(gate->WaitEntered(20s));
+    m_playback.ReplacePage(2, *ShapePage(0xFF33CC33u));
+    m_playback.Skip();
+    gate->Open();
+
+    // The skip leaves page 3 behind; the run prepares page 4 and takes it.
+    ASSERT_TRUE(WaitWithin([&] {
+        const auto notes = m_listener.Notes();
+        return std::count_if(notes.begin(), notes.end(),
+                             [](Note n) { return n.first == PLAYOUT_PREPARED; }) >= 1 &&
+               m_playback.IsWaiting();
+    }));
+    EXPECT_EQ(m_playback.GetOnAirPage(), 2);
+    EXPECT_EQ(m_playback.GetNextPage(), 3);
+    m_playback.Take();
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_TAKE_IN_DONE));
+    for (const Note& note : m_listener.Notes())
+        if (note.first != PLAYOUT_FINISHED) {
+            EXPECT_GE(note.second, 2) << note.first;
+            EXPECT_LE(note.second, 3) << note.first;
+        }
+    EXPECT_EQ(m_device->At(40, 30), 0xFF404040u);
+}
+
+// Two rolls that fail in turn on every pass of a repeating run are reported once each.
+TEST_F(PlaybackTest, PagesThatFailInTurnAreReportedOncePerRun) {
+    CPageEffect roll;
+    roll.ChangeType(PAGE_ROLL);
+    roll.hold = 0;
+    RunSettings settings = RunOf(PLAY_AUTO_IN, 1);
+    settings.repeat = 3;
+    ASSERT_TRUE(LoadRun(m_playback,
+                        {ShapePage(0xFF202020u, roll).get(), ShapePage(0xFF303030u, roll).get()},
+                        settings));
+    g_tempDir = m_temp.Path() / "gone";
+    ASSERT_TRUE(m_playback.Start(false));
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+    g_tempDir = m_temp.Path();
+    const auto errors = m_listener.Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind("Page 1 ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1].rfind("Page 2 ", 0), 0u) << errors[1];
+}
+
+// A page that fails for a second reason reports that too, and neither reason again.
+TEST_F(PlaybackTest, ASecondReasonForTheSamePageIsReportedOnce) {
+    CPageEffect roll;
+    roll.ChangeType(PAGE_ROLL);
+    LoadShapePages(2, RunOf(PLAY_MANUAL_IN, 1));
+    const RunEndsWithScope runEnds(m_playback, m_listener);
+    const auto preparations = [&] {
+        const auto notes = m_listener.Notes();
+        return std::count(notes.begin(), notes.end(), Note(PLAYOUT_PREPARED, 0));
+    };
+    ASSERT_TRUE(m_playback.Start(true));
+    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_PREPARED));
+    // Two folders that are not there: the reasons name them.
+    DWORD colour = 0xFF202020u;
+    for (const char* folder : {"gone", "lost", "gone", "lost"}) {
+        const auto before = preparations();
+        g_tempDir = m_temp.Path() / folder;
+        m_playback.ReplacePage(0, *ShapePage(colour += 0x10, roll));
+        ASSERT_TRUE(WaitWithin([&] { return preparations() > before; }));
+    }
+    g_tempDir = m_temp.Path();
+    const auto errors = m_listener.Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("gone"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("lost"), std::string::npos) << errors[1];
+}
+
 // In the automatic modes a pause pressed during a take holds the run after that take until
 // the operator takes; the run then goes on by itself. The clock is the run's own, so the
 // page's dwell passes many times over while the test looks.

@@ -21,6 +21,8 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
     std::chrono::microseconds Now() const { return std::chrono::microseconds(m_now.load()); }
+    // Work that took the run's time without a query: a slow render, say.
+    void Advance(std::chrono::microseconds span) { m_now += span.count(); }
 
 private:
     std::atomic<int64_t> m_now{0};
