@@ -63,6 +63,14 @@ bool PlayoutRunning() {
     return g_playback.HasEngine() && g_playback.m_nState.load() != STATE_IDLE;
 }
 
+// Whether the operator lets the run end with the program.
+bool ConfirmEndingRun(QWidget* parent) {
+    return QMessageBox::question(parent, QStringLiteral("Miravelltone Tovik"),
+                                 QStringLiteral("송출중입니다. 끝내시겠습니까?"),
+                                 QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CRecentFileList& recentFiles, QWidget* parent)
@@ -467,20 +475,21 @@ void CMainFrame::SaveBarStates() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     SaveOptions();
-    if (PlayoutRunning()) {
-        const auto answer = QMessageBox::question(
-            this, QStringLiteral("Miravelltone Tovik"), QStringLiteral("송출중입니다. 끝내시겠습니까?"),
-            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
-        if (answer != QMessageBox::Ok) {
-            event->ignore();
-            return;
-        }
+    const bool runConfirmed = PlayoutRunning();
+    if (runConfirmed && !ConfirmEndingRun(this)) {
+        event->ignore();
+        return;
     }
     SaveBarStates();
     // Only the save questions: the documents go with the frame, the one loaded for
     // playout too, as the program ends. They come before the run is stopped, so that a
     // Cancel leaves everything as it was, the run included.
     if (!m_docs->SaveAllModified()) {
+        event->ignore();
+        return;
+    }
+    // The keypad may have started a run while a save question stood: nobody let it end yet.
+    if (!runConfirmed && PlayoutRunning() && !ConfirmEndingRun(this)) {
         event->ignore();
         return;
     }

@@ -9,6 +9,9 @@
 #include <atomic>
 #include <csignal>
 
+#include "app/frame/app_context.h"
+#include "app/frame/main_frame.h"
+
 namespace {
 
 int g_signalSockets[2] = {-1, -1};
@@ -51,11 +54,16 @@ CExitSignals::CExitSignals() {
         if (m_startingUp) {
             RefuseDialogs();
             QApplication::closeAllWindows();
+            QCoreApplication::quit();
+            return;
         }
-        // Quitting closes every window first, as the close box does, and is turned down
-        // when one stays open: the on-air and save questions come once.
-        QCoreApplication::quit();
+        CloseMainWindow();
     });
+    // A dialog that stands when a signal comes is left to the operator; the main window is
+    // asked once it has gone.
+    m_waitForDialog.setSingleShot(true);
+    m_waitForDialog.setInterval(100);
+    connect(&m_waitForDialog, &QTimer::timeout, this, &CExitSignals::CloseMainWindow);
     struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
@@ -65,6 +73,28 @@ CExitSignals::CExitSignals() {
 
 bool CExitSignals::Requested() {
     return g_exitRequested.load();
+}
+
+void CExitSignals::CloseMainWindow() {
+    // Its questions stand already: their answers answer this signal too.
+    if (m_closing) return;
+    QWidget* frame = g_appContext.GetMainFrame();
+    if (!frame || !frame->isVisible()) {
+        QCoreApplication::quit();
+        return;
+    }
+    // Its close box does nothing under a modal dialog either.
+    if (QApplication::activeModalWidget()) {
+        m_waitForDialog.start();
+        return;
+    }
+    // Only the main window decides: Qt's quit would offer the close to every window in
+    // no set order, and the monitor or the preview would go before the questions, or
+    // turn the quit down before the main window is asked. Once it has closed, it ends the
+    // program and the other windows go with it.
+    m_closing = true;
+    frame->close();
+    m_closing = false;
 }
 
 void CExitSignals::RefuseDialogs() {

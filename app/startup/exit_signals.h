@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <memory>
 
 class CExitSignals : public QObject {
@@ -16,13 +17,17 @@ public:
     static bool Requested();
     // While the program starts, a signal also turns away every question and chooser, open
     // or still to come, as nobody may be there to answer them. Otherwise it closes the
-    // program as its window's close box does, save questions included.
+    // main window as its close box does, questions included; a Cancel leaves every window
+    // open, and the next signal asks again.
     void SetStartingUp(bool startingUp) { m_startingUp = startingUp; }
 
 private:
+    void CloseMainWindow();
     void RefuseDialogs();
 
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::unique_ptr<QObject> m_refusal;
+    QTimer m_waitForDialog;
     bool m_startingUp = false;
+    bool m_closing = false;
 };

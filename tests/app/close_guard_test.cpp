@@ -2,8 +2,6 @@
 // then ends the run: a Cancel anywhere leaves it on air.
 #include <gtest/gtest.h>
 
-#include "app/frame/doc_manager.h"
-#include "app/frame/frame_document_host.h"
 #include "app/startup/qsettings_store.h"
 #include "tests/app/frame_fixture.h"
 #include "tests/app/onair_fixture.h"
@@ -44,14 +42,9 @@ TEST_F(CloseGuardTest, ClosingWhileOnAirAsksAndThenWaitsForTheRunToEnd) {
 // the run goes on, its next take included.
 TEST_F(CloseGuardTest, ACancelAtTheSaveQuestionLeavesTheRunOnAir) {
     ASSERT_NO_FATAL_FAILURE(PlayFirstPage(2, PLAY_MANUAL_IN_OUT));
-    IsolatedSettings settings;
-    CRecentFileList recent;
-    auto frame = std::make_unique<CMainFrame>(recent);
-    CFrameDocumentHost host(*frame);
-    frame->show();
-    ASSERT_TRUE(frame->NewDocument());
-    CVexalDoc* unsaved = frame->Documents().Documents().front();
-    unsaved->SetModifiedFlag(true);
+    FrameWithUnsavedEdit edited;
+    ASSERT_TRUE(edited.unsaved);
+    CMainFrame* frame = edited.frame.get();
     {
         // The save question has no OK: it is answered with Esc.
         MessageBoxAnswer okThenEsc(QMessageBox::Ok);
@@ -66,14 +59,13 @@ TEST_F(CloseGuardTest, ACancelAtTheSaveQuestionLeavesTheRunOnAir) {
     ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 1));
     ExpectPageOnAir(OnAirFrame(), PageColour(1));
 
-    unsaved->SetModifiedFlag(false);
+    edited.unsaved->SetModifiedFlag(false);
     {
         MessageBoxAnswer ok(QMessageBox::Ok);
         EXPECT_TRUE(frame->close());
         EXPECT_EQ(ok.count, 1);
     }
     EXPECT_FALSE(g_playback.IsThreadRunning());
-    frame.reset();
 }
 
 using IdleCloseTest = FrameTest;

@@ -9,8 +9,10 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
+#include "app/frame/doc_manager.h"
 #include "app/frame/frame_document_host.h"
 #include "app/frame/main_frame.h"
 #include "app/startup/recent_file_list.h"
@@ -18,6 +20,7 @@
 #include "devices/runtime_state.h"
 #include "devices/working_folders.h"
 #include "model/ui_language.h"
+#include "model/vexal_doc.h"
 #include "tests/app/qt_application.h"
 #include "tests/support/temp_folder.h"
 
@@ -35,18 +38,25 @@ private:
     TempFolder m_dir;
 };
 
-// Answers the next message box with the button; the box's text lands in `text`.
+// Answers every message box with the button; the last box's text lands in `text`.
 class MessageBoxAnswer {
 public:
-    explicit MessageBoxAnswer(QMessageBox::StandardButton button) : m_button(button) {
+    // The button for each box, chosen when it comes.
+    using Choice = std::function<QMessageBox::StandardButton(QMessageBox& box)>;
+
+    explicit MessageBoxAnswer(QMessageBox::StandardButton button)
+        : MessageBoxAnswer([button](QMessageBox&) { return button; }) {}
+    explicit MessageBoxAnswer(Choice choose) : m_choose(std::move(choose)) {
         auto* timer = new QTimer(&m_owner);
-        QObject::connect(timer, &QTimer::timeout, &m_owner, [this, timer] {
+        QObject::connect(timer, &QTimer::timeout, &m_owner, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
             text = box->text();
             ++count;
-            if (QAbstractButton* b = box->button(m_button)) b->click();
-            else box->reject();
+            if (QAbstractButton* b = box->button(m_choose(*box)))
+                b->click();
+            else
+                box->reject();
         });
         timer->start(10);
     }
@@ -54,8 +64,24 @@ public:
     int count = 0;
 
 private:
-    QMessageBox::StandardButton m_button;
+    Choice m_choose;
     QObject m_owner;
+};
+
+// A main frame on screen, its settings apart, with a new document holding an unsaved edit
+// (null when it could not be made).
+struct FrameWithUnsavedEdit {
+    FrameWithUnsavedEdit() : frame(std::make_unique<CMainFrame>(recent)), host(*frame) {
+        frame->show();
+        if (!frame->NewDocument()) return;
+        unsaved = frame->Documents().Documents().front();
+        unsaved->SetModifiedFlag(true);
+    }
+    IsolatedSettings settings;
+    CRecentFileList recent;
+    std::unique_ptr<CMainFrame> frame;
+    CFrameDocumentHost host;
+    CVexalDoc* unsaved = nullptr;
 };
 
 class FrameTest : public ::testing::Test {

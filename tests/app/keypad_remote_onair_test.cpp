@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/serial/keypad_link.h"
+#include "frame_fixture.h"
 #include "model/text_object.h"
 #include "onair_fixture.h"
 #include "platform/serial_port.h"
@@ -98,6 +99,47 @@ TEST_F(KeypadOnAirTest, KoreanCaptionRowsGoToTheDisplayAsTheirBytes) {
     EXPECT_TRUE(Contains(shown, rows)) << Hex(shown);
     Click(ID_RUN_STOP);
     ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+}
+
+// Closing the program with an unsaved edit and nothing on air: a run the keypad starts while
+// the save question stands is asked about before it is stopped, and Cancel keeps it going.
+TEST_F(KeypadOnAirTest, ARunStartedDuringTheSaveQuestionIsAskedAboutBeforeItStops) {
+    ASSERT_TRUE(m_pty.IsOpen());
+    const QString onAir = QStringLiteral("송출중입니다. 끝내시겠습니까?");
+    FrameWithUnsavedEdit edited;
+    ASSERT_TRUE(edited.unsaved);
+    CMainFrame* frame = edited.frame.get();
+    RunSettings run;
+    run.end = 1;
+    MakeDocument(2, {}, run);
+    platform::SetSerialDeviceName(2, m_pty.SlaveName());
+    ASSERT_TRUE(ConnectKeypad(3, nullptr));
+    AttachKeypad(m_bar.get());
+    ASSERT_EQ(g_playback.m_nState.load(), STATE_IDLE);
+    {
+        bool started = false;
+        MessageBoxAnswer answers([&](QMessageBox& box) {
+            if (box.text() == onAir) return QMessageBox::Cancel;
+            // Meanwhile the keypad's Enter loads the run.
+            m_pty.Write({0x47});
+            started = PumpUntil([] { return g_playback.m_nState.load() != STATE_IDLE; });
+            return QMessageBox::No;
+        });
+        EXPECT_FALSE(frame->close());
+        EXPECT_TRUE(started);
+        EXPECT_EQ(answers.count, 2);
+        EXPECT_EQ(answers.text.toStdString(), onAir.toStdString());
+    }
+    ASSERT_TRUE(frame->isVisible());
+    ClickWhenEnabled(ID_RUN_PLAY);
+    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 0));  // the run goes on
+    edited.unsaved->SetModifiedFlag(false);
+    {
+        MessageBoxAnswer ok(QMessageBox::Ok);
+        EXPECT_TRUE(frame->close());
+        EXPECT_EQ(ok.count, 1);
+    }
+    EXPECT_FALSE(g_playback.IsThreadRunning());
 }
 
 TEST_F(KeypadOnAirTest, PortZeroLeavesTheKeypadUnconnected) {

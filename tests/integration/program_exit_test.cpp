@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 #include <csignal>
+#include <functional>
 
 #include "app/frame/command_ids.h"
 #include "app/frame/doc_manager.h"
@@ -27,6 +28,7 @@
 #include "app/startup/exit_signals.h"
 #include "app/startup/program_globals.h"
 #include "app/view/vexal_view.h"
+#include "app/view/view_commands.h"
 #include "integration/program_fixture.h"
 #include "model/image_object.h"
 #include "model/page.h"
@@ -50,6 +52,25 @@ bool SplashShown() {
     return false;
 }
 
+constexpr int kSettled = 7;
+
+// Runs the program's main loop as the operator has it, until `settled` holds in that loop
+// (kSettled), the program ends (its code) or it is stuck for a minute (1). Questions run
+// event loops of their own inside it, one after another.
+int RunMainLoop(const std::function<bool()>& settled) {
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (QThread::currentThread()->loopLevel() > 1 || !settled || !settled()) return;
+        QCoreApplication::exit(kSettled);
+    });
+    check.start(10);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(60000);
+    return QApplication::exec();
+}
+
 enum class ExitWay { CloseBox, FileExit, Terminate };
 
 struct ExitCase {
@@ -58,7 +79,8 @@ struct ExitCase {
     bool runLoaded;
 };
 
-class ProgramExit : public ProgramOnSimBoard, public ::testing::WithParamInterface<ExitCase> {
+// The program with the board's monitor window.
+class ProgramWithMonitor : public ProgramOnSimBoard {
 protected:
     void SetUp() override {
         ProgramOnSimBoard::SetUp();
@@ -70,6 +92,8 @@ protected:
         ProgramOnSimBoard::TearDown();
     }
 };
+
+class ProgramExit : public ProgramWithMonitor, public ::testing::WithParamInterface<ExitCase> {};
 
 // Starts the run of the active document: its first page waits for the take.
 void LoadRun(CMainFrame& frame) {
@@ -121,17 +145,8 @@ TEST_P(ProgramExit, EndsWithItsMainWindowAndLeavesTheBoardToTheNextProgram) {
             }
         });
         // The operator expects about two seconds; a loaded machine gets far longer.
-        bool stuck = false;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            stuck = true;
-            QCoreApplication::exit(1);
-        });
-        watchdog.start(60000);
-        const int loop = QApplication::exec();
-        EXPECT_FALSE(stuck) << "the program kept running after its main window closed";
-        EXPECT_EQ(loop, 0);
+        EXPECT_EQ(RunMainLoop(nullptr), 0)
+            << "the program kept running after its main window closed";
         EXPECT_FALSE(frame->isVisible());
         EXPECT_TRUE(!monitor || !monitor->isVisible());
 
@@ -181,20 +196,7 @@ TEST_F(ProgramSignal, ATerminationOnAirAsksOnceAndCancelKeepsTheProgram) {
     answers.messages.clear();
 
     QTimer::singleShot(0, frame, [] { ::raise(SIGTERM); });
-    // The signal's handling asks its questions in event loops of their own, one after
-    // another: once one was answered and this loop runs again, it is over.
-    QTimer settled;
-    QObject::connect(&settled, &QTimer::timeout, [&] {
-        if (answers.messages.isEmpty() || QThread::currentThread()->loopLevel() > 1) return;
-        settled.stop();
-        QCoreApplication::exit(7);
-    });
-    settled.start(10);
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    watchdog.start(60000);
-    EXPECT_EQ(QApplication::exec(), 7);
+    EXPECT_EQ(RunMainLoop([&] { return !answers.messages.isEmpty(); }), kSettled);
     EXPECT_EQ(answers.messages.size(), 1) << answers.messages.join('\n').toStdString();
     EXPECT_EQ(answers.messages.value(0).toStdString(), onAir.toStdString());
     EXPECT_TRUE(frame->isVisible());
@@ -205,6 +207,147 @@ TEST_F(ProgramSignal, ATerminationOnAirAsksOnceAndCancelKeepsTheProgram) {
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(app.ExitInstance(), 0);
 }
+
+// A termination while a dialog stands leaves the dialog to the operator, as the close box
+// does; once it is closed, the main window closes, and with nothing to ask the program ends.
+TEST_F(ProgramSignal, ATerminationUnderADialogWaitsForTheOperatorToCloseIt) {
+    ModalAnswers answers;
+    int looks = 0;
+    constexpr int kLooks = 10;
+    answers.ownAnswer = [&](QWidget* modal) {
+        if (modal->windowTitle() != QStringLiteral("About Miravelltone Tovik")) return false;
+        if (++looks == 1) ::raise(SIGTERM);
+        // By now the signal has long been taken up, and the dialog is still there.
+        if (looks == kLooks) QTest::keyClick(modal, Qt::Key_Escape);
+        return true;
+    };
+    CProgramGlobals globals;
+    CExitSignals exitSignals;
+    CVexalApp& app = globals.App();
+    ASSERT_TRUE(app.InitInstance(CCommandLineInfo{}));
+    auto* frame = app.MainWindow();
+    answers.messages.clear();
+
+    QTimer::singleShot(0, frame, [frame] { frame->Action(cmd::kAppAbout)->trigger(); });
+    EXPECT_EQ(RunMainLoop(nullptr), 0);
+    EXPECT_EQ(looks, kLooks);
+    EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join('\n').toStdString();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// How the operator has the windows when the termination comes.
+struct SignalCase {
+    const char* name;
+    bool preview;  // the preview window (F12) open beside the monitor
+};
+
+class SignalOnAir : public ProgramWithMonitor, public ::testing::WithParamInterface<SignalCase> {
+protected:
+    // The program with its first page taken in, in one start of it. Qt offers a quit to
+    // the windows in an order of their own, so every start may differ.
+    void OneStart();
+};
+
+void SignalOnAir::OneStart() {
+    const QString onAir = QStringLiteral("송출중입니다. 끝내시겠습니까?");
+    ModalAnswers answers;
+    bool cancelAtSave = true;
+    QList<QPointer<QWidget>> windows;
+    QStringList goneAtAQuestion;
+    // OK at the on-air question; Cancel, later No, at the save question.
+    answers.ownAnswer = [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return false;
+        for (const QPointer<QWidget>& window : windows)
+            if (!window || !window->isVisible())
+                goneAtAQuestion << (window ? window->windowTitle() : QStringLiteral("deleted"));
+        answers.messages << box->text();
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->button(cancelAtSave ? QMessageBox::Cancel : QMessageBox::No)->click();
+        return true;
+    };
+    CProgramGlobals globals;
+    CExitSignals exitSignals;
+    CVexalApp& app = globals.App();
+    ASSERT_TRUE(app.InitInstance(CCommandLineInfo{}));
+    CMainFrame* frame = app.MainWindow();
+    QPointer<CBoardMonitorWindow> monitor = MonitorWindow();
+    ASSERT_TRUE(monitor);
+    auto* bar = dynamic_cast<CRunBar*>(frame->Bar(BarKind::OnAir)->widget());
+    ASSERT_TRUE(bar);
+    ReportRecorder reports;
+    bar->SetForwardWindow(&reports);
+    CVexalView* view = frame->ActiveView();
+    ASSERT_TRUE(view);
+    CVexalDoc* doc = view->GetDocument();
+    while (doc->GetPageCount() < 3) ASSERT_TRUE(view->DoCommand(viewcmd::kNewPage));
+    doc->GetRunSettings().mode = PLAY_MANUAL_IN;
+    doc->GetRunSettings().end = 2;
+    const auto take = [&](int page) {
+        ASSERT_TRUE(PumpUntil([&] { return bar->IsCommandEnabled(ID_RUN_PLAY); }));
+        QTest::mouseClick(bar->Button(ID_RUN_PLAY), Qt::LeftButton);
+        ASSERT_TRUE(PumpUntil([&] { return reports.Saw(PLAYOUT_TAKE_IN_DONE, page); }));
+    };
+    LoadRun(*frame);
+    if (HasFatalFailure()) return;
+    take(0);
+    if (HasFatalFailure()) return;
+    windows << frame << monitor.data();
+    if (GetParam().preview) {
+        QTest::keyClick(view, Qt::Key_F12);
+        CPreviewWindow* preview = bar->PreviewWindow();
+        ASSERT_TRUE(PumpUntil([&] { return preview->isVisible(); }));
+        windows << preview;
+    }
+    doc->SetModifiedFlag(true);
+    answers.messages.clear();
+
+    QTimer::singleShot(0, frame, [] { ::raise(SIGTERM); });
+    ASSERT_EQ(RunMainLoop([&] { return answers.messages.size() >= 2; }), kSettled)
+        << answers.messages.join('\n').toStdString();
+    EXPECT_EQ(answers.messages,
+              QStringList({onAir, QStringLiteral("Save changes to Untitled-1?")}));
+    EXPECT_TRUE(goneAtAQuestion.isEmpty()) << goneAtAQuestion.join(", ").toStdString();
+    for (const QPointer<QWidget>& window : windows) {
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible()) << window->windowTitle().toStdString();
+    }
+    // The run goes on: its next page goes to air.
+    take(1);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(g_playback.m_nState.load(), STATE_IDLE);
+
+    // The next termination asks again; OK and No end the program.
+    cancelAtSave = false;
+    answers.messages.clear();
+    QTimer::singleShot(0, frame, [] { ::raise(SIGTERM); });
+    EXPECT_EQ(RunMainLoop(nullptr), 0) << "the program kept running";
+    EXPECT_EQ(answers.messages.size(), 2) << answers.messages.join('\n').toStdString();
+    EXPECT_TRUE(goneAtAQuestion.isEmpty()) << goneAtAQuestion.join(", ").toStdString();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(!monitor || !monitor->isVisible());
+    EXPECT_EQ(g_playback.m_nState.load(), STATE_IDLE);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// A termination while a page is on air, with an unsaved edit: the questions come before any
+// window closes, OK and then Cancel at the save question leave every window open and the
+// run going, and the next termination, answered OK and No, ends the program.
+TEST_P(SignalOnAir, AsksBeforeAnyWindowClosesAndACancelLeavesThemAll) {
+    for (int start = 0; start < 5; ++start) {
+        SCOPED_TRACE(start);
+        OneStart();
+        if (HasFatalFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SignalOnAir,
+                         ::testing::Values(SignalCase{"Monitor", false},
+                                           SignalCase{"MonitorAndPreview", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using ProgramStart = ProgramOnSimBoard;
 
