@@ -9,7 +9,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -137,6 +139,8 @@ void CRunBar::BuildControls() {
     m_scroll->setPageStep(5);
     // A drag chooses the page where it is released, not every page it passes.
     m_scroll->setTracking(false);
+    // The wheel steps a page a notch, as the arrows do.
+    m_scroll->installEventFilter(this);
     connect(m_scroll, &QAbstractSlider::actionTriggered, this, [this](int action) {
         switch (action) {
             case QAbstractSlider::SliderSingleStepSub:
@@ -521,6 +525,19 @@ void CRunBar::ShowPreview(const CArgbSurface& image) {
 
 void CRunBar::RestorePreview() {
     PostCall(this, [this] { PointPreviewAtView(); });
+}
+
+bool CRunBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_scroll || event->type() != QEvent::Wheel)
+        return QWidget::eventFilter(watched, event);
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    // A wheel set to natural scrolling turns the other way, as Qt's own sliders read it.
+    const int notches =
+        m_wheel.Take(wheel->inverted() ? -wheel->angleDelta() : wheel->angleDelta());
+    for (int i = 0; i < std::abs(notches); ++i)
+        OnHScroll(notches > 0 ? SCROLL_LINE_RIGHT : SCROLL_LINE_LEFT);
+    event->accept();
+    return true;
 }
 
 bool CRunBar::event(QEvent* event) {

@@ -18,6 +18,7 @@
 #include "app/frame/command_target.h"
 #include "app/frame/context_hooks.h"
 #include "app/onair/thumb_button.h"
+#include "app/onair/wheel_notches.h"
 #include "app/view/view_hooks.h"
 #include "playout/playout_listener.h"
 
@@ -124,6 +125,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // The wheel over the scroll bar.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -167,6 +170,7 @@ private:
     QTimer* m_commandTimer;
 
     int m_typed = -1;
+    CWheelNotches m_wheel;
     // The page the scroll bar shows, or shows once the operator's drag ends.
     int m_nextShown = 0;
     // Owned by the main frame once shown (so that it stays in front of it), else by the bar;

@@ -12,69 +12,38 @@
 #include <memory>
 #include <string>
 
+#include "app/bench_application.h"
 #include "app/frame/app_context.h"
 #include "app/view/vexal_view.h"
-#include "app/bench_application.h"
 #include "bench_reference.h"
 #include "devices/frame_geometry.h"
 #include "model/page.h"
 #include "model/text_object.h"
 #include "model/vexal_doc.h"
 #include "render/render_canvas.h"
+#include "view_timing.h"
 
 namespace {
-
-constexpr double kFramePeriodNs = 1e9 * 1001.0 / 30000.0;
-
-QApplication& App() {
-    return BenchApplication();
-}
 
 // A document whose page holds 20 texts spread over `height` frame pixels, and its view.
 struct ViewScene {
     explicit ViewScene(int height, int pageType = PAGE_CUT) {
-        App();
-        SetFrameGeometry(720, 486, 0);
-        SetAppContext(&g_appContext);
-        doc.GetPages().InsertNewPage(0);
-        doc.GetPage(0)->SetEffectType(pageType);
-        view = std::make_unique<CVexalView>(&doc);
-        view->resize(820, 620);
-        view->show();
-        (void)QTest::qWaitForWindowExposed(view.get());
-        view->OnInitialUpdate();
+        view = viewbench::ShowNewPage(doc, pageType);
         CPage& page = *view->GetCurrentPage();
         for (int i = 0; i < 20; ++i) {
-            CTextObject* text = page.InsertText(CPoint(40 + (i % 2) * 340, 30 + i * (height - 60) / 20));
+            CTextObject* text =
+                page.InsertText(CPoint(40 + (i % 2) * 340, 30 + i * (height - 60) / 20));
             text->SetFlags(OBJ_PLACED);
             text->SetText("Tovik \xC7\xD1\xB1\xDB " + std::to_string(i));
         }
-        view->SyncPageEffect();
-        view->RedrawAll();
-        view->viewport()->repaint();
+        viewbench::RedrawPage(*view);
     }
     ~ViewScene() {
         view.reset();
         g_appContext.SetActiveView(nullptr);
         SetAppContext(nullptr);
     }
-    // Best of several full renders of the page into a frame canvas.
-    double FullRenderNanoseconds() {
-        CRenderCanvas canvas(g_frameSize, g_canvasMargin);
-        double best = 1e30;
-        for (int round = 0; round < 5; ++round) {
-            CArgbSurface& image = canvas.GetImage(0);
-            image.AddDirtyRect(g_frameRect);
-            image.SetClip(g_frameRect);
-            const auto t0 = std::chrono::steady_clock::now();
-            image.FillRect(g_frameRect, 0);
-            doc.GetPage(0)->Render(canvas, RENDER_ALL);
-            const auto t1 = std::chrono::steady_clock::now();
-            image.ClearDirtyRect();
-            best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count());
-        }
-        return best;
-    }
+    double FullRenderNanoseconds() { return viewbench::FullRenderNanoseconds(*doc.GetPage(0)); }
     void Mouse(QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
         QMouseEvent e(type, p, view->viewport()->mapToGlobal(p),
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
@@ -86,16 +55,8 @@ struct ViewScene {
     std::unique_ptr<CVexalView> view;
 };
 
-// Paints what the view asked to repaint, as the event loop does.
-void PaintPending() {
-    QCoreApplication::processEvents();
-}
-
-void Report(benchmark::State& state, double totalNs, int64_t count, double fullRender) {
-    const double each = totalNs / std::max<int64_t>(count, 1);
-    state.counters["x_full_render"] = each / fullRender;
-    state.counters["x_frame"] = each / kFramePeriodNs;
-}
+using viewbench::PaintPending;
+using viewbench::Report;
 
 void BM_ViewKeystrokeToPaint(benchmark::State& state) {
     ViewScene scene(486);
@@ -104,26 +65,7 @@ void BM_ViewKeystrokeToPaint(benchmark::State& state) {
     auto* text = static_cast<CTextObject*>(page.GetLayer(CPage::LayerOfType(OBJ_TEXT)).front());
     page.SetCurrentObject(text);
     text->SetCaret(std::prev(text->GetCells().end()));
-    scene.view->setFocus();
-    scene.view->viewport()->repaint();
-    const int rendersBefore = scene.view->GetCanvasRenderCount();
-    double total = 0;
-    int64_t count = 0;
-    bool type = true;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        // Typing one character and taking it back again keep the text the same size.
-        QTest::keyClick(scene.view.get(), type ? Qt::Key_A : Qt::Key_Backspace);
-        PaintPending();
-        const auto t1 = std::chrono::steady_clock::now();
-        total += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        ++count;
-        type = !type;
-    }
-    state.counters["renders_per_key"] =
-        double(scene.view->GetCanvasRenderCount() - rendersBefore) / std::max<int64_t>(count, 1);
-    state.counters["cells"] = text->CountCells();
-    Report(state, total, count, full);
+    viewbench::TimeKeystrokes(state, *scene.view, *text, full);
 }
 BENCHMARK(BM_ViewKeystrokeToPaint)->Unit(benchmark::kMicrosecond);
 

@@ -44,11 +44,13 @@ inline std::unique_ptr<CPage> ColourPage(DWORD colour, const CPageEffect& effect
     return SolidShapePage(colour, kShapeRect, effect);
 }
 
-// Digits and Enter ('\n') typed on the numeric keypad with the focus in `target`; the bar's
-// hook takes them, and their posted keys are handled.
+// Digits, Enter ('\n') and divide ('/', the skip) typed on the numeric keypad with the focus
+// in `target`; the bar's hook takes them, and their posted keys are handled.
 inline void TypeOnKeypad(QWidget* target, const QString& keys) {
     for (QChar c : keys) {
-        const int key = c == '\n' ? Qt::Key_Enter : Qt::Key_0 + (c.unicode() - '0');
+        const int key = c == '\n'  ? Qt::Key_Enter
+                        : c == '/' ? Qt::Key_Slash
+                                   : Qt::Key_0 + (c.unicode() - '0');
         QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeypadModifier);
     }
     QCoreApplication::processEvents();

@@ -9,8 +9,10 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "app/common/numpad_key.h"
 #include "app/onair/keypad_display.h"
@@ -65,6 +67,15 @@ protected:
         ClickWhenEnabled(ID_RUN_PLAY);
         ASSERT_TRUE(PumpUntil([&] { return g_playback.m_bFeeding.load() != 0; }));
         ClickWhenEnabled(ID_RUN_PAUSE);
+    }
+    // Twelve pages, the run over pages 3 to 10 (indices 2 to 9) loaded, its first prepared.
+    void LoadPagesThreeToTen() {
+        RunSettings run;
+        run.start = 2;
+        run.end = 9;
+        MakeDocument(12, {}, run);
+        Click(ID_RUN_PLAY);
+        ASSERT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == 2; }));
     }
     // Lets the held crawl move on and skips it; the run goes on and prepares `prepared`,
     // which the bar shows. Then the run is stopped.
@@ -341,12 +352,7 @@ TEST_F(RunBarTest, PauseDuringATakeHoldsAnAutomaticRunUntilTheNextTake) {
 }
 
 TEST_F(RunBarTest, ScrollBarChoosesTheNextPageWithinTheRange) {
-    RunSettings run;
-    run.start = 2;
-    run.end = 9;
-    MakeDocument(12, {}, run);
-    Click(ID_RUN_PLAY);
-    ASSERT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(LoadPagesThreeToTen());
     struct Case {
         int request, expected;
     } cases[] = {
@@ -364,6 +370,45 @@ TEST_F(RunBarTest, ScrollBarChoosesTheNextPageWithinTheRange) {
     // The bar's own arrow, clicked.
     m_bar->ScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(g_playback.GetNextPage(), 7);
+    Click(ID_RUN_STOP);
+    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+}
+
+// Each notch of the wheel over the scroll bar chooses the page next to the one chosen, in
+// the wheel's direction and within the run's range; parts of a notch add up.
+TEST_F(RunBarTest, AWheelNotchOverTheScrollBarChoosesTheNeighbouringPage) {
+    ASSERT_NO_FATAL_FAILURE(LoadPagesThreeToTen());
+    QScrollBar* bar = m_bar->ScrollBar();
+    const auto turn = [&](QPoint angle) {
+        const QPointF at = PartCentre(bar, QStyle::SC_ScrollBarSlider);
+        QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &wheel);
+    };
+    // At the start of the range a notch back chooses nothing.
+    turn(QPoint(0, 120));
+    EXPECT_FALSE(g_playback.IsNextChosen());
+    EXPECT_EQ(bar->value(), 2);
+    struct Case {
+        const char* name;
+        std::vector<QPoint> angles;
+        int expected;
+    } cases[] = {
+        {"down", {{0, -120}}, 3},
+        {"down again", {{0, -120}}, 4},
+        {"up", {{0, 120}}, 3},
+        {"tilted right", {{-120, 0}}, 4},
+        {"tilted left", {{120, 0}}, 3},
+        {"two halves down", {{0, -60}, {0, -60}}, 4},
+        {"two notches at once", {{0, -240}}, 6},
+        {"past the end", {{0, -120}, {0, -120}, {0, -120}, {0, -120}}, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (QPoint angle : c.angles) turn(angle);
+        EXPECT_EQ(g_playback.GetNextPage(), c.expected);
+        EXPECT_EQ(bar->value(), c.expected);
+    }
     Click(ID_RUN_STOP);
     ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
 }
@@ -497,6 +542,27 @@ TEST_F(RunBarTest, ADragOfTheThumbChoosesThePageWhereItIsReleased) {
         EXPECT_EQ(bar->value(), c.releasedAt != 0 ? c.prepared : kCrawling);
         EndTheHeldCrawl(kCrawling, c.prepared);
     }
+}
+
+// The run prepares the next page while the operator holds the thumb (the keypad ends the
+// take meanwhile); released where it was pressed, the bar shows the page prepared.
+TEST_F(RunBarTest, TheThumbReleasedInPlaceShowsThePagePreparedWhileItWasHeld) {
+    constexpr int kCrawling = 1;
+    QLineEdit elsewhere;
+    ASSERT_NO_FATAL_FAILURE(HoldCrawlInItsTake(kCrawling, &elsewhere));
+    QScrollBar* bar = m_bar->ScrollBar();
+    const QPoint at = PartCentre(bar, QStyle::SC_ScrollBarSlider);
+    QTest::mousePress(bar, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(PumpUntil([&] { return m_bar->IsCommandEnabled(ID_RUN_PLAY); }));
+    TypeOnKeypad(&elsewhere, "\n/");  // the crawl moves on and is skipped
+    ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, kCrawling));
+    ASSERT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == 2; }));
+    EXPECT_EQ(bar->value(), kCrawling);  // the thumb stays under the mouse
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+    EXPECT_EQ(bar->value(), 2);
+    EXPECT_FALSE(g_playback.IsNextChosen());
+    Click(ID_RUN_STOP);
+    ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
 }
 
 // A page chosen on the keypad moves the bar to it at once, also during a take, so that the
