@@ -345,9 +345,9 @@ TEST_F(PlaybackTest, APreparationDrawsThePageWithoutHoldingOffTheEditor) {
     EXPECT_EQ(std::count(notes.begin(), notes.end(), Note(PLAYOUT_PREPARED, 0)), 1);
 }
 
-// A page that keeps failing to prepare is reported once, not at every hand-over of its
-// edits; once it has prepared, a new failure is reported again.
-TEST_F(PlaybackTest, APreparationThatKeepsFailingIsReportedOnce) {
+// A page that keeps failing to prepare is reported once for each reason, not at every
+// hand-over of its edits; once it has prepared, a new failure is reported again.
+TEST_F(PlaybackTest, APreparationThatKeepsFailingIsReportedOnceForEachReason) {
     CPageEffect roll;
     roll.ChangeType(PAGE_ROLL);
     LoadShapePages(2, RunOf(PLAY_MANUAL_IN, 1));
@@ -356,25 +356,32 @@ TEST_F(PlaybackTest, APreparationThatKeepsFailingIsReportedOnce) {
         const auto notes = m_listener.Notes();
         return std::count(notes.begin(), notes.end(), Note(PLAYOUT_PREPARED, 0));
     };
-    // The page prepared next is replaced by a roll of the colour; waits for its preparation.
-    const auto replaceWithRoll = [&](DWORD colour) {
-        const auto before = preparations();
-        m_playback.ReplacePage(0, *ShapePage(colour, roll));
-        ASSERT_TRUE(WaitWithin([&] { return preparations() > before; }));
-    };
     ASSERT_TRUE(m_playback.Start(true));
     ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_PREPARED));
-    g_tempDir = m_temp.Path() / "gone";  // no strip can be written
-    for (DWORD colour : {0xFF202020u, 0xFF303030u, 0xFF404040u})
-        ASSERT_NO_FATAL_FAILURE(replaceWithRoll(colour));
-    EXPECT_EQ(m_listener.Errors().size(), 1u);
+    // Each step hands over an edit of the page prepared next, a roll whose strip goes to the
+    // folder (none: the temporary folder, where it prepares), and waits for its preparation.
+    // The folders that are not there give two reasons, each naming its folder.
+    struct Step {
+        const char* folder;
+        size_t errors;  // reported so far
+    };
+    const Step steps[] = {{"gone", 1}, {"gone", 1}, {"gone", 1},  {"lost", 2},
+                          {"gone", 2}, {"lost", 2}, {nullptr, 2}, {"gone", 3}};
+    DWORD colour = 0xFF202020u;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.folder ? step.folder : "prepared");
+        const auto before = preparations();
+        g_tempDir = step.folder ? m_temp.Path() / step.folder : m_temp.Path();
+        m_playback.ReplacePage(0, *ShapePage(colour += 0x10, roll));
+        ASSERT_TRUE(WaitWithin([&] { return preparations() > before; }));
+        EXPECT_EQ(m_listener.Errors().size(), step.errors);
+    }
     g_tempDir = m_temp.Path();
-    ASSERT_NO_FATAL_FAILURE(replaceWithRoll(0xFF505050u));
-    EXPECT_EQ(m_listener.Errors().size(), 1u);
-    g_tempDir = m_temp.Path() / "gone";
-    ASSERT_NO_FATAL_FAILURE(replaceWithRoll(0xFF606060u));
-    EXPECT_EQ(m_listener.Errors().size(), 2u);
-    g_tempDir = m_temp.Path();
+    const auto errors = m_listener.Errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("gone"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("lost"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[2].find("gone"), std::string::npos) << errors[2];
 }
 
 // Page 1 of a run is edited during each of its preparations, as typing or a dragged object
@@ -543,33 +550,6 @@ TEST_F(PlaybackTest, PagesThatFailInTurnAreReportedOncePerRun) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].rfind("Page 1 ", 0), 0u) << errors[0];
     EXPECT_EQ(errors[1].rfind("Page 2 ", 0), 0u) << errors[1];
-}
-
-// A page that fails for a second reason reports that too, and neither reason again.
-TEST_F(PlaybackTest, ASecondReasonForTheSamePageIsReportedOnce) {
-    CPageEffect roll;
-    roll.ChangeType(PAGE_ROLL);
-    LoadShapePages(2, RunOf(PLAY_MANUAL_IN, 1));
-    const RunEndsWithScope runEnds(m_playback, m_listener);
-    const auto preparations = [&] {
-        const auto notes = m_listener.Notes();
-        return std::count(notes.begin(), notes.end(), Note(PLAYOUT_PREPARED, 0));
-    };
-    ASSERT_TRUE(m_playback.Start(true));
-    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_PREPARED));
-    // Two folders that are not there: the reasons name them.
-    DWORD colour = 0xFF202020u;
-    for (const char* folder : {"gone", "lost", "gone", "lost"}) {
-        const auto before = preparations();
-        g_tempDir = m_temp.Path() / folder;
-        m_playback.ReplacePage(0, *ShapePage(colour += 0x10, roll));
-        ASSERT_TRUE(WaitWithin([&] { return preparations() > before; }));
-    }
-    g_tempDir = m_temp.Path();
-    const auto errors = m_listener.Errors();
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("gone"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("lost"), std::string::npos) << errors[1];
 }
 
 // In the automatic modes a pause pressed during a take holds the run after that take until
