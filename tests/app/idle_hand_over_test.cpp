@@ -117,7 +117,9 @@ TEST_F(IdleHandOverTest, AnEditOfThePagePreparedNextAirsAtItsTake) {
     } preview(m_bar);
     MemoryFrameBuffer& previewBoard = preview.board;
     ASSERT_NO_FATAL_FAILURE(PlayFirstPage(3, PLAY_MANUAL_IN_OUT));
-    ASSERT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == 1; }));
+    // The report itself, not only the bar's thumbnail: its copy reaches the test later, and
+    // would pass for the report of the edit.
+    ASSERT_TRUE(WaitReport(PLAYOUT_PREPARED, 1));
     m_reports.notes.clear();
 
     ASSERT_NO_FATAL_FAILURE(RecolourAndIdle(1));
@@ -195,7 +197,9 @@ TEST_F(IdleHandOverTest, AnAutomaticRunGetsAnEditWithoutAnIdleMoment) {
     CPageEffect dwell;
     dwell.hold = 600;  // a minute: the test, not the dwell, ends the run
     ASSERT_NO_FATAL_FAILURE(PlayFirstPage(3, PLAY_AUTO_IN_OUT, dwell));
-    ASSERT_TRUE(PumpUntil([&] { return m_bar->PreparedThumb().GetNumber() == 1; }));
+    // The report itself, not only the bar's thumbnail: its copy reaches the test later, and
+    // would pass for the report of the edit.
+    ASSERT_TRUE(WaitReport(PLAYOUT_PREPARED, 1));
     m_reports.notes.clear();
 
     ASSERT_NO_FATAL_FAILURE(Recolour(1, kEdited));
