@@ -71,6 +71,17 @@ int RunMainLoop(const std::function<bool()>& settled) {
     return QApplication::exec();
 }
 
+// The program as its main() has it: its globals, then the handling of the exit signals.
+struct SignalledProgram {
+    CProgramGlobals globals;
+    CExitSignals exitSignals;
+    CVexalApp& app = globals.App();
+    // Started from a plain command line: its main window, or null.
+    CMainFrame* Start() {
+        return app.InitInstance(CCommandLineInfo{}) ? app.MainWindow() : nullptr;
+    }
+};
+
 enum class ExitWay { CloseBox, FileExit, Terminate };
 
 struct ExitCase {
@@ -113,12 +124,11 @@ TEST_P(ProgramExit, EndsWithItsMainWindowAndLeavesTheBoardToTheNextProgram) {
     const ExitCase& c = GetParam();
     ModalAnswers answers;
     {
-        CProgramGlobals globals;
-        CExitSignals exitSignals;
-        CVexalApp& app = globals.App();
-        ASSERT_TRUE(app.InitInstance(CCommandLineInfo{}));
+        SignalledProgram program;
+        CVexalApp& app = program.app;
+        auto* frame = program.Start();
+        ASSERT_TRUE(frame);
         ASSERT_EQ(g_sysState.nDeviceKind, 1);
-        auto* frame = app.MainWindow();
         QPointer<CBoardMonitorWindow> monitor = MonitorWindow();
         ASSERT_TRUE(monitor);
         ASSERT_TRUE(monitor->isVisible());
@@ -186,11 +196,10 @@ TEST_F(ProgramSignal, ATerminationOnAirAsksOnceAndCancelKeepsTheProgram) {
         box->button(QMessageBox::Cancel)->click();
         return true;
     };
-    CProgramGlobals globals;
-    CExitSignals exitSignals;
-    CVexalApp& app = globals.App();
-    ASSERT_TRUE(app.InitInstance(CCommandLineInfo{}));
-    auto* frame = app.MainWindow();
+    SignalledProgram program;
+    CVexalApp& app = program.app;
+    auto* frame = program.Start();
+    ASSERT_TRUE(frame);
     LoadRun(*frame);
     if (HasFatalFailure()) return;
     answers.messages.clear();
@@ -221,11 +230,10 @@ TEST_F(ProgramSignal, ATerminationUnderADialogWaitsForTheOperatorToCloseIt) {
         if (looks == kLooks) QTest::keyClick(modal, Qt::Key_Escape);
         return true;
     };
-    CProgramGlobals globals;
-    CExitSignals exitSignals;
-    CVexalApp& app = globals.App();
-    ASSERT_TRUE(app.InitInstance(CCommandLineInfo{}));
-    auto* frame = app.MainWindow();
+    SignalledProgram program;
+    CVexalApp& app = program.app;
+    auto* frame = program.Start();
+    ASSERT_TRUE(frame);
     answers.messages.clear();
 
     QTimer::singleShot(0, frame, [frame] { frame->Action(cmd::kAppAbout)->trigger(); });
@@ -269,11 +277,10 @@ void SignalOnAir::OneStart() {
             box->button(cancelAtSave ? QMessageBox::Cancel : QMessageBox::No)->click();
         return true;
     };
-    CProgramGlobals globals;
-    CExitSignals exitSignals;
-    CVexalApp& app = globals.App();
-    ASSERT_TRUE(app.InitInstance(CCommandLineInfo{}));
-    CMainFrame* frame = app.MainWindow();
+    SignalledProgram program;
+    CVexalApp& app = program.app;
+    CMainFrame* frame = program.Start();
+    ASSERT_TRUE(frame);
     QPointer<CBoardMonitorWindow> monitor = MonitorWindow();
     ASSERT_TRUE(monitor);
     auto* bar = dynamic_cast<CRunBar*>(frame->Bar(BarKind::OnAir)->widget());
