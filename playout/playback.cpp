@@ -160,8 +160,7 @@ void CPlayback::ReplacePage(int index, const CPage& page) {
     // The clone prepared from the old page, or being prepared from it, would air without
     // the change: the first such edit is kept, so that a take asked for before it still airs
     // that preparation.
-    const uint64_t edit = m_nEdits.load() + 1;
-    m_nEdits.store(edit);
+    const uint64_t edit = m_nEdits.fetch_add(1) + 1;
     if (index == m_nPreparedIndex.load() && m_nPreparedOvertaken.load() == kNoEdit)
         m_nPreparedOvertaken.store(edit);
     if (index == m_nPreparing && m_nPreparingOvertaken == kNoEdit) m_nPreparingOvertaken = edit;
