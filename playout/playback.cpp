@@ -89,7 +89,8 @@ bool CPlayback::Start(bool waitForFirstTake) {
     if (!m_engine || !HasPages() || m_bThreadAlive.load()) return false;
     if (m_thread.joinable()) m_thread.join();  // the last run's thread has ended
     m_bQuitting = false;
-    m_nEditsAtTake.store(kNoEdit);
+    // A run that starts with a take takes the page as it stands now.
+    m_nEditsAtTake.store(m_nEdits.load());
     m_nRunState = waitForFirstTake ? STATE_OPERATOR_WAIT : STATE_TAKE;
     m_nState.store(m_nRunState);
     m_bThreadAlive.store(true);
@@ -112,8 +113,9 @@ void Request(std::atomic<int>& state, int next) {
 }  // namespace
 
 void CPlayback::Take() {
-    // Edits handed over from now on go to the page's next airing, not this take.
-    m_nEditsAtTake.store(m_nEdits.load());
+    // Counted before the state changes, so that the run never sees this take without its
+    // count. Edits handed over from now on go to the page's next airing, not this take.
+    RecordTake(m_nEdits.load());
     Request(m_nState, STATE_TAKE);
     if (m_bFeeding.load() && m_engine) m_engine->SetScrollPause(false);
 }

@@ -154,9 +154,8 @@ private:
     // Waits while the state is a wait; a take-in (`takesIn`) first prepares the next page
     // again if it was chosen, or edited before the take, since its preparation.
     int Wait(int64_t tenths, bool takesIn);
-    // The edits handed over before the take that the run has just seen: counted when the
-    // operator asked for it, or now for a take that the run itself made.
-    uint64_t EditsBeforeTake();
+    // A take was asked for, or fell due, when the given number of edits had been handed over.
+    void RecordTake(uint64_t edits);
     // Posts the preparation that the run keeps, once: one overtaken by an edit is posted
     // only when it airs all the same.
     void PostPrepared();
@@ -229,8 +228,9 @@ private:
     // none). A take asked for before that edit airs the preparation; one after it, the page
     // prepared again.
     std::atomic<uint64_t> m_nPreparedOvertaken{kNoEdit};
-    // The edits handed over when the operator last asked for a take (kNoEdit once seen).
-    std::atomic<uint64_t> m_nEditsAtTake{kNoEdit};
+    // The edits handed over when a take was last asked for or fell due: the take airs every
+    // one of them. Each take is later than the one before, so the count only grows.
+    std::atomic<uint64_t> m_nEditsAtTake{0};
     // Under m_lock: the page being prepared outside the lock, and the first edit of it
     // meanwhile.
     int m_nPreparing = -1;

@@ -198,36 +198,36 @@ void CPlayback::ReportPreparation(int index, const std::string& failure) {
     ReportError("Page " + std::to_string(index + 1) + " could not be prepared: " + failure);
 }
 
-uint64_t CPlayback::EditsBeforeTake() {
-    const uint64_t asked = m_nEditsAtTake.exchange(kNoEdit);
-    return asked != kNoEdit ? asked : m_nEdits.load();
+void CPlayback::RecordTake(uint64_t edits) {
+    // The operator's take and the run's own may record at once: the later count stands.
+    uint64_t recorded = m_nEditsAtTake.load();
+    while (recorded < edits && !m_nEditsAtTake.compare_exchange_weak(recorded, edits)) {
+    }
 }
 
 int CPlayback::Wait(int64_t tenths, bool takesIn) {
     const int64_t due = tenths * kMicrosecondsPerTenth;
-    // The edits handed over before the take seen, once there is one.
-    uint64_t editsBeforeTake = kNoEdit;
     for (;;) {
         int s = m_nState.load();
         const int next = m_nNextPage.load();
         if (takesIn && s == STATE_TAKE) {
             // The take airs the page with every edit handed over before it was asked for or
             // fell due, and a page chosen since its preparation. Later edits wait for the
-            // page's next airing: edits that keep coming never hold a take back.
-            if (editsBeforeTake == kNoEdit) editsBeforeTake = EditsBeforeTake();
-            if (IsPreparedWith(next, editsBeforeTake)) {
+            // page's next airing: edits that keep coming never hold a take back. The count is
+            // read anew each time, as the operator may have paused, edited and taken again
+            // while the page was prepared, with the run seeing none of it.
+            if (IsPreparedWith(next, m_nEditsAtTake.load())) {
                 PostPrepared();
                 return s;
             }
             Prepare(next);
             continue;
         }
-        editsBeforeTake = kNoEdit;
         if (s != STATE_TIMED_WAIT && s != STATE_OPERATOR_WAIT) return s;
         // The dwell is looked at before any new preparation, so that edits cannot hold it.
         if (s == STATE_TIMED_WAIT && m_stopwatch->HasElapsedMicroseconds(due)) {
-            const uint64_t edits = m_nEdits.load();
-            if (ChangeState(s, STATE_TAKE)) editsBeforeTake = edits;
+            RecordTake(m_nEdits.load());
+            ChangeState(s, STATE_TAKE);
             continue;
         }
         if (!IsPrepared(next)) {

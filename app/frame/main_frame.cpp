@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -474,6 +475,8 @@ void CMainFrame::SaveBarStates() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    m_askingToClose = true;
+    const auto asked = qScopeGuard([this] { m_askingToClose = false; });
     SaveOptions();
     const bool runConfirmed = PlayoutRunning();
     if (runConfirmed && !ConfirmEndingRun(this)) {

@@ -85,6 +85,8 @@ public:
     // Takes this board's value out of the settings, as the frame's end does; touches no
     // window, so it serves an end without a display too.
     void DropInstanceValue();
+    // Its close asks the operator now (the on-air and save questions stand).
+    bool IsAskingToClose() const { return m_askingToClose; }
 
     // Tools > Trimova Control, when the control panel is available.
     std::function<void()> boardControl;
@@ -144,4 +146,5 @@ private:
     bool m_korean = false;
     bool m_instanceValueWritten = false;
     bool m_destroying = false;
+    bool m_askingToClose = false;
 };

@@ -76,9 +76,10 @@ bool CExitSignals::Requested() {
 }
 
 void CExitSignals::CloseMainWindow() {
-    // Its questions stand already: their answers answer this signal too.
-    if (m_closing) return;
-    QWidget* frame = g_appContext.GetMainFrame();
+    // Its questions stand already, whether a signal or the operator closed it: their
+    // answers answer this signal too.
+    CMainFrame* frame = g_appContext.GetMainFrame();
+    if (m_closing || (frame && frame->IsAskingToClose())) return;
     if (!frame || !frame->isVisible()) {
         QCoreApplication::quit();
         return;

@@ -244,6 +244,64 @@ TEST_F(ProgramSignal, ATerminationUnderADialogWaitsForTheOperatorToCloseIt) {
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+// A termination that comes while the questions of the operator's own close stand is answered
+// by them: a Cancel there leaves the program running, and nothing more is asked. The program's
+// own timers would have asked again well within the half second that the test looks on.
+TEST_F(ProgramSignal, ATerminationWhileTheOperatorsCloseAsksIsAnsweredByItsQuestions) {
+    const QString onAir = QStringLiteral("송출중입니다. 끝내시겠습니까?");
+    for (const ExitWay way : {ExitWay::CloseBox, ExitWay::FileExit}) {
+        SCOPED_TRACE(way == ExitWay::CloseBox ? "close box" : "File > Exit");
+        ModalAnswers answers;
+        int saveLooks = 0;
+        bool cancelled = false;
+        constexpr int kLooks = 10;
+        // OK on air; the termination under the save question, then Cancel; Cancel to anything
+        // asked after that.
+        answers.ownAnswer = [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return false;
+            if (answers.messages.size() == 1 && !cancelled) {
+                if (++saveLooks == 1) ::raise(SIGTERM);
+                if (saveLooks < kLooks) return true;
+                cancelled = true;
+            }
+            answers.messages << box->text();
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            if (answers.messages.size() == 1 && ok)
+                ok->click();
+            else
+                box->button(QMessageBox::Cancel)->click();
+            return true;
+        };
+        SignalledProgram program;
+        CVexalApp& app = program.app;
+        auto* frame = program.Start();
+        ASSERT_TRUE(frame);
+        LoadRun(*frame);
+        if (HasFatalFailure()) return;
+        frame->Documents().ActiveDocument()->SetModifiedFlag(true);
+        answers.messages.clear();
+
+        QTimer::singleShot(0, frame, [frame, way] {
+            if (way == ExitWay::CloseBox)
+                frame->close();
+            else
+                frame->Action(cmd::kAppExit)->trigger();
+        });
+        int looksAfterCancel = 0;
+        EXPECT_EQ(RunMainLoop([&] { return cancelled && ++looksAfterCancel >= 50; }), kSettled);
+        EXPECT_EQ(answers.messages,
+                  QStringList({onAir, QStringLiteral("Save changes to Untitled-1?")}));
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_NE(g_playback.m_nState.load(), STATE_IDLE);
+
+        answers.ownAnswer = nullptr;
+        frame->close();
+        EXPECT_FALSE(frame->isVisible());
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+}
+
 // How the operator has the windows when the termination comes.
 struct SignalCase {
     const char* name;

@@ -7,6 +7,7 @@
 #include <random>
 #include <tuple>
 
+#include "edited_page.h"
 #include "gated_shape.h"
 #include "model/vexal_doc.h"
 #include "platform/file_exception.h"
@@ -384,39 +385,6 @@ TEST_F(PlaybackTest, APreparationThatKeepsFailingIsReportedOnceForEachReason) {
     EXPECT_NE(errors[2].find("gone"), std::string::npos) << errors[2];
 }
 
-// Page 1 of a run is edited during each of its preparations, as typing or a dragged object
-// hands edits over faster than the page prepares: edit v gives it the colour EditColour(v).
-// `act` runs inside render r of the page, before (edited false) and after its edit. No edit
-// comes after render kLastEdit, so that a run that waits for the edits to stop still ends.
-class EditedWhilePrepared {
-public:
-    static constexpr int kLastEdit = 60;
-    static DWORD EditColour(int version) { return 0xFF400000u + static_cast<DWORD>(version); }
-
-    EditedWhilePrepared(CPlayback& playback, std::function<void(int render, bool edited)> act)
-        : m_playback(playback), m_act(std::move(act)) {}
-    std::unique_ptr<CPage> Page(int version) const {
-        return HookedShapePage(EditColour(version), CRect(20, 20, 80, 60), m_hook);
-    }
-    int Renders() const { return m_renders.load(); }
-    int Version() const { return m_version.load(); }
-
-private:
-    void OnRender() {
-        const int render = ++m_renders;
-        m_act(render, false);
-        if (render <= kLastEdit) m_playback.ReplacePage(1, *Page(++m_version));
-        m_act(render, true);
-    }
-
-    CPlayback& m_playback;
-    std::function<void(int, bool)> m_act;
-    std::atomic<int> m_renders{0};
-    std::atomic<int> m_version{0};
-    std::shared_ptr<const HookedShape::Hook> m_hook =
-        std::make_shared<const HookedShape::Hook>([this] { OnRender(); });
-};
-
 // The operator's take while the page prepared next keeps being edited: it waits for at most
 // the preparation already running and one more, and airs every edit handed over before it.
 // Pressed before the edit of a render, that render's result airs; pressed after it, one more
@@ -532,7 +500,8 @@ TEST_F(PlaybackTest, ASkipWhileTheFirstPreparationIsOvertakenStaysInTheRange) {
     EXPECT_EQ(m_device->At(40, 30), 0xFF404040u);
 }
 
-// Two rolls that fail in turn on every pass of a repeating run are reported once each.
+// Two rolls that fail in turn on every pass of a repeating run are reported once each, and
+// once each again in the next run.
 TEST_F(PlaybackTest, PagesThatFailInTurnAreReportedOncePerRun) {
     CPageEffect roll;
     roll.ChangeType(PAGE_ROLL);
@@ -543,13 +512,18 @@ TEST_F(PlaybackTest, PagesThatFailInTurnAreReportedOncePerRun) {
                         {ShapePage(0xFF202020u, roll).get(), ShapePage(0xFF303030u, roll).get()},
                         settings));
     g_tempDir = m_temp.Path() / "gone";
-    ASSERT_TRUE(m_playback.Start(false));
-    ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        m_listener.Clear();
+        ASSERT_TRUE(m_playback.Start(false));
+        ASSERT_TRUE(m_listener.WaitFor(PLAYOUT_FINISHED));
+        m_playback.WaitForThread();
+        const auto errors = m_listener.Errors();
+        ASSERT_EQ(errors.size(), 2u);
+        EXPECT_EQ(errors[0].rfind("Page 1 ", 0), 0u) << errors[0];
+        EXPECT_EQ(errors[1].rfind("Page 2 ", 0), 0u) << errors[1];
+    }
     g_tempDir = m_temp.Path();
-    const auto errors = m_listener.Errors();
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[0].rfind("Page 1 ", 0), 0u) << errors[0];
-    EXPECT_EQ(errors[1].rfind("Page 2 ", 0), 0u) << errors[1];
 }
 
 // In the automatic modes a pause pressed during a take holds the run after that take until

@@ -7,6 +7,7 @@
 #include "model/page.h"
 #include "model/page_effect.h"
 #include "model/shape_object.h"
+#include "render/argb_color.h"
 
 // Puts the shape on the page as an opaque rectangle of the colour.
 inline void PlaceSolidShape(CPage& page, CShapeObject* s, DWORD colour, const CRect& rect) {
