@@ -89,8 +89,6 @@ bool CPlayback::Start(bool waitForFirstTake) {
     if (!m_engine || !HasPages() || m_bThreadAlive.load()) return false;
     if (m_thread.joinable()) m_thread.join();  // the last run's thread has ended
     m_bQuitting = false;
-    // A run that starts with a take takes the page as it stands now.
-    m_nEditsAtTake.store(m_nEdits.load());
     m_nRunState = waitForFirstTake ? STATE_OPERATOR_WAIT : STATE_TAKE;
     m_nState.store(m_nRunState);
     m_bThreadAlive.store(true);

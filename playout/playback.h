@@ -229,7 +229,8 @@ private:
     // prepared again.
     std::atomic<uint64_t> m_nPreparedOvertaken{kNoEdit};
     // The edits handed over when a take was last asked for or fell due: the take airs every
-    // one of them. Each take is later than the one before, so the count only grows.
+    // one of them. Each take is later than the one before, so the count only grows. A run
+    // started with a take needs none of its own: its first page is cloned after the start.
     std::atomic<uint64_t> m_nEditsAtTake{0};
     // Under m_lock: the page being prepared outside the lock, and the first edit of it
     // meanwhile.
