@@ -71,6 +71,20 @@ int RunMainLoop(const std::function<bool()>& settled) {
     return QApplication::exec();
 }
 
+// Starts the run of the active document: its first page waits for the take.
+void LoadRun(CMainFrame& frame) {
+    QDockWidget* dock = frame.Bar(BarKind::OnAir);
+    ASSERT_TRUE(dock);
+    auto* bar = dynamic_cast<CRunBar*>(dock->widget());
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(PumpUntil([&] {
+        bar->UpdateCommands();
+        return bar->Button(ID_RUN_PLAY)->isEnabled();
+    }));
+    bar->Button(ID_RUN_PLAY)->click();
+    ASSERT_TRUE(PumpUntil([] { return g_playback.m_nState.load() != STATE_IDLE; }));
+}
+
 // The program as its main() has it: its globals, then the handling of the exit signals.
 struct SignalledProgram {
     CProgramGlobals globals;
@@ -79,6 +93,18 @@ struct SignalledProgram {
     // Started from a plain command line: its main window, or null.
     CMainFrame* Start() {
         return app.InitInstance(CCommandLineInfo{}) ? app.MainWindow() : nullptr;
+    }
+    // The same with its document loaded for playout, the first page waiting for the take.
+    CMainFrame* StartWithRun() {
+        CMainFrame* frame = Start();
+        if (frame) LoadRun(*frame);
+        return frame;
+    }
+    // Nothing is left to ask: the main window closes, and the program ends.
+    void CloseAndEnd(CMainFrame& frame) {
+        frame.close();
+        EXPECT_FALSE(frame.isVisible());
+        EXPECT_EQ(app.ExitInstance(), 0);
     }
 };
 
@@ -105,20 +131,6 @@ protected:
 };
 
 class ProgramExit : public ProgramWithMonitor, public ::testing::WithParamInterface<ExitCase> {};
-
-// Starts the run of the active document: its first page waits for the take.
-void LoadRun(CMainFrame& frame) {
-    QDockWidget* dock = frame.Bar(BarKind::OnAir);
-    ASSERT_TRUE(dock);
-    auto* bar = dynamic_cast<CRunBar*>(dock->widget());
-    ASSERT_TRUE(bar);
-    ASSERT_TRUE(PumpUntil([&] {
-        bar->UpdateCommands();
-        return bar->Button(ID_RUN_PLAY)->isEnabled();
-    }));
-    bar->Button(ID_RUN_PLAY)->click();
-    ASSERT_TRUE(PumpUntil([] { return g_playback.m_nState.load() != STATE_IDLE; }));
-}
 
 TEST_P(ProgramExit, EndsWithItsMainWindowAndLeavesTheBoardToTheNextProgram) {
     const ExitCase& c = GetParam();
@@ -197,10 +209,8 @@ TEST_F(ProgramSignal, ATerminationOnAirAsksOnceAndCancelKeepsTheProgram) {
         return true;
     };
     SignalledProgram program;
-    CVexalApp& app = program.app;
-    auto* frame = program.Start();
+    auto* frame = program.StartWithRun();
     ASSERT_TRUE(frame);
-    LoadRun(*frame);
     if (HasFatalFailure()) return;
     answers.messages.clear();
 
@@ -212,9 +222,7 @@ TEST_F(ProgramSignal, ATerminationOnAirAsksOnceAndCancelKeepsTheProgram) {
     EXPECT_NE(g_playback.m_nState.load(), STATE_IDLE);
 
     answers.ownAnswer = nullptr;
-    frame->close();
-    EXPECT_FALSE(frame->isVisible());
-    EXPECT_EQ(app.ExitInstance(), 0);
+    program.CloseAndEnd(*frame);
 }
 
 // A termination while a dialog stands leaves the dialog to the operator, as the close box
@@ -274,10 +282,8 @@ TEST_F(ProgramSignal, ATerminationWhileTheOperatorsCloseAsksIsAnsweredByItsQuest
             return true;
         };
         SignalledProgram program;
-        CVexalApp& app = program.app;
-        auto* frame = program.Start();
+        auto* frame = program.StartWithRun();
         ASSERT_TRUE(frame);
-        LoadRun(*frame);
         if (HasFatalFailure()) return;
         frame->Documents().ActiveDocument()->SetModifiedFlag(true);
         answers.messages.clear();
@@ -296,9 +302,7 @@ TEST_F(ProgramSignal, ATerminationWhileTheOperatorsCloseAsksIsAnsweredByItsQuest
         EXPECT_NE(g_playback.m_nState.load(), STATE_IDLE);
 
         answers.ownAnswer = nullptr;
-        frame->close();
-        EXPECT_FALSE(frame->isVisible());
-        EXPECT_EQ(app.ExitInstance(), 0);
+        program.CloseAndEnd(*frame);
     }
 }
 
