@@ -195,6 +195,7 @@ void CRunBar::BuildControls() {
         spec.button = new QPushButton(QString::fromUtf8(spec.text), this);
         spec.button->setGeometry(spec.box);
         spec.button->setFocusPolicy(Qt::NoFocus);
+        spec.button->installEventFilter(this);
         connect(spec.button, &QPushButton::clicked, this, spec.action);
     }
     connect(m_previewButton, &QToolButton::clicked, this, &CRunBar::ShowPreviewWindow);
@@ -528,6 +529,14 @@ void CRunBar::RestorePreview() {
 }
 
 bool CRunBar::eventFilter(QObject* watched, QEvent* event) {
+    // The buttons follow the run on a timer, which a busy editor holds up while the run
+    // takes or waits by itself: a press finds them as the run is now, not as it was.
+    if ((event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::MouseButtonDblClick) &&
+        watched->parent() == this && qobject_cast<QPushButton*>(watched)) {
+        UpdateCommands();
+        return false;
+    }
     if (watched != m_scroll || event->type() != QEvent::Wheel)
         return QWidget::eventFilter(watched, event);
     const auto* wheel = static_cast<QWheelEvent*>(event);

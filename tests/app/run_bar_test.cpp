@@ -351,6 +351,52 @@ TEST_F(RunBarTest, PauseDuringATakeHoldsAnAutomaticRunUntilTheNextTake) {
     }
 }
 
+// The run takes or waits by itself while the editor keeps the bar from its next look at the
+// run, so a button still shows what the run allowed before: pressed then, it acts on the run
+// as it is. Each take-in is a two-second dissolve, long enough to press during it.
+TEST_F(RunBarTest, AButtonPressedBeforeTheBarCaughtUpActsOnTheRunAsItIs) {
+    struct Case {
+        const char* name;
+        int mode;
+        int pressed;     // the button
+        int runState;    // what the run comes to by itself after the first page
+        int afterPress;  // the state the press leaves
+    };
+    const Case cases[] = {
+        {"일시정지 once an automatic run takes", PLAY_AUTO_IN, ID_RUN_PAUSE, STATE_TAKE,
+         STATE_OPERATOR_WAIT},
+        {"송출 once a manual run waits", PLAY_MANUAL_IN, ID_RUN_PLAY, STATE_OPERATOR_WAIT,
+         STATE_TAKE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPageEffect fx;
+        fx.inEffect = 175;  // the dissolve
+        fx.inSpeed = 20;    // two seconds
+        fx.hold = 1;
+        RunSettings run;
+        run.mode = c.mode;
+        run.end = 2;
+        MakeDocument(3, fx, run);
+        m_reports.notes.clear();
+        Click(ID_RUN_PLAY);
+        ClickWhenEnabled(ID_RUN_PLAY);
+        ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 0));
+        ASSERT_TRUE(PumpUntil([&] { return g_playback.m_nState.load() == c.runState; }));
+        // As the bar's last look, from before the run moved on, left the button.
+        m_bar->Button(c.pressed)->setEnabled(false);
+        QTest::mouseClick(m_bar->Button(c.pressed), Qt::LeftButton);
+        EXPECT_EQ(g_playback.m_nState.load(), c.afterPress);
+
+        g_playback.Skip();
+        g_playback.Stop();
+        ASSERT_TRUE(WaitReport(PLAYOUT_FINISHED));
+        ASSERT_TRUE(PumpUntil([&] { return !g_playback.HasPages(); }));
+        m_bar.reset();
+        m_view.reset();
+    }
+}
+
 TEST_F(RunBarTest, ScrollBarChoosesTheNextPageWithinTheRange) {
     ASSERT_NO_FATAL_FAILURE(LoadPagesThreeToTen());
     struct Case {
