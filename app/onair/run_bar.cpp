@@ -531,9 +531,8 @@ void CRunBar::RestorePreview() {
 bool CRunBar::eventFilter(QObject* watched, QEvent* event) {
     // The buttons follow the run on a timer, which a busy editor holds up while the run
     // takes or waits by itself: a press finds them as the run is now, not as it was.
-    if ((event->type() == QEvent::MouseButtonPress ||
-         event->type() == QEvent::MouseButtonDblClick) &&
-        watched->parent() == this && qobject_cast<QPushButton*>(watched)) {
+    if (watched != m_scroll && (event->type() == QEvent::MouseButtonPress ||
+                                event->type() == QEvent::MouseButtonDblClick)) {
         UpdateCommands();
         return false;
     }

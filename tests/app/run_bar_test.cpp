@@ -68,6 +68,22 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return g_playback.m_bFeeding.load() != 0; }));
         ClickWhenEnabled(ID_RUN_PAUSE);
     }
+    // Three pages in the mode, each taken in by a two-second dissolve and held the given
+    // tenths of a second: loaded, and the first page's take pressed.
+    void TakeFirstOfThreeDissolves(int mode, int hold, int extra = 0) {
+        CPageEffect fx;
+        fx.inEffect = 175;  // the dissolve
+        fx.inSpeed = 20;    // two seconds
+        fx.hold = hold;
+        fx.extra = extra;
+        RunSettings run;
+        run.mode = mode;
+        run.end = 2;
+        MakeDocument(3, fx, run);
+        m_reports.notes.clear();
+        Click(ID_RUN_PLAY);
+        ClickWhenEnabled(ID_RUN_PLAY);
+    }
     // Twelve pages, the run over pages 3 to 10 (indices 2 to 9) loaded, its first prepared.
     void LoadPagesThreeToTen() {
         RunSettings run;
@@ -313,18 +329,7 @@ TEST_F(RunBarTest, PauseHoldsACrawlAndStopSkipsIt) {
 TEST_F(RunBarTest, PauseDuringATakeHoldsAnAutomaticRunUntilTheNextTake) {
     for (const int mode : {PLAY_AUTO_IN_OUT, PLAY_AUTO_IN}) {
         SCOPED_TRACE(mode);
-        CPageEffect fx;
-        fx.inEffect = 175;  // the dissolve
-        fx.inSpeed = 20;    // two seconds
-        fx.hold = 2;
-        fx.extra = 2;
-        RunSettings run;
-        run.mode = mode;
-        run.end = 2;
-        MakeDocument(3, fx, run);
-        m_reports.notes.clear();
-        Click(ID_RUN_PLAY);
-        ClickWhenEnabled(ID_RUN_PLAY);
+        TakeFirstOfThreeDissolves(mode, /*hold=*/2, /*extra=*/2);
         ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_STARTED, 0));
         Click(ID_RUN_PAUSE);
         ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 0));
@@ -370,17 +375,7 @@ TEST_F(RunBarTest, AButtonPressedBeforeTheBarCaughtUpActsOnTheRunAsItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CPageEffect fx;
-        fx.inEffect = 175;  // the dissolve
-        fx.inSpeed = 20;    // two seconds
-        fx.hold = 1;
-        RunSettings run;
-        run.mode = c.mode;
-        run.end = 2;
-        MakeDocument(3, fx, run);
-        m_reports.notes.clear();
-        Click(ID_RUN_PLAY);
-        ClickWhenEnabled(ID_RUN_PLAY);
+        TakeFirstOfThreeDissolves(c.mode, /*hold=*/1);
         ASSERT_TRUE(WaitReport(PLAYOUT_TAKE_IN_DONE, 0));
         ASSERT_TRUE(PumpUntil([&] { return g_playback.m_nState.load() == c.runState; }));
         // As the bar's last look, from before the run moved on, left the button.
